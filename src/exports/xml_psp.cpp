@@ -1,0 +1,441 @@
+#include "exports/xml_psp.h"
+
+#include "platform/cp737.h"
+#include "util/amounts.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+
+namespace {
+
+constexpr const char* NL = "\r\n";
+constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
+
+// Default income codes by pay item ("--" where an item has none).
+constexpr std::array<const char*, 39> kDefaultIncomeCodes = {
+    "1",       "4",       "9",       "7",       "41",      "11",      "20",      "6",
+    "19",      "22",      "10",      "--",      "5",       "4002100", "--",      "--",
+    "3011300", "4003101", "4013400", "4999901", "4033500", "4033701", "4051700", "4033900",
+    "4034000", "4033800", "3324100", "3324300", "4008300", "4013500", "4013601", "--",
+    "--",      "4002100", "4002100", "--",      "--",      "--",      "--"};
+
+// Base of the rank code by scale step 0..8.
+constexpr std::array<int, 9> kRankBase = {681, 686, 691, 696, 701, 706, 710, 713, 715};
+
+// An amount as the document writes it: two decimals, no blanks.
+std::string amount(double x) { return amountText(x, 0, 2); }
+
+std::string number(long n) { return std::to_string(n); }
+
+std::string isoDate(Date d) { return formatIsoDate(d); }
+
+// The registry number, or the tax number when the card has none; as stored.
+std::string ammText(const EmployeeRecord& card) {
+    return xmlEscaped(trimRight(card.registryNumber).empty() ? card.taxNumber : card.registryNumber);
+}
+
+// The staff category of the card: the first two characters of the branch.
+std::string categoryText(const EmployeeRecord& card) {
+    return xmlText(trimRight(card.branch).substr(0, 2), true);
+}
+
+const XmlSettings& settingsOf(const XmlContext& ctx) {
+    static const XmlSettings defaults;
+    return ctx.settings ? *ctx.settings : defaults;
+}
+
+const ServiceRecord& serviceOf(const XmlContext& ctx) {
+    static const ServiceRecord none;
+    return ctx.service ? *ctx.service : none;
+}
+
+bool teachers(const XmlContext& ctx) { return ctx.staffCategory == 0; }
+
+// The working budget code of an item as the run set it up.
+std::string runBudgetCode(const XmlContext& ctx, int item) {
+    return std::size_t(item) < ctx.budgetCodes.size() ? ctx.budgetCodes[item] : std::string();
+}
+
+// Characters 2 to 5 of an income code: the budget code of a deduction line.
+std::string deductionKae(const std::string& code) { return code.size() > 1 ? code.substr(1, 4) : std::string(); }
+
+std::string commitmentOfItem(const XmlSettings& s, int item) {
+    if (item == 13) return s.commitment13;
+    if (item == 14) return s.commitment14;
+    return std::size_t(item) < s.earningsCommitment.size() ? s.earningsCommitment[item] : std::string();
+}
+
+// The employer shares of the 2.3 block and the deduction amounts that remain
+// once they are taken out of items 20, 24 and 25.
+std::array<double, 39> withoutEmployerShares(XmlItems items, const EmployerShares& e) {
+    std::array<double, 39> a{};
+    for (int k = 0; k < 39; ++k) a[k] = items[k];
+    a[20] -= e.pension;
+    a[24] -= e.health;
+    a[25] -= e.supplementary;
+    return a;
+}
+
+void appendEmployerShareLines(std::string& s, std::string_view prefix, const std::string& kae14,
+                              const EmployerShares& e) {
+    const std::pair<const char*, double> lines[] = {
+        {"4033500", e.pension}, {"4033800", e.supplementary}, {"4034000", e.health}};
+    for (const auto& [code, value] : lines)
+        if (value > 0)
+            s += std::string("<").append(prefix) + "et code=\"" + code + "\" kae=\"" + kae14 + "\" amount=\"" +
+                 amount(value) + "\"/>" + NL;
+}
+
+void appendKae(std::string& s, const std::string& kae, double value, const std::string* commitment) {
+    s += "<KAE value=\"" + xmlEscaped(kae, true) + "\" amount=\"" + amount(value) + "\"";
+    if (commitment) s += " Commitment=\"" + xmlEscaped(*commitment, true) + "\"";
+    s += std::string("/>") + NL;
+}
+
+// The fixed lines of the overtime declaration in the 2.2 header.
+const std::array<std::string, 5>& affirmLines() {
+    static const std::array<std::string, 5> lines = {
+        "Υπεύθυνη Δήλωση"_cp,
+        "Οι υπάλληλοι που υπογράφουμε την κατάσταση αυτή δηλώνουμε ότι"_cp,
+        "εργαστήκαμε υπερωριακά κατά το χρονικό διάστημα που αναγραφεται στην"_cp,
+        "κατάσταση, τις ώρες που αναγράφονται πλάι στον καθένα μας και το"_cp,
+        "ωρομίσθιο του κλιμακίου μας"_cp};
+    return lines;
+}
+
+// The hours of an overtime employee: one decimal, a final ".0" removed.
+std::string unitsText(double hours) {
+    std::string text = amountText(hours, 0, 1);
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+    return text;
+}
+
+}  // namespace
+
+// ---- Shares, totals, codes ---------------------------------------------------------
+
+EmployerShares& EmployerShares::operator+=(const EmployerShares& other) {
+    pension += other.pension;
+    supplementary += other.supplementary;
+    health += other.health;
+    return *this;
+}
+
+EmployerShares employerShares23(XmlItems items) {
+    EmployerShares e;
+    e.pension = roundCents(items[20] * 2 / 3);
+    e.supplementary = roundCents(items[25] / 2);
+    e.health = roundCents(items[24] * 2 / 3);
+    return e;
+}
+
+XmlTotals xmlTotalsFromColumns(XmlItems t) {
+    XmlTotals x;
+    x.gross = t[15] - t[14] - t[33];
+    x.deduction = t[31] - t[14] + t[34];
+    x.employerTax = t[14] + t[33];
+    x.netAmount1 = t[37];
+    x.netAmount2 = t[38];
+    return x;
+}
+
+std::string incomeTypeText(int runKind, bool quarterlyEarnings) {
+    if (quarterlyEarnings) return "\"02\"";
+    if (runKind == 5) return "\"04\"";
+    return "\"00\"";
+}
+
+std::string differencesIncomeTypeText(Date pieceStart, Date pieceEnd) {
+    return "\"01\" startDate= \"" + isoDate(pieceStart) + "\" endDate= \"" + isoDate(pieceEnd) +
+           "\" month= \"" + number(pieceEnd.month) + "\" year= \"" + fixedDigits(pieceEnd.year, 4) + "\"";
+}
+
+int xmlRankCode(const EmployeeRecord& card) {
+    if (card.grade == EmployeeRecord::kGradeSt) return 548;
+    if (card.scaleStep < 0 || card.scaleStep >= int(kRankBase.size())) return 0;
+    return kRankBase[std::size_t(card.scaleStep)] - int(card.grade);
+}
+
+std::string xmlDefaultIncomeCode(int item) {
+    return item >= 0 && item < 39 ? std::string(kDefaultIncomeCodes[std::size_t(item)]) : std::string();
+}
+
+std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, int runKind) {
+    if (item == 0 && runKind == 1) return "149";
+    if (staffCategory == 0 && item >= 0 && item <= 12) return "166";
+    return xmlDefaultIncomeCode(item);
+}
+
+std::string xmlBudgetCode23(const XmlContext& ctx, int item) {
+    if (teachers(ctx) && item >= 0 && item <= 12) return "0344";
+    if (teachers(ctx) && (item == 13 || item == 14)) return "0354";
+    return runBudgetCode(ctx, item);
+}
+
+// ---- Texts ------------------------------------------------------------------------------
+
+std::string xmlEscaped(std::string_view text, bool attribute) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"':
+                if (attribute) out += "&quot;";
+                else out += c;
+                break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string xmlText(std::string_view cp737, bool attribute) { return xmlEscaped(toUtf8(cp737), attribute); }
+
+namespace {
+std::string staffSuffixes(std::uint8_t staffCategory, bool quarterlyEarnings) {
+    std::string s;
+    if (staffCategory == 1) s += "  Διοικ"_cp;
+    if (quarterlyEarnings) s += "  Τρίμ Αποδ"_cp;
+    return s;
+}
+}  // namespace
+
+std::string xmlSubmissionName(std::string_view fileBase, int runKind, int periodIndex, std::uint16_t payrollYear,
+                              Date today, std::uint8_t staffCategory, bool quarterlyEarnings) {
+    std::string name = "..\\xml\\" + trimRight(fileBase) + " ";
+    if (runKind == 2) {
+        name += "Υπερωρίες "_cp + fixedDigits(today.day, 2) + fixedDigits(today.month, 2) +
+                fixedDigits(today.year, 4) + " ΙΚΑ"_cp;
+    } else {
+        name += periodName(periodIndex) + " " + fixedDigits(payrollYear, 4) + " ΙΚΑ"_cp;
+    }
+    return name + staffSuffixes(staffCategory, quarterlyEarnings);
+}
+
+std::string xmlDifferencesSubmissionName(std::string_view fileBase, Date today, std::uint8_t staffCategory,
+                                         bool quarterlyEarnings) {
+    return "..\\xml\\" + trimRight(fileBase) + " Διαφορές "_cp + formatDate(today) +
+           staffSuffixes(staffCategory, quarterlyEarnings);
+}
+
+// ---- Version 2.3 ---------------------------------------------------------------------
+
+void writeHeader23(ByteSink& out, const XmlContext& ctx) {
+    const XmlSettings& set = settingsOf(ctx);
+    long month = ctx.payrollMonth;
+    long periodType = ctx.advancePayMode ? 1 : 11;
+    // The holiday bonuses have period numbers of their own.
+    if (ctx.periodIndex == 13) month = 13, periodType = 11;
+    if (ctx.periodIndex == 14) month = 15, periodType = 11;
+    if (ctx.periodIndex == 15) month = 14, periodType = 11;
+
+    std::string s;
+    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?><psp xmlns=\"" + xmlEscaped(set.namespace23, true) + "\" ";
+    s += std::string("xmlns:xsi=\"") + kSchemaInstance;
+    s += "\" xsi:schemaLocation=\"" + xmlEscaped(set.namespaceBase, true);
+    s += std::string(" psp-2.3.xsd\">") + NL;
+    s += "<header><schemaVersion value=\"2.3\"/><transaction>";
+    s += "<period month=\"" + number(month) + "\" year=\"" + number(ctx.payrollYear) +
+         "\"/><periodType value=\"" + number(periodType) + "\"/>";
+    s += std::string("<appType>initial</appType></transaction></header>") + NL;
+    s += "<body><organizations><organization id=\"" + xmlEscaped(trimRight(serviceOf(ctx).eapCode), true) +
+         "\"><employees>" + NL;
+    out.write(s);
+}
+
+void writeEmployee23(ByteSink& out, const XmlContext& ctx, const EmployeeRecord& card) {
+    std::string s = NL;
+    s += "<employee><identification><lastName>" + xmlText(trimRight(card.surname)) + "</lastName>";
+    s += "<firstName>" + xmlText(trimRight(card.firstName)) + "</firstName>" + NL;
+    s += "<policeId></policeId><tin>" + xmlEscaped(trimRight(card.taxNumber)) + "</tin>" + NL;
+    s += "<amka>" + xmlEscaped(card.amka) + "</amka>";
+    s += "<amm>" + ammText(card) + "</amm>" + NL;
+    s += "<category value=\"" + categoryText(card) + "\" />";
+    s += "<scale> <rank>" + number(xmlRankCode(card)) + "</rank> </scale>";
+    if (card.deductionCategory == 2) s += "<newInsured/>";
+    s += "<bankAccount iban=\"GR" + xmlEscaped(card.iban, true) + "\" /></identification>";
+    s += std::string("<payment contractType=\"22\" >") + NL;
+    out.write(s);
+}
+
+void writeIncome23(ByteSink& out, const XmlContext& ctx, std::string_view incomeType, XmlItems items) {
+    auto code = [&](int k) { return xmlIncomeCode23(k, ctx.staffCategory, ctx.runKind); };
+    auto kae = [&](int k) { return xmlEscaped(xmlBudgetCode23(ctx, k), true); };
+    std::string s = "<income type=" + std::string(incomeType) + ">";
+    auto earning = [&](int k) {
+        if (items[k] > 0)
+            s += " <gr code=\"" + code(k) + "\" kae=\"" + kae(k) + "\"  amount=\"" + amount(items[k]) + "\"/>" + NL;
+    };
+    for (int k = 0; k <= 10; ++k) earning(k);
+    earning(12);
+    if (items[13] > 0)
+        s += "<et code=\"" + code(13) + "\" kae=\"" + kae(13) + "\" amount=\"" + amount(items[13]) + "\"/>" + NL;
+    EmployerShares shares = employerShares23(items);
+    appendEmployerShareLines(s, "", kae(14), shares);
+    auto deduction = [&](int k, double value) {
+        s += "<de code=\"" + code(k) + "\" amount=\"" + amount(value) + "\"/>" + NL;
+    };
+    for (int k = 16; k <= 18; ++k)
+        if (items[k] > 0) deduction(k, items[k]);
+    std::array<double, 39> a = withoutEmployerShares(items, shares);
+    for (int k = 20; k <= 30; ++k)  // the union fee (19) is not submitted
+        if (a[k] > 0) deduction(k, a[k]);
+    if (a[33] > 0) deduction(34, a[34]);
+    s += std::string("</income>") + NL;
+    out.write(s);
+}
+
+void writeTaxIncome23(ByteSink& out, const XmlContext& ctx, std::string_view incomeType, XmlItems items) {
+    std::string s = "<income type=" + std::string(incomeType) + ">";
+    if (items[16] > 0)
+        s += "<de code=\"" + xmlIncomeCode23(16, ctx.staffCategory, ctx.runKind) + "\" amount=\"" +
+             amount(items[16]) + "\"/>" + NL;
+    s += std::string("</income>") + NL;
+    out.write(s);
+}
+
+void writeNet23(ByteSink& out, XmlItems items) {
+    out.write("<netAmount1 value=\"" + amount(items[37]) + "\"/>" + "<netAmount2 value=\"" + amount(items[38]) +
+              "\"/>" + "</payment>" + "</employee>" + NL);
+}
+
+void writeTotals23(ByteSink& out, const XmlContext& ctx, const XmlTotals& totals, XmlItems columnTotals,
+                   const EmployerShares& shares) {
+    const XmlSettings& set = settingsOf(ctx);
+    std::array<double, 39> a{};
+    for (int k = 0; k < 39; ++k) a[k] = columnTotals[k];
+    auto kae = [&](int k) { return xmlBudgetCode23(ctx, k); };
+
+    std::string s = std::string("</employees>") + NL + NL;
+    s += "<totals gross=\"" + amount(totals.gross) + "\" deduction=\"" + amount(totals.deduction) +
+         "\" employerTax=\"" + amount(totals.employerTax) + "\" netAmount1=\"" + amount(totals.netAmount1) +
+         "\" netAmount2=\"" + amount(totals.netAmount2) + "\"/>" + NL;
+    s += std::string("<totalsKAE>") + NL + "<grKAE>" + NL;
+    if (teachers(ctx)) {
+        if (a[11] + a[12] > 0) appendKae(s, kae(11), a[11] + a[12], &set.teachersEarningsCommitment);
+    } else {
+        for (int k = 0; k <= 12; ++k) {
+            if (k == 11 || !(a[k] > 0)) continue;
+            std::string commitment = commitmentOfItem(set, k);
+            appendKae(s, kae(k), a[k], &commitment);
+        }
+    }
+    s += std::string("</grKAE>") + NL + "<deKAE>" + NL;
+    // Item 20 comes merged with 21 and 23 from the cash book; the deduction
+    // line keeps only the employees' pension part.
+    a[20] = a[20] - shares.pension - a[21] - a[23];
+    a[24] -= shares.health;
+    a[25] -= shares.supplementary;
+    auto code = [&](int k) { return xmlIncomeCode23(k, ctx.staffCategory, ctx.runKind); };
+    if (a[34] > 0) appendKae(s, deductionKae(code(34)), a[34], nullptr);
+    for (int k = 16; k <= 30; ++k)
+        if (a[k] > 0) appendKae(s, deductionKae(code(k)), a[k], nullptr);
+    s += std::string("</deKAE>") + NL + "<etKAE>" + NL;
+    if (teachers(ctx)) {
+        appendKae(s, kae(14), a[13] + a[14], &set.teachersEmployerCommitment);
+    } else {
+        appendKae(s, kae(13), a[13], &set.commitment13);
+        appendKae(s, kae(14), a[14], &set.commitment14);
+    }
+    s += std::string("</etKAE>") + NL + "</totalsKAE>" + NL + "</organization>" + NL + "</organizations>" + NL +
+         "</body>" + NL + "</psp>" + NL;
+    out.write(s);
+}
+
+// ---- Version 2.2 ---------------------------------------------------------------------
+
+void writeHeader22(ByteSink& out, const XmlContext& ctx, std::string_view statementTitle, Date start, Date end) {
+    const XmlSettings& set = settingsOf(ctx);
+    const ServiceRecord& service = serviceOf(ctx);
+    std::string s;
+    auto line = [&](std::string_view text) { s.append(text).append(NL); };
+    line("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ns:psp xmlns:ns=\"" + xmlEscaped(set.namespace22, true) + "\">" +
+         "<ns:header><ns:schemaVersion value=\"2.2\"/><ns:transaction>" + "<ns:period month=\"" +
+         number(ctx.payrollMonth) + "\" year=\"" + number(ctx.payrollYear) + "\"/><ns:periodType value=\"3\"/>" +
+         "<ns:appType>initial</ns:appType>");
+    line("<ns:orders><ns:type>1</ns:type><ns:deptName>" + xmlText(service.title));
+    line("</ns:deptName><ns:startDate>" + isoDate(start) + "</ns:startDate><ns:endDate>" + isoDate(end));
+    line("</ns:endDate><ns:decisionNo>" + xmlText("Αρ Απόφασης"_cp) + "</ns:decisionNo>");
+    line("<ns:editor><ns:editorName>" + xmlText("ονομα Συντάκτη"_cp) + "</ns:editorName><ns:editorTel>" +
+         xmlEscaped(set.editorTel) + "</ns:editorTel>");
+    line("<ns:editorEmail>" + xmlEscaped(set.editorEmail) + "</ns:editorEmail></ns:editor>");
+    line(" <ns:orderAdditionalData><ns:title>" + xmlText("Υπερωρίες "_cp + std::string(statementTitle)) +
+         "</ns:title><ns:city>" + xmlText(service.city));
+    line("</ns:city><ns:affirmText>");
+    for (const std::string& text : affirmLines()) line(xmlText(text));
+    line("");
+    line(xmlText("Εξουσιοδότηση"_cp));
+    line("");
+    line(xmlText("Εξουσιοδοτείται ο υπάλληλος .............................. για την είσπραξη του"_cp));
+    line(xmlText("πληρωτέου ποσού ............ Ευρώ."_cp));
+    line("");
+    line(xmlText(service.city) + "..../..../.......");
+    line(xmlText("Ο Διευθυντής"_cp));
+    line("");
+    line("");
+    line("");
+    line(xmlText(service.liquidatorName));
+    line("</ns:affirmText><ns:listNo>1");
+    line("</ns:listNo></ns:orderAdditionalData>");
+    line(" </ns:orders></ns:transaction></ns:header>");
+    line("<ns:body><ns:organizations><ns:organization id=\"" + xmlEscaped(trimRight(service.eapCode), true) +
+         "\"><ns:employees>");
+    out.write(s);
+}
+
+void writeEmployee22(ByteSink& out, const EmployeeRecord& card) {
+    std::string s;
+    s += "<ns:employee><ns:identification><ns:lastName>" + xmlText(trimRight(card.surname)) + "</ns:lastName>";
+    s += "<ns:firstName>" + xmlText(trimRight(card.firstName)) + "</ns:firstName>";
+    s += "<ns:tin>" + xmlEscaped(trimRight(card.taxNumber)) + "</ns:tin>" + NL;
+    s += "<ns:amm>" + ammText(card) + "</ns:amm>";
+    s += "<ns:category value=\"" + categoryText(card) + "\" />";
+    s += "<ns:scale> <ns:rank>" + number(xmlRankCode(card)) + "</ns:rank> </ns:scale>";
+    s += "<ns:bankAccount iban=\"GR" + xmlEscaped(card.iban, true) + "\" /></ns:identification>";
+    s += std::string("<ns:payment contractType=\"22\" >") + NL;
+    out.write(s);
+}
+
+void writeIncome22(ByteSink& out, const XmlContext& ctx, std::string_view statementTitle, Date start, Date end,
+                   XmlItems items, const EmployerShares& shares) {
+    auto code = [](int k) { return xmlDefaultIncomeCode(k); };
+    auto kae = [&](int k) { return xmlEscaped(runBudgetCode(ctx, k), true); };
+    std::string s = "<ns:income type=\"0\" startDate=\"" + isoDate(start) + "\" endDate=\"" + isoDate(end) + "\">";
+    s += " <ns:gr code=\"155\" kae=\"0511\"  amount=\"" + amount(items[11]) + "\"" + NL;
+    s += "description=\"" + xmlText(statementTitle, true) + "\" units=\"" + unitsText(items[0]) +
+         "\" payPerUnit=\"" + amount(items[1]) + "\"/>" + NL;
+    if (items[12] > 0)
+        s += " <ns:gr code=\"" + code(12) + "\" kae=\"" + kae(12) + "\"  amount=\"" + amount(items[12]) + "\"/>" + NL;
+    s += NL;
+    if (items[13] > 0)
+        s += "<ns:et code=\"" + code(13) + "\" kae=\"" + kae(13) + "\" amount=\"" + amount(items[13]) + "\"/>" + NL;
+    appendEmployerShareLines(s, "ns:", kae(14), shares);
+    std::array<double, 39> a = withoutEmployerShares(items, shares);
+    auto deduction = [&](int k, double value) {
+        s += "<ns:de code=\"" + code(k) + "\" amount=\"" + amount(value) + "\"/>" + NL;
+    };
+    for (int k = 16; k <= 30; ++k)
+        if (a[k] > 0) deduction(k, a[k]);
+    if (a[33] > 0) deduction(34, a[34]);
+    s += NL;
+    s += "</ns:income>";
+    out.write(s);
+}
+
+void writeNet22(ByteSink& out, XmlItems items) {
+    out.write("<ns:netAmount1 value=\"" + amount(items[37]) + "\"/>" + "<ns:netAmount2 value=\"" +
+              amount(items[38]) + "\"/>" + "</ns:payment>" + "</ns:employee>" + NL);
+}
+
+void writeTotals22(ByteSink& out, const XmlTotals& totals) {
+    out.write(std::string("</ns:employees>") + NL + "<ns:totals gross=\"" + amount(totals.gross) +
+              "\" deduction=\"" + amount(totals.deduction) + "\" employerTax=\"" + amount(totals.employerTax) +
+              "\" netAmount1=\"" + amount(totals.netAmount1) + "\" netAmount2=\"" + amount(totals.netAmount2) +
+              "\"/>" + NL + "</ns:organization>" + NL + "</ns:organizations>" + NL + "</ns:body>" + NL +
+              "</ns:psp>" + NL);
+}
+
+}  // namespace misthos

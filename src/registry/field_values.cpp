@@ -1,0 +1,122 @@
+#include "registry/field_values.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/cp737.h"
+#include "util/amounts.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<long> convertInteger(std::string_view entry) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < entry.size() && entry[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    if (i == entry.size()) return std::nullopt;
+    long value = 0;
+    for (; i < entry.size(); ++i) {
+        if (!isDigit(entry[i])) return std::nullopt;
+        if (value > 100000000L) return std::nullopt;  // far outside every field's range
+        value = value * 10 + (entry[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::optional<double> convertReal(std::string_view entry) {
+    std::size_t i = 0;
+    if (i < entry.size() && entry[i] == '-') ++i;
+    int digits = 0, points = 0;
+    for (std::size_t j = i; j < entry.size(); ++j) {
+        if (isDigit(entry[j])) {
+            ++digits;
+        } else if (entry[j] == '.') {
+            if (++points > 1) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    std::string text(entry);
+    errno = 0;
+    double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint8_t> smallIntegerEntry(std::string_view entry) {
+    auto value = convertInteger(entry);
+    if (!value || *value < -32767 || *value > 32767) return std::nullopt;
+    return static_cast<std::uint8_t>(static_cast<unsigned long>(*value) & 0xFF);
+}
+
+std::optional<std::uint16_t> wordEntry(std::string_view entry) {
+    auto value = convertInteger(entry);
+    if (!value || *value < 0 || *value > 65534) return std::nullopt;
+    return static_cast<std::uint16_t>(*value);
+}
+
+std::optional<std::uint8_t> deductionCategoryEntry(std::string_view entry) {
+    auto value = convertInteger(entry);
+    if (!value || *value < 0 || *value > 15) return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
+}
+
+std::string dateCompletionYear(int payrollMonth, int payrollYear, bool fourDigitYear) {
+    int year = payrollMonth == 1 ? payrollYear - 1 : payrollYear;
+    return fourDigitYear ? fixedDigits(static_cast<std::uint32_t>(year), 4)
+                         : fixedDigits(static_cast<std::uint32_t>(year), 2);
+}
+
+std::optional<Date> dateEntry(std::string_view entry, int payrollMonth, int payrollYear,
+                              bool fourDigitYear) {
+    std::string text(entry);
+    text += ' ';
+    text += dateCompletionYear(payrollMonth, payrollYear, fourDigitYear);
+    Date date;
+    if (!parseDate(text, date)) return std::nullopt;
+    return date;
+}
+
+std::optional<std::uint8_t> gradeEntry(std::string_view entry) {
+    if (entry.empty()) return std::nullopt;
+    static const std::string kAlpha = "Α"_cp, kEpsilon = "Ε"_cp, kSigma = "Σ"_cp;
+    auto first = static_cast<std::uint8_t>(upperChar(entry[0]));
+    bool letter = (first >= static_cast<std::uint8_t>(kAlpha[0]) &&
+                   first <= static_cast<std::uint8_t>(kEpsilon[0])) ||
+                  first == static_cast<std::uint8_t>(kSigma[0]);
+    if (!letter && upperText(entry) != "ΣΤ"_cp) return std::nullopt;
+    return first;
+}
+
+std::string gradeDisplay(std::uint8_t grade) {
+    static const std::string kSigma = "Σ"_cp;
+    if (grade == static_cast<std::uint8_t>(kSigma[0])) return "ΣΤ"_cp;
+    if (grade == 0) return "  ";
+    return std::string(1, static_cast<char>(grade)) + " ";
+}
+
+std::optional<bool> yesNoEntry(std::string_view entry) {
+    if (entry.empty()) return std::nullopt;
+    static const std::string kYes = "NnΝν"_cp, kNo = "OoΟο"_cp;
+    if (kYes.find(entry[0]) != std::string::npos) return true;
+    if (kNo.find(entry[0]) != std::string::npos) return false;
+    return std::nullopt;
+}
+
+bool isSafeFileBase(std::string_view entry) {
+    return entry.find('/') == std::string_view::npos &&
+           entry.find('\\') == std::string_view::npos &&
+           entry.find("..") == std::string_view::npos;
+}
+
+}  // namespace misthos

@@ -1,0 +1,45 @@
+// The yearly history of one card: a 5875-byte record of the registry file
+// ("MHTR\" + base + ".mtr"), 25 period slots of 235 bytes; registry record s
+// belongs to card s.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace misthos {
+
+constexpr int kPayItemCount = 39;
+
+// One period slot: slot k (1..25) lies at offset (k - 1) * 235.
+struct RegistrySlot {
+    static constexpr std::size_t kSize = 235;
+
+    std::uint8_t quantity = 0;  // 0: offset 0; 0 = empty (days worked, sums, or a month)
+    std::array<double, kPayItemCount> amounts{};  // 1 + 6 * i: pay item i
+
+    std::array<std::uint8_t, kSize> raw{};  // the bytes the slot was decoded from
+
+    static RegistrySlot decode(const std::uint8_t* bytes);
+    void encode(std::uint8_t* bytes) const;
+    // Every byte zero: what deleting a slot leaves.
+    void clear() { *this = RegistrySlot{}; }
+};
+
+struct RegistryRecord {
+    static constexpr std::size_t kSize = 5875;
+    static constexpr int kSlotCount = 25;
+    static constexpr int kAlwaysInUseSlot = 20;  // extraordinary fees: counted in use even when empty
+
+    std::array<RegistrySlot, kSlotCount> slots{};  // slots[k - 1] is slot k
+
+    RegistrySlot& slot(int k) { return slots.at(static_cast<std::size_t>(k - 1)); }
+    const RegistrySlot& slot(int k) const { return slots.at(static_cast<std::size_t>(k - 1)); }
+
+    static RegistryRecord decode(const std::uint8_t* bytes);
+    void encode(std::uint8_t* bytes) const;
+
+    // Slot k (1..25) is in use when its quantity is not 0; slot 20 always is.
+    bool isSlotInUse(int k) const { return k == kAlwaysInUseSlot || slot(k).quantity != 0; }
+};
+
+}  // namespace misthos
