@@ -1,6 +1,7 @@
 #include "exports/xml_psp.h"
 
 #include "platform/cp737.h"
+#include "store/file_names.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
 
@@ -9,7 +10,6 @@ namespace misthos {
 namespace {
 
 constexpr const char* NL = "\r\n";
-constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
 // Default income codes by pay item ("--" where an item has none).
 constexpr std::array<const char*, 39> kDefaultIncomeCodes = {
@@ -39,10 +39,7 @@ std::string categoryText(const EmployeeRecord& card) {
     return xmlText(trimRight(card.branch).substr(0, 2), true);
 }
 
-const XmlSettings& settingsOf(const XmlContext& ctx) {
-    static const XmlSettings defaults;
-    return ctx.settings ? *ctx.settings : defaults;
-}
+const Config& settingsOf(const XmlContext& ctx) { return ctx.settings ? *ctx.settings : config(); }
 
 const ServiceRecord& serviceOf(const XmlContext& ctx) {
     static const ServiceRecord none;
@@ -59,10 +56,8 @@ std::string runBudgetCode(const XmlContext& ctx, int item) {
 // Characters 2 to 5 of an income code: the budget code of a deduction line.
 std::string deductionKae(const std::string& code) { return code.size() > 1 ? code.substr(1, 4) : std::string(); }
 
-std::string commitmentOfItem(const XmlSettings& s, int item) {
-    if (item == 13) return s.commitment13;
-    if (item == 14) return s.commitment14;
-    return std::size_t(item) < s.earningsCommitment.size() ? s.earningsCommitment[item] : std::string();
+std::string commitmentOfItem(const Config& s, int item) {
+    return std::size_t(item) < s.commitmentNumbers.size() ? s.commitmentNumbers[std::size_t(item)] : std::string();
 }
 
 // The employer shares of the 2.3 block and the deduction amounts that remain
@@ -88,7 +83,7 @@ void appendEmployerShareLines(std::string& s, std::string_view prefix, const std
 
 void appendKae(std::string& s, const std::string& kae, double value, const std::string* commitment) {
     s += "<KAE value=\"" + xmlEscaped(kae, true) + "\" amount=\"" + amount(value) + "\"";
-    if (commitment) s += " Commitment=\"" + xmlEscaped(*commitment, true) + "\"";
+    if (commitment) s += " Commitment=\"" + xmlText(*commitment, true) + "\"";
     s += std::string("/>") + NL;
 }
 
@@ -195,6 +190,14 @@ std::string xmlEscaped(std::string_view text, bool attribute) {
 std::string xmlText(std::string_view cp737, bool attribute) { return xmlEscaped(toUtf8(cp737), attribute); }
 
 namespace {
+// "..\xml\" and the service's base name; a base that would leave the data
+// directories ends the run as every other file of the service does.
+std::string xmlDirectoryAndBase(std::string_view fileBase) {
+    std::string base = trimRight(fileBase);
+    checkBaseName(base);
+    return kXmlDirectory + base;
+}
+
 std::string staffSuffixes(std::uint8_t staffCategory, bool quarterlyEarnings) {
     std::string s;
     if (staffCategory == 1) s += "  Διοικ"_cp;
@@ -205,7 +208,7 @@ std::string staffSuffixes(std::uint8_t staffCategory, bool quarterlyEarnings) {
 
 std::string xmlSubmissionName(std::string_view fileBase, int runKind, int periodIndex, std::uint16_t payrollYear,
                               Date today, std::uint8_t staffCategory, bool quarterlyEarnings) {
-    std::string name = "..\\xml\\" + trimRight(fileBase) + " ";
+    std::string name = xmlDirectoryAndBase(fileBase) + " ";
     if (runKind == 2) {
         name += "Υπερωρίες "_cp + fixedDigits(today.day, 2) + fixedDigits(today.month, 2) +
                 fixedDigits(today.year, 4) + " ΙΚΑ"_cp;
@@ -217,14 +220,15 @@ std::string xmlSubmissionName(std::string_view fileBase, int runKind, int period
 
 std::string xmlDifferencesSubmissionName(std::string_view fileBase, Date today, std::uint8_t staffCategory,
                                          bool quarterlyEarnings) {
-    return "..\\xml\\" + trimRight(fileBase) + " Διαφορές "_cp + formatDate(today) +
+    // The date without its "/", which a file name cannot hold.
+    return xmlDirectoryAndBase(fileBase) + " Διαφορές "_cp + stripSlashes(formatDate(today)) +
            staffSuffixes(staffCategory, quarterlyEarnings);
 }
 
 // ---- Version 2.3 ---------------------------------------------------------------------
 
 void writeHeader23(ByteSink& out, const XmlContext& ctx) {
-    const XmlSettings& set = settingsOf(ctx);
+    const Config& set = settingsOf(ctx);
     long month = ctx.payrollMonth;
     long periodType = ctx.advancePayMode ? 1 : 11;
     // The holiday bonuses have period numbers of their own.
@@ -233,9 +237,9 @@ void writeHeader23(ByteSink& out, const XmlContext& ctx) {
     if (ctx.periodIndex == 15) month = 14, periodType = 11;
 
     std::string s;
-    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?><psp xmlns=\"" + xmlEscaped(set.namespace23, true) + "\" ";
-    s += std::string("xmlns:xsi=\"") + kSchemaInstance;
-    s += "\" xsi:schemaLocation=\"" + xmlEscaped(set.namespaceBase, true);
+    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?><psp xmlns=\"" + xmlText(set.pspNamespace23, true) + "\" ";
+    s += "xmlns:xsi=\"" + xmlText(set.xsiNamespace, true);
+    s += "\" xsi:schemaLocation=\"" + xmlText(set.pspNamespaceBase, true);
     s += std::string(" psp-2.3.xsd\">") + NL;
     s += "<header><schemaVersion value=\"2.3\"/><transaction>";
     s += "<period month=\"" + number(month) + "\" year=\"" + number(ctx.payrollYear) +
@@ -304,7 +308,7 @@ void writeNet23(ByteSink& out, XmlItems items) {
 
 void writeTotals23(ByteSink& out, const XmlContext& ctx, const XmlTotals& totals, XmlItems columnTotals,
                    const EmployerShares& shares) {
-    const XmlSettings& set = settingsOf(ctx);
+    const Config& set = settingsOf(ctx);
     std::array<double, 39> a{};
     for (int k = 0; k < 39; ++k) a[k] = columnTotals[k];
     auto kae = [&](int k) { return xmlBudgetCode23(ctx, k); };
@@ -337,8 +341,8 @@ void writeTotals23(ByteSink& out, const XmlContext& ctx, const XmlTotals& totals
     if (teachers(ctx)) {
         appendKae(s, kae(14), a[13] + a[14], &set.teachersEmployerCommitment);
     } else {
-        appendKae(s, kae(13), a[13], &set.commitment13);
-        appendKae(s, kae(14), a[14], &set.commitment14);
+        appendKae(s, kae(13), a[13], &set.commitmentNumbers[13]);
+        appendKae(s, kae(14), a[14], &set.commitmentNumbers[14]);
     }
     s += std::string("</etKAE>") + NL + "</totalsKAE>" + NL + "</organization>" + NL + "</organizations>" + NL +
          "</body>" + NL + "</psp>" + NL;
@@ -348,11 +352,11 @@ void writeTotals23(ByteSink& out, const XmlContext& ctx, const XmlTotals& totals
 // ---- Version 2.2 ---------------------------------------------------------------------
 
 void writeHeader22(ByteSink& out, const XmlContext& ctx, std::string_view statementTitle, Date start, Date end) {
-    const XmlSettings& set = settingsOf(ctx);
+    const Config& set = settingsOf(ctx);
     const ServiceRecord& service = serviceOf(ctx);
     std::string s;
     auto line = [&](std::string_view text) { s.append(text).append(NL); };
-    line("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ns:psp xmlns:ns=\"" + xmlEscaped(set.namespace22, true) + "\">" +
+    line("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ns:psp xmlns:ns=\"" + xmlText(set.pspNamespace22, true) + "\">" +
          "<ns:header><ns:schemaVersion value=\"2.2\"/><ns:transaction>" + "<ns:period month=\"" +
          number(ctx.payrollMonth) + "\" year=\"" + number(ctx.payrollYear) + "\"/><ns:periodType value=\"3\"/>" +
          "<ns:appType>initial</ns:appType>");
@@ -360,8 +364,8 @@ void writeHeader22(ByteSink& out, const XmlContext& ctx, std::string_view statem
     line("</ns:deptName><ns:startDate>" + isoDate(start) + "</ns:startDate><ns:endDate>" + isoDate(end));
     line("</ns:endDate><ns:decisionNo>" + xmlText("Αρ Απόφασης"_cp) + "</ns:decisionNo>");
     line("<ns:editor><ns:editorName>" + xmlText("ονομα Συντάκτη"_cp) + "</ns:editorName><ns:editorTel>" +
-         xmlEscaped(set.editorTel) + "</ns:editorTel>");
-    line("<ns:editorEmail>" + xmlEscaped(set.editorEmail) + "</ns:editorEmail></ns:editor>");
+         xmlText(set.editorTelephone) + "</ns:editorTel>");
+    line("<ns:editorEmail>" + xmlText(set.editorEmail) + "</ns:editorEmail></ns:editor>");
     line(" <ns:orderAdditionalData><ns:title>" + xmlText("Υπερωρίες "_cp + std::string(statementTitle)) +
          "</ns:title><ns:city>" + xmlText(service.city));
     line("</ns:city><ns:affirmText>");

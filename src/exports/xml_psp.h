@@ -41,6 +41,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/config.h"
+#include "platform/devices.h"
 #include "store/employee_record.h"
 #include "store/service_record.h"
 #include "util/dates.h"
@@ -48,30 +50,22 @@
 
 namespace misthos {
 
+// The writers' output over an OutputStream of the platform (a file opened by
+// DOS name, or the "nul" sink of the pay-analyses mode).
+class XmlStreamSink final : public ByteSink {
+public:
+    explicit XmlStreamSink(OutputStream& stream) : stream_(stream) {}
+    void write(std::string_view bytes) override { stream_.write(bytes); }
+
+private:
+    OutputStream& stream_;
+};
+
 // The 39 pay-item amounts (PayItems, or the column totals) of an employee.
 using XmlItems = std::span<const double, 39>;
 // The run's working budget-code table (39 codes of at most 5 characters;
 // a shorter table leaves the missing codes empty).
 using XmlBudgetCodes = std::span<const std::string>;
-
-// Installation settings of the submission ([xml] in misthos.toml).
-struct XmlSettings {
-    std::string namespace23 = "http://www.psp.example.gr/psp/2.3";
-    std::string namespace22 = "http://www.psp.example.gr/psp/2.2";
-    std::string namespaceBase = "http://www.psp.example.gr/psp";
-    std::string editorTel = "2100000000";          // ten digits
-    std::string editorEmail = "misthodosia@example.gr";
-    // Commitment numbers, eight digits each: one per earnings item 0..10 and
-    // 12 (entry 11 is unused), items 13 and 14 (administrative staff), and
-    // the teachers' earnings and employer lines.
-    std::array<std::string, 13> earningsCommitment = {
-        "10000000", "10000001", "10000002", "10000003", "10000004", "10000005", "10000006",
-        "10000007", "10000008", "10000009", "10000010", "",         "10000012"};
-    std::string commitment13 = "10000013";
-    std::string commitment14 = "10000014";
-    std::string teachersEarningsCommitment = "20000000";
-    std::string teachersEmployerCommitment = "20000001";
-};
 
 // What stays fixed for one run.
 struct XmlContext {
@@ -83,7 +77,9 @@ struct XmlContext {
     int runKind = 0;                 // 0 regular/differences, 1 bonus, 2 overtime, 5 leave compensation
     const ServiceRecord* service = nullptr;
     XmlBudgetCodes budgetCodes;      // the run's working budget codes (after the staff adaptations)
-    const XmlSettings* settings = nullptr;
+    // The installation settings ([xml] of misthos.toml: namespace URIs,
+    // editor telephone and e-mail, commitment numbers); null: config().
+    const Config* settings = nullptr;
 };
 
 // The three employer shares of the engineers' fund: 4033500 (pension,
@@ -148,7 +144,8 @@ std::string xmlSubmissionName(std::string_view fileBase, int runKind, int period
                               std::uint16_t payrollYear, Date today, std::uint8_t staffCategory,
                               bool quarterlyEarnings);
 // The differences run's name: "..\xml\" + trimmed file base + " Διαφορές " +
-// dd/mm/yyyy of `today`, then "  Διοικ" / "  Τρίμ Αποδ" as above.
+// ddmmyyyy of `today` (a "/" cannot stand in a file name), then "  Διοικ" /
+// "  Τρίμ Αποδ" as above. A base with a path separator or ".." ends the run.
 std::string xmlDifferencesSubmissionName(std::string_view fileBase, Date today,
                                          std::uint8_t staffCategory, bool quarterlyEarnings);
 

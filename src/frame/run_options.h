@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "util/dates.h"
+
 namespace misthos {
 
 struct RunOptions {
@@ -29,6 +31,23 @@ struct RunOptions {
     bool headerCode690 = false;           // OLYMPIA
     bool wholePeriod = true;
     std::string overtimeTitle = "     ";  // CP737, at most 80 characters
+
+    // ---- Options of the run dialogs (set before a run, a list or a printout) ----
+    int runKindSelection = 1;        // 1..7, the run chosen in the kinds pull-down
+    int statementsMode = 1;          // 0 pay analyses, 1 statements
+    bool recordInRegistry = false;   // write the computed items into the month's registry slot
+    int statementScope = 1;          // 0 selected employees, 1 all
+    bool allowancesWhole = false;    // 0 "Μέρος", 1 "Ολόκληρα"
+    bool strikesHappened = false;
+    bool quarterlyEarnings = false;
+    int periodIndex = 1;             // 1..12 months, 13 Easter, 14 Christmas, 15 leave allowance,
+                                     // 16 leave compensation, 19 overtime
+    int bonusKind = 2;               // 1 Easter, 2 Christmas, 3 leave allowance
+    Date overtimeStart;
+    Date overtimeEnd;
+    bool listAlphabetical = false;
+    int listGrouping = 3;            // 1 by tax office, 2 by service, 3 all
+    bool listIncludeDeleted = false;
 };
 
 }  // namespace misthos

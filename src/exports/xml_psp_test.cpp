@@ -1,0 +1,478 @@
+#include "exports/xml_psp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cp737.h"
+#include "platform/failure.h"
+
+namespace misthos {
+namespace {
+
+using Items = std::array<double, 39>;
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string golden(const char* name) { return readFile(std::filesystem::path(MISTHOS_TESTDATA) / "xml" / name); }
+
+// The installation settings of the documents under testdata/xml.
+Config testSettings() {
+    Config c = Config::defaults();
+    c.pspNamespace23 = "http://psp.test/psp/2.3";
+    c.pspNamespace22 = "http://psp.test/psp/2.2";
+    c.pspNamespaceBase = "http://psp.test/psp";
+    c.xsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+    c.editorTelephone = "2101234567";
+    c.editorEmail = "editor@psp.test";
+    for (int k = 0; k < 15; ++k) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02d", k);
+        c.commitmentNumbers[std::size_t(k)] = std::string("110000") + digits;
+    }
+    c.teachersEarningsCommitment = "22000011";
+    c.teachersEmployerCommitment = "22000013";
+    return c;
+}
+
+ServiceRecord testService() {
+    ServiceRecord s;
+    s.title = "1ο ΔΗΜΟΤΙΚΟ ΣΧΟΛΕΙΟ"_cp;
+    s.eapCode = "123456789";
+    s.city = "ΑΘΗΝΑ"_cp;
+    s.liquidatorName = "ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΕΩΡΓΙΟΣ"_cp;
+    s.fileName = "SXOLEIO1";
+    return s;
+}
+
+// The run's working budget codes as the catalogue gives them for each staff
+// category (teachers: earnings "0344", employer "0354").
+std::array<std::string, 39> budgetCodes(bool teachers) {
+    std::array<std::string, 39> k;
+    k.fill("    ");
+    const std::pair<int, const char*> admin[] = {
+        {0, "0211"},   {1, "0213"},   {3, "0221"},   {4, "0218"},   {5, "0228"},   {7, "0215"},
+        {13, "0291"},  {14, "0292"},  {16, "0113"},  {17, "82419"}, {18, "82619"}, {20, "82637"},
+        {21, "82637"}, {23, "82637"}, {24, "82302"}, {25, "82302"}, {28, "82642"}, {29, "82625"},
+        {30, "82627"}};
+    for (auto [item, code] : admin) k[std::size_t(item)] = code;
+    if (teachers) {
+        for (int i = 0; i <= 12; ++i) k[std::size_t(i)] = "0344";
+        k[13] = k[14] = "0354";
+    }
+    return k;
+}
+
+struct Fixture {
+    Config settings = testSettings();
+    ServiceRecord service = testService();
+    std::array<std::string, 39> codes;
+    XmlContext ctx;
+    Fixture(bool teachers, int runKind, int month, int periodIndex) : codes(budgetCodes(teachers)) {
+        ctx.payrollMonth = std::uint16_t(month);
+        ctx.payrollYear = 2024;
+        ctx.periodIndex = periodIndex;
+        ctx.staffCategory = teachers ? 0 : 1;
+        ctx.runKind = runKind;
+        ctx.service = &service;
+        ctx.budgetCodes = codes;
+        ctx.settings = &settings;
+    }
+};
+
+EmployeeRecord teacherCard() {
+    EmployeeRecord c;
+    c.statementOrder = 1;
+    c.surname = "ΠΑΠΑΔΑΚΗ      "_cp;
+    c.firstName = "ΜΑΡΙΑ "_cp;
+    c.taxNumber = "123456789";
+    c.amka = "01018012345";
+    c.registryNumber = "";
+    c.branch = "ΠΕ70"_cp;
+    c.grade = 0x81;  // Β
+    c.scaleStep = 3;
+    c.deductionCategory = 2;
+    c.iban = "1601101250000000012300695";
+    return c;
+}
+
+Items teacherItems() {
+    Items a{};
+    a[0] = 1200.00; a[2] = 50.50; a[11] = 1250.50;
+    a[13] = 100.00; a[14] = 250.00; a[15] = 1600.50;
+    a[16] = 80.00; a[18] = 60.00; a[20] = 150.00; a[21] = 10.00; a[22] = 12.51; a[23] = 5.00;
+    a[24] = 30.00; a[25] = 45.00; a[31] = 392.51; a[32] = 1207.99;
+    a[33] = 100.00; a[34] = 55.25; a[35] = 155.25; a[36] = 1052.74; a[37] = 1052.74;
+    return a;
+}
+
+EmployeeRecord adminCard() {
+    EmployeeRecord c;
+    c.statementOrder = 1;
+    c.surname = "ΑΛΕΞΙΟΥ & ΠΕΤΡΟΥ"_cp;
+    c.firstName = "ΝΙΚΟΣ"_cp;
+    c.taxNumber = "987654321";
+    c.amka = "02029012345";
+    c.registryNumber = "004567";
+    c.branch = "ΔΕ1/Β"_cp;
+    c.grade = EmployeeRecord::kGradeSt;
+    c.scaleStep = 2;
+    c.deductionCategory = 0;
+    c.iban = "7201721230005123012345678";
+    return c;
+}
+
+Items adminBonusItems() {
+    Items a{};
+    a[0] = 400.00; a[4] = 100.00; a[11] = 500.00; a[15] = 500.00;
+    a[16] = 25.00; a[22] = 5.00; a[31] = 30.00; a[32] = 470.00; a[36] = 470.00;
+    a[37] = 235.00; a[38] = 235.00;
+    return a;
+}
+
+EmployeeRecord overtimeCard() {
+    EmployeeRecord c;
+    c.statementOrder = 1;
+    c.surname = "ΙΩΑΝΝΙΔΗΣ"_cp;
+    c.firstName = "ΚΩΣΤΑΣ"_cp;
+    c.taxNumber = "111222333";
+    c.amka = "03039012345";
+    c.registryNumber = "123456";
+    c.branch = "ΠΕ11"_cp;
+    c.grade = 0x84;  // Ε
+    c.scaleStep = 8;
+    c.deductionCategory = 4;
+    c.iban = "1601101250000000012300695";
+    return c;
+}
+
+Items overtimeItems() {
+    Items a{};
+    a[0] = 12.0; a[1] = 10.50; a[2] = 126.00; a[11] = 126.00;
+    a[13] = 20.00; a[14] = 20.40; a[15] = 166.40;
+    a[16] = 20.00; a[17] = 1.26; a[19] = 2.00; a[20] = 25.20; a[23] = 5.04; a[24] = 8.13; a[25] = 7.56;
+    a[31] = 69.19; a[32] = 97.21; a[33] = 20.00; a[34] = 8.33; a[35] = 28.33; a[36] = 68.88; a[37] = 68.88;
+    return a;
+}
+
+// The statement's part of the end: item 20 merged with 21 and 23 in the
+// totals that reach the budget-code lines.
+Items afterCashBook(Items totals) {
+    totals[20] += totals[21] + totals[23];
+    return totals;
+}
+
+// One 2.3 statement of a single employee, written as the run driver does.
+std::string document23(const Fixture& f, const EmployeeRecord& card, const Items& items, bool quarterly = false) {
+    StringSink out;
+    writeHeader23(out, f.ctx);
+    writeEmployee23(out, f.ctx, card);
+    writeIncome23(out, f.ctx, incomeTypeText(f.ctx.runKind, quarterly), items);
+    writeNet23(out, items);
+    EmployerShares shares;
+    shares += employerShares23(items);
+    writeTotals23(out, f.ctx, xmlTotalsFromColumns(items), afterCashBook(items), shares);
+    return out.text;
+}
+
+const std::string kOvertimeTitle = "ΦΕΒΡΟΥΑΡΙΟΣ"_cp;
+const Date kOvertimeStart{1, 2, 2024};
+const Date kOvertimeEnd{30, 2, 2024};  // written as February 28
+const EmployerShares kOvertimeShares{11.20, 3.78, 5.42};
+
+std::string document22(const Fixture& f, const EmployeeRecord& card, const Items& items) {
+    StringSink out;
+    writeHeader22(out, f.ctx, kOvertimeTitle, kOvertimeStart, kOvertimeEnd);
+    writeEmployee22(out, card);
+    writeIncome22(out, f.ctx, kOvertimeTitle, kOvertimeStart, kOvertimeEnd, items, kOvertimeShares);
+    writeNet22(out, items);
+    writeTotals22(out, xmlTotalsFromColumns(items));
+    return out.text;
+}
+
+// Compares line by line so that a failure names the first differing line.
+void expectSameDocument(const std::string& expected, const std::string& actual) {
+    std::istringstream e(expected), a(actual);
+    std::string le, la;
+    int line = 0;
+    while (true) {
+        bool moreE = bool(std::getline(e, le)), moreA = bool(std::getline(a, la));
+        ++line;
+        if (!moreE && !moreA) break;
+        ASSERT_EQ(moreE, moreA) << "documents differ in length at line " << line;
+        ASSERT_EQ(le, la) << "line " << line;
+    }
+    EXPECT_EQ(expected, actual);
+}
+
+// xmllint --noout on a file; skipped when libxml2-utils is missing.
+bool haveXmllint() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
+int xmllint(const std::filesystem::path& path) {
+    std::string command = "xmllint --noout '" + path.string() + "' 2>/dev/null";
+    return std::system(command.c_str());
+}
+int xmllintText(const std::string& text) {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("misthos_xml_" + std::to_string(::getpid()) + ".xml");
+    std::ofstream(path, std::ios::binary) << text;
+    int rc = xmllint(path);
+    std::filesystem::remove(path);
+    return rc;
+}
+
+TEST(XmlPspGolden, TeacherRegularMonth) {
+    Fixture f(true, 0, 3, 3);
+    expectSameDocument(golden("teacher_23.xml"), document23(f, teacherCard(), teacherItems()));
+}
+
+TEST(XmlPspGolden, AdministrativeEasterBonus) {
+    Fixture f(false, 1, 4, 13);
+    f.ctx.advancePayMode = true;  // the bonus periods keep period type 11
+    expectSameDocument(golden("admin_bonus_23.xml"), document23(f, adminCard(), adminBonusItems()));
+}
+
+TEST(XmlPspGolden, OvertimeVersion22) {
+    Fixture f(true, 2, 2, 19);
+    expectSameDocument(golden("overtime_22.xml"), document22(f, overtimeCard(), overtimeItems()));
+}
+
+TEST(XmlPspGolden, GoldenDocumentsAreWellFormed) {
+    if (!haveXmllint()) GTEST_SKIP() << "xmllint not installed";
+    for (const char* name : {"teacher_23.xml", "admin_bonus_23.xml", "overtime_22.xml"})
+        EXPECT_EQ(0, xmllint(std::filesystem::path(MISTHOS_TESTDATA) / "xml" / name)) << name;
+}
+
+TEST(XmlPsp, ReservedCharactersInEveryTextStayWellFormed) {
+    Fixture f(false, 0, 5, 5);
+    f.service.title = "ΣΧΟΛΗ <Α> & \"Β\""_cp;
+    f.service.city = "Α&Β"_cp;
+    f.service.liquidatorName = "Ο'ΝΙΛ <ΚΑΙ> ΣΙΑ"_cp;
+    f.service.eapCode = "12&\"3";
+    EmployeeRecord card = adminCard();
+    card.surname = "Α&Ω <ΜΙΚΡΟΣ>"_cp;
+    card.firstName = "\"ΝΙΚΟΣ\" &"_cp;
+    card.branch = "\"&"_cp;
+    card.iban = "12\"&<";
+    std::string doc23 = document23(f, card, adminBonusItems());
+    EXPECT_NE(doc23.find("<lastName>Α&amp;Ω &lt;ΜΙΚΡΟΣ&gt;</lastName>"), std::string::npos);
+    EXPECT_NE(doc23.find("<firstName>\"ΝΙΚΟΣ\" &amp;</firstName>"), std::string::npos);
+    EXPECT_NE(doc23.find("<category value=\"&quot;&amp;\" />"), std::string::npos);
+    EXPECT_NE(doc23.find("<organization id=\"12&amp;&quot;3\">"), std::string::npos);
+
+    std::string title = "ΓΙΑ \"Α\" & <Β>"_cp;
+    StringSink out;
+    writeHeader22(out, f.ctx, title, kOvertimeStart, kOvertimeEnd);
+    writeEmployee22(out, card);
+    writeIncome22(out, f.ctx, title, kOvertimeStart, kOvertimeEnd, overtimeItems(), kOvertimeShares);
+    writeNet22(out, overtimeItems());
+    writeTotals22(out, xmlTotalsFromColumns(overtimeItems()));
+    EXPECT_NE(out.text.find("description=\"ΓΙΑ &quot;Α&quot; &amp; &lt;Β&gt;\""), std::string::npos);
+    EXPECT_NE(out.text.find("<ns:title>Υπερωρίες ΓΙΑ \"Α\" &amp; &lt;Β&gt;</ns:title>"), std::string::npos);
+
+    if (!haveXmllint()) GTEST_SKIP() << "xmllint not installed";
+    EXPECT_EQ(0, xmllintText(doc23));
+    EXPECT_EQ(0, xmllintText(out.text));
+}
+
+TEST(XmlPsp, GreekTextIsUtf8AndOtherCharactersAreDropped) {
+    EXPECT_EQ(xmlText("Αβ1 ς"_cp), "\xCE\x91\xCE\xB2" "1 \xCF\x82");
+    // Box drawing (CP737 0xDA) has no place in a name: dropped.
+    EXPECT_EQ(xmlText(std::string("A") + char(0xDA) + "B"), "AB");
+    EXPECT_EQ(xmlEscaped("a\"b&", false), "a\"b&amp;");
+}
+
+TEST(XmlPsp, IncomeCodesAndBudgetCodesByStaffAndRun) {
+    Fixture teachers(true, 0, 3, 3);
+    Fixture admin(false, 0, 3, 3);
+    struct Case { int item; std::uint8_t staff; int runKind; const char* code; };
+    const Case cases[] = {
+        {0, 0, 0, "166"}, {12, 0, 0, "166"}, {13, 0, 0, "4002100"}, {0, 0, 1, "149"}, {2, 0, 1, "166"},
+        {0, 1, 1, "149"}, {4, 1, 1, "41"},   {0, 1, 0, "1"},         {34, 1, 0, "4002100"},
+        {19, 1, 0, "4999901"}, {11, 1, 0, "--"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(xmlIncomeCode23(c.item, c.staff, c.runKind), c.code) << c.item << "/" << int(c.staff);
+    EXPECT_EQ(xmlDefaultIncomeCode(0), "1");
+    EXPECT_EQ(xmlDefaultIncomeCode(12), "5");
+
+    // Teachers get "0344"/"0354" from the writer even when the run set up
+    // the alternative expenditure codes.
+    std::array<std::string, 39> epoxi = budgetCodes(true);
+    for (int i = 0; i <= 12; ++i) epoxi[std::size_t(i)] = "0342";
+    epoxi[13] = epoxi[14] = "0352";
+    teachers.ctx.budgetCodes = epoxi;
+    EXPECT_EQ(xmlBudgetCode23(teachers.ctx, 0), "0344");
+    EXPECT_EQ(xmlBudgetCode23(teachers.ctx, 14), "0354");
+    EXPECT_EQ(xmlBudgetCode23(admin.ctx, 0), "0211");
+    EXPECT_EQ(xmlBudgetCode23(admin.ctx, 13), "0291");
+}
+
+TEST(XmlPsp, TeacherWithTwoEarningsWritesTwoGrLines) {
+    Fixture f(true, 0, 3, 3);
+    Items a{};
+    a[0] = 1000.00; a[2] = 20.00; a[11] = 1020.00;
+    StringSink out;
+    writeIncome23(out, f.ctx, incomeTypeText(0, false), a);
+    EXPECT_EQ(out.text,
+              "<income type=\"00\"> <gr code=\"166\" kae=\"0344\"  amount=\"1000.00\"/>\r\n"
+              " <gr code=\"166\" kae=\"0344\"  amount=\"20.00\"/>\r\n"
+              "</income>\r\n");
+}
+
+TEST(XmlPsp, HeaderPeriodByPeriodIndex) {
+    struct Case { int periodIndex; bool advance; const char* period; };
+    const Case cases[] = {
+        {13, false, "<period month=\"13\" year=\"2024\"/><periodType value=\"11\"/>"},
+        {14, true, "<period month=\"15\" year=\"2024\"/><periodType value=\"11\"/>"},
+        {15, false, "<period month=\"14\" year=\"2024\"/><periodType value=\"11\"/>"},
+        {6, false, "<period month=\"6\" year=\"2024\"/><periodType value=\"11\"/>"},
+        {6, true, "<period month=\"6\" year=\"2024\"/><periodType value=\"1\"/>"},
+        {16, true, "<period month=\"6\" year=\"2024\"/><periodType value=\"1\"/>"},
+    };
+    for (const Case& c : cases) {
+        Fixture f(false, 0, 6, c.periodIndex);
+        f.ctx.advancePayMode = c.advance;
+        StringSink out;
+        writeHeader23(out, f.ctx);
+        EXPECT_NE(out.text.find(c.period), std::string::npos) << c.periodIndex << " " << out.text;
+    }
+}
+
+TEST(XmlPsp, IncomeTypeTexts) {
+    EXPECT_EQ(incomeTypeText(0, false), "\"00\"");
+    EXPECT_EQ(incomeTypeText(1, false), "\"00\"");
+    EXPECT_EQ(incomeTypeText(5, false), "\"04\"");
+    EXPECT_EQ(incomeTypeText(0, true), "\"02\"");
+    EXPECT_EQ(differencesIncomeTypeText({1, 1, 2024}, {30, 1, 2024}),
+              "\"01\" startDate= \"2024-01-01\" endDate= \"2024-01-30\" month= \"1\" year= \"2024\"");
+    EXPECT_EQ(differencesIncomeTypeText({15, 2, 2024}, {30, 2, 2024}),
+              "\"01\" startDate= \"2024-02-15\" endDate= \"2024-02-28\" month= \"2\" year= \"2024\"");
+}
+
+// A differences employee: one income block per month piece, then the tax
+// block with the type of the last piece; the result is well-formed.
+TEST(XmlPsp, DifferencesEmployeeBlocks) {
+    Fixture f(true, 0, 3, 21);
+    Items piece1{}, piece2{}, total{};
+    piece1[0] = 30.00; piece1[11] = 30.00; piece1[15] = 30.00;
+    piece2[0] = 15.50; piece2[11] = 15.50; piece2[15] = 15.50;
+    total[0] = 45.50; total[11] = 45.50; total[15] = 45.50; total[16] = 6.83;
+    total[31] = 6.83; total[32] = 38.67; total[36] = 38.67; total[37] = 38.67;
+    std::string last = differencesIncomeTypeText({1, 2, 2024}, {15, 2, 2024});
+    StringSink out;
+    writeEmployee23(out, f.ctx, teacherCard());
+    writeIncome23(out, f.ctx, differencesIncomeTypeText({1, 1, 2024}, {30, 1, 2024}), piece1);
+    writeIncome23(out, f.ctx, last, piece2);
+    writeTaxIncome23(out, f.ctx, last, total);
+    writeNet23(out, total);
+    const std::string expectedTail =
+        "<income type=\"01\" startDate= \"2024-01-01\" endDate= \"2024-01-30\" month= \"1\" year= \"2024\">"
+        " <gr code=\"166\" kae=\"0344\"  amount=\"30.00\"/>\r\n</income>\r\n"
+        "<income type=\"01\" startDate= \"2024-02-01\" endDate= \"2024-02-15\" month= \"2\" year= \"2024\">"
+        " <gr code=\"166\" kae=\"0344\"  amount=\"15.50\"/>\r\n</income>\r\n"
+        "<income type=\"01\" startDate= \"2024-02-01\" endDate= \"2024-02-15\" month= \"2\" year= \"2024\">"
+        "<de code=\"3011300\" amount=\"6.83\"/>\r\n</income>\r\n"
+        "<netAmount1 value=\"38.67\"/><netAmount2 value=\"0.00\"/></payment></employee>\r\n";
+    ASSERT_GE(out.text.size(), expectedTail.size());
+    EXPECT_EQ(out.text.substr(out.text.size() - expectedTail.size()), expectedTail);
+
+    if (!haveXmllint()) GTEST_SKIP() << "xmllint not installed";
+    StringSink doc;
+    writeHeader23(doc, f.ctx);
+    doc.write(out.text);
+    writeTotals23(doc, f.ctx, xmlTotalsFromColumns(total), total, EmployerShares{});
+    EXPECT_EQ(0, xmllintText(doc.text));
+}
+
+TEST(XmlPsp, TaxIncomeWithoutTaxIsAnEmptyBlock) {
+    Fixture f(false, 0, 3, 3);
+    StringSink out;
+    writeTaxIncome23(out, f.ctx, "\"00\"", Items{});
+    EXPECT_EQ(out.text, "<income type=\"00\"></income>\r\n");
+}
+
+TEST(XmlPsp, RankCodes) {
+    struct Case { std::uint8_t grade; int step; int rank; };
+    const Case cases[] = {{0x91, 0, 548}, {0x91, 12, 548}, {0x80, 0, 681 - 0x80}, {0x84, 0, 681 - 0x84},
+                          {0x82, 5, 706 - 0x82}, {0x80, 8, 715 - 0x80}, {0x81, 9, 0}, {0x81, -1, 0}};
+    for (const Case& c : cases) {
+        EmployeeRecord card;
+        card.grade = c.grade;
+        card.scaleStep = std::int8_t(c.step);
+        EXPECT_EQ(xmlRankCode(card), c.rank) << int(c.grade) << "/" << c.step;
+    }
+}
+
+TEST(XmlPsp, NewInsuredOnlyForDeductionCategoryTwoAndAmmFallsBackToTaxNumber) {
+    Fixture f(false, 0, 3, 3);
+    EmployeeRecord card = adminCard();
+    for (int category : {0, 1, 2, 3}) {
+        card.deductionCategory = std::uint8_t(category);
+        StringSink out;
+        writeEmployee23(out, f.ctx, card);
+        EXPECT_EQ(out.text.find("<newInsured/>") != std::string::npos, category == 2) << category;
+        EXPECT_NE(out.text.find("<amm>004567</amm>"), std::string::npos);
+    }
+    card.registryNumber.clear();
+    StringSink out;
+    writeEmployee22(out, card);
+    EXPECT_NE(out.text.find("<ns:amm>987654321</ns:amm>"), std::string::npos);
+}
+
+TEST(XmlPsp, OvertimeUnitsDropOnlyAFinalPointZero) {
+    Fixture f(true, 2, 2, 19);
+    for (auto [hours, units] : {std::pair{12.0, "12"}, {7.5, "7.5"}, {10.0, "10"}, {0.25, "0.3"}}) {
+        Items a = overtimeItems();
+        a[0] = hours;
+        StringSink out;
+        writeIncome22(out, f.ctx, kOvertimeTitle, kOvertimeStart, kOvertimeEnd, a, kOvertimeShares);
+        EXPECT_NE(out.text.find(std::string("\" units=\"") + units + "\" payPerUnit="), std::string::npos) << hours;
+    }
+}
+
+TEST(XmlPsp, WritersLeaveTheCallersAmountsAlone) {
+    Fixture f(true, 0, 3, 3);
+    const Items before = teacherItems();
+    Items items = before;
+    StringSink out;
+    writeIncome23(out, f.ctx, "\"00\"", items);
+    EXPECT_EQ(items, before);
+}
+
+TEST(XmlPsp, TotalsFromColumns) {
+    Items t = teacherItems();
+    XmlTotals x = xmlTotalsFromColumns(t);
+    EXPECT_DOUBLE_EQ(x.gross, 1600.50 - 250.00 - 100.00);
+    EXPECT_DOUBLE_EQ(x.deduction, 392.51 - 250.00 + 55.25);
+    EXPECT_DOUBLE_EQ(x.employerTax, 350.00);
+    EXPECT_DOUBLE_EQ(x.netAmount1, 1052.74);
+    EmployerShares e = employerShares23(t);
+    EXPECT_DOUBLE_EQ(e.pension, 100.00);
+    EXPECT_DOUBLE_EQ(e.supplementary, 22.50);
+    EXPECT_DOUBLE_EQ(e.health, 20.00);
+    t[20] = 0.01;  // 0.00667 rounds to 0.01
+    EXPECT_DOUBLE_EQ(employerShares23(t).pension, 0.01);
+}
+
+TEST(XmlPsp, SubmissionFileNames) {
+    Date today{7, 3, 2024};
+    EXPECT_EQ(xmlSubmissionName("SXOL1   ", 0, 3, 2024, today, 0, false),
+              "..\\xml\\SXOL1 ΜΑΡΤΙΟΣ 2024 ΙΚΑ"_cp);
+    EXPECT_EQ(xmlSubmissionName("SXOL1", 1, 14, 2024, today, 1, true),
+              "..\\xml\\SXOL1 Δ.ΧΡΙΣΤΟΥΓΕΝΝΩΝ 2024 ΙΚΑ  Διοικ  Τρίμ Αποδ"_cp);
+    EXPECT_EQ(xmlSubmissionName("SXOL1", 2, 19, 2024, today, 0, false),
+              "..\\xml\\SXOL1 Υπερωρίες 07032024 ΙΚΑ"_cp);
+    EXPECT_EQ(xmlDifferencesSubmissionName("SXOL1 ", today, 1, false), "..\\xml\\SXOL1 Διαφορές 07032024  Διοικ"_cp);
+    EXPECT_THROW(xmlSubmissionName("..\\X", 0, 3, 2024, today, 0, false), ProgramStop);
+}
+
+}  // namespace
+}  // namespace misthos

@@ -1,0 +1,98 @@
+#include "print/output.h"
+
+#include "platform/cp737.h"
+#include "store/data_files.h"
+
+namespace misthos {
+
+std::string destinationName(int outputDestination) {
+    switch (outputDestination) {
+        case 0: return "Οθόνη"_cp;
+        case 1: return "Εκτυπωτής"_cp;
+        case 2: return "Αρχείο"_cp;
+        default: return "";
+    }
+}
+
+TextOutput::~TextOutput() {
+    // A destructor must not throw: an error pending here is dropped (close()
+    // reports it when the printout ends normally).
+    stream_.close();
+}
+
+TextOutput TextOutput::toScreen(ScreenTextSink& sink, const PrinterControl& control) {
+    TextOutput out;
+    out.destination_ = Destination::Screen;
+    out.open_ = true;
+    out.screen_ = &sink;
+    out.control_ = control;
+    return out;
+}
+
+TextOutput TextOutput::toStream(Destination destination, OutputStream stream, const PrinterControl& control) {
+    TextOutput out;
+    out.destination_ = destination;
+    out.open_ = true;
+    out.stream_ = std::move(stream);
+    out.control_ = control;
+    return out;
+}
+
+void TextOutput::write(std::string_view text) {
+    if (!open_ || text.empty()) return;
+    if (destination_ == Destination::Screen) {
+        screen_->writeScreenText(text);
+    } else {
+        stream_.write(text);
+    }
+}
+
+void TextOutput::writeLine(std::string_view text) {
+    if (!open_) return;
+    std::string line(text);
+    line += "\r\n";
+    write(line);
+}
+
+void TextOutput::control(PrinterSlot slot) { writeControlBytes(control_[slot]); }
+
+void TextOutput::writeControlBytes(std::string_view bytes) {
+    if (!open_ || destination_ == Destination::Screen || bytes.empty()) return;
+    stream_.write(bytes);
+}
+
+void TextOutput::close() {
+    if (!open_) return;
+    open_ = false;
+    if (destination_ != Destination::Screen) {
+        stream_.flush();
+        stream_.close();
+    }
+    screen_ = nullptr;
+}
+
+TextOutput openScreenOutput(ScreenTextSink& sink, const PrinterControl& control) {
+    return TextOutput::toScreen(sink, control);
+}
+
+TextOutput openPrinter(int port, const PrinterControl& control, PrinterWaitUi& ui, bool& escapePressed) {
+    waitForPrinter(port, ui, escapePressed);
+    // Cancelled while the printer was not ready: opening the port now would
+    // only fail and end the run, so the caller gets a closed output and stops
+    // on escapePressed.
+    if (escapePressed && printerStatus(port) != 16) {
+        TextOutput closed;
+        closed.destination_ = Destination::Printer;
+        closed.control_ = control;
+        return closed;
+    }
+    TextOutput out = TextOutput::toStream(Destination::Printer, OutputStream::openPrinterPort(port), control);
+    sendPrinterInit(out);
+    return out;
+}
+
+TextOutput openPrintFile(std::string_view dosName, const PrinterControl& control) {
+    return TextOutput::toStream(Destination::File, openTextFileForWriting(dosName), control);
+}
+
+}  // namespace misthos

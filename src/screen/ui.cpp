@@ -1,0 +1,674 @@
+#include "screen/ui.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/cp737.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+namespace {
+
+constexpr int kColumns = CellScreen::kColumns;
+constexpr int kRows = CellScreen::kRows;
+
+int clampColumn(int x) { return std::clamp(x, 1, kColumns); }
+int clampRow(int y) { return std::clamp(y, 1, kRows); }
+
+// Top-left, top, top-right, left, right, bottom-left, bottom, bottom-right.
+const std::string& frameChars(FrameStyle style) {
+    static const std::string single = "┌─┐││└─┘"_cp;
+    static const std::string dbl = "╔═╗║║╚═╝"_cp;
+    return style == FrameStyle::Double ? dbl : single;
+}
+
+}  // namespace
+
+ScreenColours ScreenColours::colour() { return ScreenColours{}; }
+
+ScreenColours ScreenColours::monochrome() {
+    ScreenColours c;
+    c.normal = 7;
+    c.header = 112;
+    c.emphasis = 15;
+    c.strong = 1;
+    c.warning = 207;
+    c.atStart = 7;
+    return c;
+}
+
+Ui::Ui(Terminal& terminal)
+    : terminal_(terminal),
+      colours_(terminal.isMonochrome() ? ScreenColours::monochrome() : ScreenColours::colour()) {
+    for (auto& cell : screen_.cells) cell = Cell{' ', colours_.atStart};
+    currentAttr_ = colours_.normal;
+}
+
+// ---- Cells ---------------------------------------------------------------------
+
+bool Ui::insideWindow(int column, int row) const {
+    return column >= x1_ && column <= x2_ && row >= y1_ && row <= y2_;
+}
+
+void Ui::putCell(int column, int row, char ch, std::uint8_t attr) {
+    if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+    screen_.at(column, row) = Cell{static_cast<std::uint8_t>(ch), attr};
+}
+
+void Ui::putText(int column, int row, std::string_view text, std::uint8_t attr) {
+    if (text.empty() || !insideWindow(column, row)) return;
+    for (char ch : text) {
+        if (column > x2_) break;
+        putCell(column++, row, ch, attr);
+    }
+}
+
+// ---- Windows -----------------------------------------------------------------------
+
+void Ui::setWindow(int x1, int y1, int x2, int y2, std::uint8_t attr) {
+    x1_ = clampColumn(x1);
+    y1_ = clampRow(y1);
+    x2_ = std::max(x1_, clampColumn(x2));
+    y2_ = std::max(y1_, clampRow(y2));
+    screen_.cursorColumn = x1_;
+    screen_.cursorRow = y1_;
+    currentAttr_ = attr;
+}
+
+void Ui::fullScreenWindow() { setWindow(1, 1, kColumns, kRows, colours_.normal); }
+void Ui::workWindow() { setWindow(1, 2, kColumns, 24, colours_.normal); }
+void Ui::lowerWindow() { setWindow(1, 2, kColumns, 25, colours_.normal); }
+
+void Ui::statusLineWindow(int column) {
+    setWindow(1, 24, kColumns, 24, colours_.normal);
+    clearWindow();
+    gotoXY(column, 1);
+}
+
+void Ui::statusLineClear() {
+    setWindow(1, 24, kColumns, 24, colours_.normal);
+    clearWindow();
+}
+
+void Ui::messageLineClear() {
+    setWindow(1, 25, kColumns, 25, colours_.normal);
+    clearWindow();
+}
+
+void Ui::belowMenuWindow() {
+    setWindow(1, 6, kColumns, 25, currentAttr_);
+    clearWindow();
+}
+
+WindowState Ui::saveWindowState() const {
+    return WindowState{x1_, y1_, x2_, y2_, screen_.cursorColumn, screen_.cursorRow, currentAttr_};
+}
+
+void Ui::restoreWindowState(const WindowState& state) {
+    x1_ = state.x1;
+    y1_ = state.y1;
+    x2_ = state.x2;
+    y2_ = state.y2;
+    screen_.cursorColumn = state.cursorColumn;
+    screen_.cursorRow = state.cursorRow;
+    currentAttr_ = state.attr;
+}
+
+bool Ui::cursorOnLastRow() const { return whereY() >= windowHeight(); }
+
+// ---- Cursor output -------------------------------------------------------------------
+
+void Ui::gotoXY(int x, int y) {
+    if (x < 1 || y < 1 || x > windowWidth() || y > windowHeight()) return;
+    screen_.cursorColumn = x1_ + x - 1;
+    screen_.cursorRow = y1_ + y - 1;
+}
+
+void Ui::scrollWindowUp(int fromRow) {
+    for (int row = fromRow; row < y2_; ++row) {
+        for (int column = x1_; column <= x2_; ++column) screen_.at(column, row) = screen_.at(column, row + 1);
+    }
+    for (int column = x1_; column <= x2_; ++column) putCell(column, y2_, ' ', currentAttr_);
+}
+
+void Ui::scrollWindowDown(int fromRow) {
+    for (int row = y2_; row > fromRow; --row) {
+        for (int column = x1_; column <= x2_; ++column) screen_.at(column, row) = screen_.at(column, row - 1);
+    }
+    for (int column = x1_; column <= x2_; ++column) putCell(column, fromRow, ' ', currentAttr_);
+}
+
+void Ui::newLine() {
+    if (screen_.cursorRow < y2_) {
+        ++screen_.cursorRow;
+    } else {
+        scrollWindowUp(y1_);
+    }
+}
+
+void Ui::write(std::string_view text) {
+    for (char ch : text) {
+        switch (ch) {
+            case 7: bell(); break;
+            case 8:
+                if (screen_.cursorColumn > x1_) --screen_.cursorColumn;
+                break;
+            case 10: newLine(); break;
+            case 13: screen_.cursorColumn = x1_; break;
+            default:
+                putCell(screen_.cursorColumn, screen_.cursorRow, ch, currentAttr_);
+                if (++screen_.cursorColumn > x2_) {
+                    screen_.cursorColumn = x1_;
+                    newLine();
+                }
+        }
+    }
+}
+
+void Ui::writeLine(std::string_view text) {
+    write(text);
+    write("\r\n");
+}
+
+void Ui::clearWindow() {
+    for (int row = y1_; row <= y2_; ++row) {
+        for (int column = x1_; column <= x2_; ++column) putCell(column, row, ' ', currentAttr_);
+    }
+    screen_.cursorColumn = x1_;
+    screen_.cursorRow = y1_;
+}
+
+void Ui::clearToEndOfLine() {
+    for (int column = screen_.cursorColumn; column <= x2_; ++column) putCell(column, screen_.cursorRow, ' ', currentAttr_);
+}
+
+void Ui::deleteLine() { scrollWindowUp(screen_.cursorRow); }
+void Ui::insertLine() { scrollWindowDown(screen_.cursorRow); }
+
+// ---- Direct writes --------------------------------------------------------------------
+
+void Ui::writeAt(int x, int y, std::string_view text, std::uint8_t attr) {
+    if (x < 1 || y < 1) return;
+    putText(x1_ + x - 1, y1_ + y - 1, text, attr);
+}
+
+void Ui::writeBlinking(std::string_view text) {
+    currentAttr_ |= kBlinkBit;
+    write(text);
+    currentAttr_ &= static_cast<std::uint8_t>(~kBlinkBit);
+}
+
+void Ui::fillAt(int x, int y, int count, char ch, std::uint8_t attr) {
+    if (count > 0) writeAt(x, y, std::string(static_cast<std::size_t>(count), ch), attr);
+}
+
+void Ui::setAttributes(int x, int y, int count, std::uint8_t attr) {
+    if (y < 1 || y > kRows) return;
+    for (int column = std::max(x, 1); column < x + count && column <= kColumns; ++column) screen_.at(column, y).attr = attr;
+}
+
+// ---- Frames and boxes -------------------------------------------------------------------
+
+namespace {
+
+void drawFrameCells(Ui& ui, CellScreen& screen, int x1, int y1, int x2, int y2, FrameStyle style, std::uint8_t attr) {
+    const std::string& c = frameChars(style);
+    auto put = [&](int column, int row, char ch) {
+        if (column >= 1 && column <= kColumns && row >= 1 && row <= kRows)
+            screen.at(column, row) = Cell{static_cast<std::uint8_t>(ch), attr};
+    };
+    put(x1, y1, c[0]);
+    for (int column = x1 + 1; column < x2; ++column) put(column, y1, c[1]);
+    put(x2, y1, c[2]);
+    for (int row = y1 + 1; row < y2; ++row) {
+        put(x1, row, c[3]);
+        put(x2, row, c[4]);
+    }
+    put(x1, y2, c[5]);
+    for (int column = x1 + 1; column < x2; ++column) put(column, y2, c[6]);
+    put(x2, y2, c[7]);
+}
+
+}  // namespace
+
+void Ui::drawFrame(std::string_view title, FrameStyle style, std::uint8_t titleAttr, std::uint8_t frameAttr) {
+    drawFrameCells(*this, screen_, x1_, y1_, x2_, y2_, style, frameAttr);
+    int width = windowWidth();
+    if (!title.empty() && width > 2) {
+        std::size_t length = std::min<std::size_t>({title.size(), 63, static_cast<std::size_t>(width - 2)});
+        int column = (width - static_cast<int>(length)) / 2 + 1;
+        for (std::size_t i = 0; i < length; ++i) putCell(x1_ + column - 1 + static_cast<int>(i), y1_, title[i], titleAttr);
+    }
+    if (x2_ - x1_ >= 2 && y2_ - y1_ >= 2) {
+        ++x1_;
+        ++y1_;
+        --x2_;
+        --y2_;
+    }
+    screen_.cursorColumn = x1_;
+    screen_.cursorRow = y1_;
+}
+
+void Ui::undoFrameShrink() {
+    x1_ = clampColumn(x1_ - 1);
+    y1_ = clampRow(y1_ - 1);
+    x2_ = clampColumn(x2_ + 1);
+    y2_ = clampRow(y2_ + 1);
+}
+
+void Ui::drawBox(int x1, int y1, int x2, int y2, FrameStyle style) {
+    drawFrameCells(*this, screen_, x1, y1, x2, y2, style, currentAttr_);
+}
+
+void Ui::openPullDown(int x, int y, int w, int h, FrameStyle style) {
+    setWindow(x - 1, y - 1, x + w + 1, y + h, colours_.normal);
+    drawFrame({}, style, colours_.normal, colours_.normal);
+    clearWindow();
+}
+
+void Ui::openMessageBox(int x1, int y1, int x2, int y2, int kind) {
+    std::uint8_t inside = kind >= 2 ? colours_.warning : colours_.normal;
+    FrameStyle style = kind % 2 == 1 ? FrameStyle::Double : FrameStyle::Single;
+    setWindow(x1 - 1, y1 - 1, x2 + 1, y2 + 1, inside);
+    drawFrame({}, style, colours_.normal, colours_.normal);
+    clearWindow();
+}
+
+SavedWindow Ui::openSavedWindow(int x, int y, int w, int h, FrameStyle style, std::string_view title) {
+    SavedWindow saved;
+    saved.previous = saveWindowState();
+    setWindow(x, y, x + w + 1, y + h + 1, colours_.normal);
+    saved.x1 = x1_;
+    saved.y1 = y1_;
+    saved.x2 = x2_;
+    saved.y2 = y2_;
+    saved.cells.reserve(static_cast<std::size_t>((x2_ - x1_ + 1) * (y2_ - y1_ + 1)));
+    for (int row = y1_; row <= y2_; ++row) {
+        for (int column = x1_; column <= x2_; ++column) saved.cells.push_back(screen_.at(column, row));
+    }
+    clearWindow();
+    drawFrame(title, style, colours_.emphasis, colours_.normal);
+    return saved;
+}
+
+void Ui::closeSavedWindow(SavedWindow& saved) {
+    undoFrameShrink();
+    std::size_t i = 0;
+    for (int row = saved.y1; row <= saved.y2; ++row) {
+        for (int column = saved.x1; column <= saved.x2 && i < saved.cells.size(); ++column) screen_.at(column, row) = saved.cells[i++];
+    }
+    saved.cells.clear();
+    saved.cells.shrink_to_fit();
+    restoreWindowState(saved.previous);
+}
+
+// ---- Message line ---------------------------------------------------------------------
+
+void Ui::showMessage(std::string_view text) {
+    WindowState before = saveWindowState();
+    messageLineClear();
+    int visible = static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 10; }));
+    int column = std::max(1, 40 - visible / 2);
+    std::uint8_t attr = colours_.normal;
+    for (char ch : text) {
+        switch (ch) {
+            case 0: attr ^= kBlinkBit; break;
+            case 1: attr = colours_.header; break;
+            case 2: attr = colours_.normal; break;
+            default: putCell(column++, kRows, ch, attr);  // cut at column 80
+        }
+    }
+    restoreWindowState(before);
+}
+
+namespace {
+
+// A piece of a help line in the header colour.
+std::string keyPiece(std::string_view text) { return "\x01" + std::string(text) + "\x02"; }
+std::string enterSymbol() { return "\x11" + "─┘"_cp; }
+std::string arrowSymbols() { return "\x18 \x19 \x1B \x1A"; }
+std::string threeDigits(int n) { return align(std::to_string(n), 3, 'R'); }
+
+}  // namespace
+
+void Ui::helpChooseService(int serviceCount) {
+    showMessage("Απο  "_cp + keyPiece("1") + "   μέχρι  "_cp + keyPiece(threeDigits(serviceCount)) + "       " +
+                keyPiece("Esc") + "  Menu        " + keyPiece(enterSymbol()) + "  Κατάλογος"_cp + " υπηρεσιών"_cp);
+}
+
+void Ui::helpChooseSlot() {
+    showMessage(" " + keyPiece("Esc") + " Εξοδος    "_cp + keyPiece(enterSymbol()) + " Κατάσταση          "_cp +
+                keyPiece("+ / -") + "  Επόμ. / Προηγ. "_cp + " εκπαιδευτικός"_cp);
+}
+
+void Ui::helpChooseCard(int cardCount) {
+    showMessage("Απο "_cp + keyPiece("1") + " μέχρι "_cp + keyPiece(threeDigits(cardCount)) + "  " + keyPiece("Esc") +
+                " Εξοδος   "_cp + keyPiece(enterSymbol()) + " Ονομ/νυμο   "_cp + keyPiece(" + ") + " Επόμενος  "_cp +
+                keyPiece(" - ") + " Προηγούμενος"_cp);
+}
+
+void Ui::helpForm() {
+    showMessage(keyPiece(enterSymbol() + " " + arrowSymbols()) + "   " + keyPiece(" F10 / End ") + " = Τέλος  "_cp +
+                keyPiece("ins") + "= Διόρθωση  "_cp + keyPiece("Esc") + " = Εξοδος"_cp);
+}
+
+void Ui::helpEscOnly() { showMessage(keyPiece("Esc") + " = Εξοδος"_cp); }
+
+void Ui::showRunProgress(std::string_view runTitle, bool writesRegistry, std::string_view serviceTitle) {
+    std::string text = align(runTitle, 35, 'L');
+    if (writesRegistry) {
+        text += '\0';
+        text += align("Μητρώο"_cp, 6, 'C');
+        text += '\0';
+    }
+    text += align("Γράφω το "_cp + std::string(serviceTitle) + "...", 37, 'R');
+    showMessage(text);
+}
+
+// ---- Sound ------------------------------------------------------------------------------
+
+void Ui::beep() { terminal_.beep(); }
+
+void Ui::bell(int times) {
+    for (int i = 0; i < times; ++i) terminal_.beep();
+}
+
+void Ui::errorTune() {
+    for (int hertz = 300; hertz <= 2100; hertz += 300) terminal_.tone(hertz, 200);
+    for (int column = 5; column < 11; ++column) putCell(column, 24, ' ', currentAttr_);
+}
+
+void Ui::refresh() { terminal_.show(screen_); }
+
+// ---- Keys and choices ----------------------------------------------------------------------
+
+int Ui::readKey() {
+    terminal_.show(screen_);
+    return terminal_.readKey();
+}
+
+int Ui::pollKey(int waitMs) {
+    terminal_.show(screen_);
+    auto key = terminal_.pollKey(waitMs);
+    return key ? *key : -1;
+}
+
+void Ui::highlightItem(const ChoiceLayout& layout, int item, std::uint8_t attr) {
+    int columns = std::max(layout.columns, 1);
+    int column = layout.originColumn + ((kColumns - layout.originColumn) / columns) * ((item - 1) % columns);
+    int row = layout.originRow + (item - 1) / columns;
+    for (int r = 0; r < layout.barHeight; ++r) setAttributes(column, row + r, layout.barWidth, attr);
+}
+
+int Ui::choose(const ChoiceLayout& layout, int& selection) {
+    escapePressed = false;
+    int count = layout.itemCount;
+    if (selection < 0) {
+        selection = -selection;
+        highlightItem(layout, selection, colours_.header);
+        return 0;
+    }
+    int columns = std::max(layout.columns, 1);
+    int current = count < 1 ? 1 : std::clamp(selection, 1, count);
+    if (count >= 1) highlightItem(layout, current, colours_.header);
+    hideCursor();
+    int result = 0;
+    for (;;) {
+        int key = readKey();
+        if (key < 256) key = static_cast<unsigned char>(upperChar(static_cast<char>(key)));
+        if (key == key::Esc) escapePressed = true;
+        int next = current;
+        switch (key) {
+            case key::Home: next = 1; break;
+            case key::End: next = count; break;
+            case key::Left: next = current > 1 ? current - 1 : count; break;
+            case key::Right: next = current < count ? current + 1 : 1; break;
+            case key::Up: next = current - columns >= 1 ? current - columns : count; break;
+            case key::Down:
+                next = current + columns;
+                if (next == count + 1) next = 1;
+                else if (next > count) next = count;
+                break;
+            default: break;
+        }
+        if (count >= 1 && next != current) {
+            highlightItem(layout, current, colours_.normal);
+            current = next;
+            highlightItem(layout, current, colours_.header);
+        }
+        if (key < 256 && layout.endKeys.find(static_cast<char>(key)) != std::string::npos) {
+            result = key;
+            break;
+        }
+    }
+    if (count >= 1) selection = current;
+    normalCursor();
+    return result;
+}
+
+int Ui::choosePullDown(int barWidth, int& selection) {
+    ChoiceLayout layout;
+    layout.originColumn = x1_;
+    layout.originRow = y1_;
+    layout.barWidth = barWidth;
+    layout.barHeight = 1;
+    layout.columns = 1;
+    layout.itemCount = windowHeight();
+    return choose(layout, selection);
+}
+
+int Ui::chooseOnBar(int barWidth, int itemCount, int& selection) {
+    ChoiceLayout layout;
+    layout.originColumn = 4;
+    layout.originRow = 3;
+    layout.barWidth = barWidth;
+    layout.barHeight = 2;
+    layout.columns = itemCount;
+    layout.itemCount = itemCount;
+    return choose(layout, selection);
+}
+
+bool Ui::askYesNo() {
+    static const char yesGreek = "Ν"_cp[0];
+    static const char noGreek = "Ο"_cp[0];
+    for (;;) {
+        int key = readKey();
+        if (key >= 256) continue;
+        char upper = upperChar(static_cast<char>(key));
+        if (upper == 'N' || upper == yesGreek || upper == 'O' || upper == noGreek) {
+            deleteLine();
+            return upper == 'N' || upper == yesGreek;
+        }
+    }
+}
+
+std::string Ui::yesNoText(bool flag) { return flag ? "ναι"_cp : "οχι"_cp; }
+
+void Ui::pressAnyKey() {
+    hideCursor();
+    showMessage("Πάτα ένα πλήκτρο ..."_cp);
+    if (readKey() == key::Esc) escapePressed = true;
+    normalCursor();
+}
+
+// ---- Line editor ----------------------------------------------------------------------------
+
+void Ui::editField(FieldEditor& editor) {
+    escapePressed = false;
+    const int x0 = screen_.cursorColumn;
+    const int y0 = screen_.cursorRow;
+    const std::size_t maxLength = static_cast<std::size_t>(std::clamp(editor.maxLength, 1, 80));
+    std::string text = editor.text;
+    std::size_t pos = text.size();
+    auto placeCursor = [&] { screen_.cursorColumn = clampColumn(x0 + static_cast<int>(pos)); };
+    putText(x0, y0, text, currentAttr_);
+    placeCursor();
+    for (;;) {
+        int key = readKey();
+        editor.lastKey = key;
+        if (key < 256 && editor.allowedChars.test(static_cast<std::size_t>(key))) {
+            if (text.size() >= maxLength) {
+                beep();
+            } else {
+                text.insert(pos, 1, static_cast<char>(key));
+                putText(x0, y0, text, currentAttr_);
+                ++pos;
+                placeCursor();
+            }
+            continue;
+        }
+        bool finished = false;
+        switch (key) {
+            case key::Backspace:
+                if (!text.empty() && pos > 0) {
+                    text.erase(pos - 1, 1);
+                    putText(x0, y0, text + editor.fillChar, currentAttr_);
+                    --pos;
+                    placeCursor();
+                }
+                break;
+            case key::Del:
+                if (!text.empty() && pos < text.size()) {
+                    text.erase(pos, 1);
+                    putText(x0, y0, text + editor.fillChar, currentAttr_);
+                }
+                break;
+            case key::Left:
+                if (pos > 0) --pos;
+                placeCursor();
+                break;
+            case key::Right:
+                if (pos < text.size()) ++pos;
+                placeCursor();
+                break;
+            case key::Enter:
+                editor.text = text;
+                editor.wasEmpty = text.empty();
+                finished = true;
+                break;
+            case key::Esc:
+                escapePressed = true;
+                finished = true;
+                break;
+            default: beep();
+        }
+        if (finished) break;
+    }
+    // Blank the rest of the field after what is shown.
+    int end = x0 + static_cast<int>(text.size());
+    if (text.size() < maxLength) putText(end, y0, std::string(maxLength - text.size(), ' '), currentAttr_);
+    screen_.cursorColumn = clampColumn(end);
+}
+
+std::string Ui::runTextInput(int maxLength, const CharSet& chars) {
+    FieldEditor editor;
+    editor.maxLength = maxLength;
+    editor.allowedChars = chars;
+    editField(editor);
+    lastEntryWasEmpty_ = editor.wasEmpty;
+    return escapePressed ? std::string() : editor.text;
+}
+
+std::string Ui::inputGreekText(int maxLength) { return runTextInput(maxLength, greekTextChars()); }
+std::string Ui::inputText(int maxLength) { return runTextInput(maxLength, textChars()); }
+std::string Ui::inputPath(int maxLength) { return runTextInput(maxLength, pathChars()); }
+
+std::uint16_t Ui::inputWord(int maxLength) {
+    long value = 0;
+    if (!parseWholeNumber(runTextInput(maxLength, wordChars()), value) || value < 0 || value > 65535) return 0;
+    return static_cast<std::uint16_t>(value);
+}
+
+std::int16_t Ui::inputInteger(int maxLength) {
+    long value = 0;
+    if (!parseWholeNumber(runTextInput(maxLength, integerChars()), value) || value < -32768 || value > 32767) return 0;
+    return static_cast<std::int16_t>(value);
+}
+
+char Ui::inputBoundedNumber(int maxLength, int& value, int low, int high) {
+    for (;;) {
+        std::string text = runTextInput(maxLength, boundedNumberChars());
+        if (escapePressed || lastEntryWasEmpty_) return ' ';
+        if (text == "+" || text == "-" || text == ".") return text[0];
+        long number = 0;
+        bool isNumber = parseWholeNumber(text, number);
+        // Erase the entry and ask again at the same place.
+        screen_.cursorColumn = clampColumn(screen_.cursorColumn - static_cast<int>(text.size()));
+        clearToEndOfLine();
+        if (isNumber && number >= low && number <= high) {
+            value = static_cast<int>(number);
+            return ' ';
+        }
+    }
+}
+
+bool Ui::inputDate(Date& date) {
+    std::string text = runTextInput(8, dateChars());
+    if (escapePressed) return false;
+    Date typed = date;
+    if (!completeDateEntry(text, typed)) return false;
+    date = typed;
+    return true;
+}
+
+double Ui::inputReal(int maxLength) {
+    double value = 0;
+    parseTypedReal(runTextInput(maxLength, realChars()), value);
+    return value;
+}
+
+double Ui::inputRealOrDefault(int maxLength, double defaultValue) {
+    double value = 0;
+    std::string text = runTextInput(maxLength, realChars());
+    // A cancelled entry keeps the default too.
+    if (escapePressed || lastEntryWasEmpty_) return defaultValue;
+    parseTypedReal(text, value);
+    return value;
+}
+
+// ---- Conversions --------------------------------------------------------------------------
+
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool parseWholeNumber(std::string_view text, long& value) {
+    value = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    // Leading zeros do not count towards the size limit.
+    while (text.size() > 1 && text[0] == '0') text.remove_prefix(1);
+    if (!allDigits(text) || text.size() > 10) return false;
+    long number = std::strtol(std::string(text).c_str(), nullptr, 10);
+    value = negative ? -number : number;
+    return true;
+}
+
+bool parseTypedReal(std::string_view text, double& value) {
+    value = 0;
+    if (text.empty()) return true;
+    bool negative = false;
+    std::string rest(text);
+    if (rest[0] == '+' || rest[0] == '-') {
+        negative = rest[0] == '-';
+        rest.erase(0, 1);
+    }
+    if (!rest.empty() && rest.back() == '.') rest += '0';
+    if (!rest.empty() && rest.front() == '.') rest.insert(0, 1, '0');
+    std::size_t dot = rest.find('.');
+    std::string_view whole = std::string_view(rest).substr(0, dot);
+    std::string_view fraction = dot == std::string::npos ? std::string_view("0") : std::string_view(rest).substr(dot + 1);
+    if (!allDigits(whole) || !allDigits(fraction)) return false;
+    double number = std::strtod(rest.c_str(), nullptr);
+    value = negative ? -number : number;
+    return true;
+}
+
+}  // namespace misthos

@@ -1,0 +1,330 @@
+#include "statements/run_dialogs.h"
+
+#include <string>
+#include <vector>
+
+#include "frame/keywords.h"
+#include "frame/session.h"
+#include "platform/cp737.h"
+#include "print/output.h"
+#include "screen/ui.h"
+#include "util/dates.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+
+namespace {
+
+std::string scopeText(int scope) { return scope == 0 ? "Ορισμένων"_cp : "Ολων"_cp; }
+std::string allowancesText(bool whole) { return whole ? "Ολόκληρα"_cp : "Μέρος"_cp; }
+std::string yesNo(bool flag) { return Ui::yesNoText(flag); }
+
+// Clears the dialog's window and writes its lines from its first row.
+void writeLines(Ui& ui, const std::vector<std::string>& lines) {
+    ui.clearWindow();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ui.writeAt(1, static_cast<int>(i) + 1, lines[i], ui.colours().normal);
+    }
+}
+
+// One choice with the highlight put on the last line first, so that Enter
+// alone ends the dialog. Returns the line chosen; escapePressed after Esc.
+int chooseWithReset(Ui& ui, int highlightWidth, int lineCount) {
+    int selection = lineCount;
+    ui.choosePullDown(highlightWidth, selection);
+    return selection;
+}
+
+// Prepares the typing of a value: the line is cleared from `column` on and
+// the cursor put there.
+void startField(Ui& ui, int column, int line) {
+    ui.gotoXY(column, line);
+    ui.clearToEndOfLine();
+}
+
+// A number typed into a dialog field: nullopt when the entry was empty or
+// cancelled, which keeps the value shown.
+std::optional<int> typedWord(Ui& ui, int maxLength) {
+    int value = ui.inputWord(maxLength);
+    if (ui.escapePressed) {
+        ui.escapePressed = false;
+        return std::nullopt;
+    }
+    if (ui.lastEntryWasEmpty()) return std::nullopt;
+    return value;
+}
+
+void setPayrollYear(RunOptions& options, int year) {
+    options.payrollYear = static_cast<std::uint16_t>(year);
+    options.payrollYearText = yearText(year);
+}
+
+// The year line of the month and year dialogs: typed at column 10 and
+// completed.
+void typeYear(Session& session, int line) {
+    startField(session.ui, 10, line);
+    if (auto year = typedWord(session.ui, 4)) setPayrollYear(session.options, completeTypedYear(*year));
+}
+
+void typeMonth(Session& session, int line) {
+    Ui& ui = session.ui;
+    startField(ui, 9, line);
+    ui.write(" (1-12) ");
+    if (auto month = typedWord(ui, 2)) session.options.payrollMonth = static_cast<std::uint16_t>(*month);
+}
+
+std::string monthLine(const RunOptions& options) {
+    return " Μήνας : "_cp + align(periodName(options.payrollMonth), 15, 'L');
+}
+
+std::string yearLine(const RunOptions& options) { return " Ετος  : "_cp + options.payrollYearText; }
+
+const std::string& continueText() {
+    static const std::string text = " Συνέχεια.."_cp;
+    return text;
+}
+
+}  // namespace
+
+int completeTypedYear(int typedYear) {
+    if (typedYear >= 61 && typedYear <= 100) return typedYear + 1900;
+    if (typedYear <= 60) return typedYear + 2000;
+    return typedYear;
+}
+
+void chooseStatementsMode(Session& session) {
+    Ui& ui = session.ui;
+    ui.escapePressed = false;
+    ui.openPullDown(20, 6, 12, 2, FrameStyle::Double);
+    writeLines(ui, {" Αναλύσεις"_cp, " Καταστάσεις"_cp});
+    int selection = 1;
+    ui.choosePullDown(13, selection);
+    ui.escapePressed = false;  // the highlighted item counts as chosen
+    if (selection == 1) {
+        session.options.statementsMode = 0;
+        analysisOptions(session);
+    } else {
+        session.options.statementsMode = 1;
+        statementOptions(session);
+    }
+}
+
+bool chooseRunKind(Session& session) {
+    Ui& ui = session.ui;
+    ui.openPullDown(20, 6, 21, 7, FrameStyle::Double);
+    writeLines(ui, {" Κανονική Μισθοδοσία "_cp, " Δώρα "_cp, " Αποζημίωση Αδείας "_cp, " Υπερωρίες "_cp,
+                    " Ειδικές αμοιβές "_cp, " Αύξηση Έτους "_cp, " Αναδρομικά "_cp});
+    int& selection = session.options.runKindSelection;
+    if (selection < 1 || selection > 7) selection = 1;
+    ui.choosePullDown(22, selection);
+    return !ui.escapePressed;
+}
+
+void statementOptions(Session& session) {
+    Ui& ui = session.ui;
+    RunOptions& o = session.options;
+    ui.openPullDown(11, 9, 30, 8, FrameStyle::Single);
+    for (;;) {
+        if (session.outputDestination == 0) session.outputDestination = 1;
+        writeLines(ui, {
+                           " Εξοδος            : "_cp + destinationName(session.outputDestination),
+                           " Καταχ. σε Μητρώο  : "_cp + yesNo(o.recordInRegistry),
+                           " Κατάσταση         : "_cp + scopeText(o.statementScope),
+                           " Ολο το διαστημα   : "_cp + yesNo(o.wholePeriod),
+                           " Επιδόματα         : "_cp + allowancesText(o.allowancesWhole),
+                           " Εγιναν Απεργίες   : "_cp + yesNo(o.strikesHappened),
+                           " Τρίμηνες Αποδοχές : "_cp + yesNo(o.quarterlyEarnings),
+                           " Συνέχεια..     "_cp,
+                       });
+        int line = chooseWithReset(ui, 19, 8);
+        if (!ui.escapePressed) {
+            switch (line) {
+                case 1: session.outputDestination = session.outputDestination == 1 ? 2 : 1; break;
+                case 2: o.recordInRegistry = !o.recordInRegistry; break;
+                case 3: o.statementScope = o.statementScope == 0 ? 1 : 0; break;
+                case 4: o.wholePeriod = !o.wholePeriod; break;
+                case 5: o.allowancesWhole = !o.allowancesWhole; break;
+                case 6: o.strikesHappened = !o.strikesHappened; break;
+                case 7: o.quarterlyEarnings = !o.quarterlyEarnings; break;
+                default: break;
+            }
+        }
+        if (!session.inPayrollMenu) {
+            // Reprinting stored periods: nothing is written back and the
+            // stored days are taken as they are.
+            o.recordInRegistry = false;
+            o.wholePeriod = true;
+            o.strikesHappened = false;
+        }
+        if (ui.escapePressed || line == 8) return;
+    }
+}
+
+void analysisOptions(Session& session) {
+    Ui& ui = session.ui;
+    RunOptions& o = session.options;
+    ui.openPullDown(14, 9, 30, 7, FrameStyle::Single);
+    for (;;) {
+        if (session.outputDestination == 2) session.outputDestination = 0;
+        if (session.outputDestination == 0) o.statementScope = 0;  // on screen each employee is picked
+        writeLines(ui, {
+                           " Εξοδος            :"_cp + destinationName(session.outputDestination),
+                           " Κατάσταση         :"_cp + scopeText(o.statementScope),
+                           " Ολο το διαστημα   :"_cp + yesNo(o.wholePeriod),
+                           " Επιδόματα         :"_cp + allowancesText(o.allowancesWhole),
+                           " Εγιναν Απεργίες   :"_cp + yesNo(o.strikesHappened),
+                           " Τρίμηνες Αποδοχές :"_cp + yesNo(o.quarterlyEarnings),
+                           " Συνέχεια..        "_cp,
+                       });
+        int line = chooseWithReset(ui, 19, 7);
+        if (!ui.escapePressed) {
+            switch (line) {
+                case 1: session.outputDestination = session.outputDestination == 0 ? 1 : 0; break;
+                case 2: o.statementScope = o.statementScope == 0 ? 1 : 0; break;
+                case 3: o.wholePeriod = !o.wholePeriod; break;
+                case 4: o.allowancesWhole = !o.allowancesWhole; break;
+                case 5: o.strikesHappened = !o.strikesHappened; break;
+                case 6: o.quarterlyEarnings = !o.quarterlyEarnings; break;
+                default: break;
+            }
+        }
+        if (!session.inPayrollMenu) o.wholePeriod = true;
+        if (ui.escapePressed || line == 7) {
+            // The screen takes the employees one by one, also after the last choice.
+            if (session.outputDestination == 0) o.statementScope = 0;
+            return;
+        }
+    }
+}
+
+void monthYearDialog(Session& session) {
+    Ui& ui = session.ui;
+    RunOptions& o = session.options;
+    ui.openPullDown(41, 7, 24, 3, FrameStyle::Single);
+    for (;;) {
+        if (o.payrollMonth == 0 || o.payrollMonth > 12) o.payrollMonth = 1;
+        writeLines(ui, {monthLine(o), yearLine(o), continueText()});
+        int line = chooseWithReset(ui, 22, 3);
+        if (ui.escapePressed || line == 3) break;
+        if (line == 1) typeMonth(session, 1);
+        if (line == 2) typeYear(session, 2);
+    }
+    if (o.payrollMonth == 0 || o.payrollMonth > 12) o.payrollMonth = 1;
+    o.periodIndex = o.payrollMonth;
+}
+
+void monthDialog(Session& session) {
+    Ui& ui = session.ui;
+    RunOptions& o = session.options;
+    ui.openPullDown(41, 7, 24, 2, FrameStyle::Single);
+    for (;;) {
+        if (o.payrollMonth == 0 || o.payrollMonth > 15) o.payrollMonth = 1;
+        writeLines(ui, {monthLine(o), continueText()});
+        int line = chooseWithReset(ui, 22, 2);
+        if (ui.escapePressed || line == 2) break;
+        typeMonth(session, 1);
+    }
+    if (o.payrollMonth == 0 || o.payrollMonth > 15) o.payrollMonth = 1;
+    o.periodIndex = o.payrollMonth;
+}
+
+void bonusDialog(Session& session) {
+    Ui& ui = session.ui;
+    RunOptions& o = session.options;
+    ui.openPullDown(35, 7, 21, 3, FrameStyle::Single);
+    writeLines(ui, {"Δώρο Πάσχα"_cp, "Δώρο Χριστουγέννων"_cp, "Επίδομα Αδειας"_cp});
+    if (o.bonusKind < 1 || o.bonusKind > 3) o.bonusKind = 2;
+    ui.choosePullDown(22, o.bonusKind);
+    o.periodIndex = o.bonusKind + 12;
+}
+
+void yearDialog(Session& session) {
+    Ui& ui = session.ui;
+    ui.openPullDown(41, 7, 21, 2, FrameStyle::Single);
+    for (;;) {
+        writeLines(ui, {yearLine(session.options), continueText()});
+        int line = chooseWithReset(ui, 22, 2);
+        if (ui.escapePressed || line == 2) return;
+        typeYear(session, 1);
+    }
+}
+
+void overtimeDialog(Session& session) {
+    Ui& ui = session.ui;
+    RunOptions& o = session.options;
+    ui.openPullDown(30, 12, 46, 4, FrameStyle::Single);
+    for (;;) {
+        writeLines(ui, {
+                           " Τίτλος     : "_cp + align(o.overtimeTitle, 25, 'L'),
+                           " Ημ. Αρχής  : "_cp + align(formatDateShort(o.overtimeStart), 15, 'L'),
+                           " Ημ. Τέλους : "_cp + align(formatDateShort(o.overtimeEnd), 15, 'L'),
+                           continueText(),
+                       });
+        int line = chooseWithReset(ui, 10, 4);
+        if (ui.escapePressed || line == 4) break;
+        startField(ui, 15, line);
+        if (line == 1) {
+            std::string title = ui.inputGreekText(25);
+            if (!ui.escapePressed && !ui.lastEntryWasEmpty()) o.overtimeTitle = title;
+        } else {
+            ui.inputDate(line == 2 ? o.overtimeStart : o.overtimeEnd);
+        }
+        ui.escapePressed = false;  // Esc in a field goes back to the lines
+    }
+    o.periodIndex = 19;
+}
+
+void listOptions(Session& session) {
+    Ui& ui = session.ui;
+    RunOptions& o = session.options;
+    // "Eξoδοs": the label as the lists have always shown it, Latin and Greek letters mixed.
+    const std::string destinationLabel = " E" + "ξ"_cp + "o" + "δο"_cp + "s      : ";
+    const std::string groupingTexts[3] = {"Ανα ΔΟΥ"_cp, "Ανα"_cp + align(" υπηρεσία"_cp, 10, 'L'), "Ολα    "_cp};
+    session.outputDestination = 0;
+    o.listIncludeDeleted = false;
+    ui.openPullDown(49, 11, 28, 5, FrameStyle::Single);
+    int& selection = session.menus.listOptionsSelection;
+    for (;;) {
+        if (o.listGrouping < 1 || o.listGrouping > 3) o.listGrouping = 3;
+        writeLines(ui, {
+                           destinationLabel + destinationName(session.outputDestination),
+                           " Αλφαβητικά  : "_cp + yesNo(o.listAlphabetical),
+                           " Ελεγχος     : "_cp + groupingTexts[o.listGrouping - 1],
+                           " Διαγραμμένοι: "_cp + yesNo(o.listIncludeDeleted),
+                           continueText(),
+                       });
+        ui.escapePressed = false;
+        if (selection < 1 || selection > 5) selection = 5;
+        ui.choosePullDown(14, selection);
+        if (ui.escapePressed || selection == 5) return;
+        switch (selection) {
+            case 1: session.outputDestination = session.outputDestination == 1 ? 0 : 1; break;
+            case 2: o.listAlphabetical = !o.listAlphabetical; break;
+            case 3: o.listGrouping = o.listGrouping % 3 + 1; break;
+            case 4: o.listIncludeDeleted = !o.listIncludeDeleted; break;
+            default: break;
+        }
+    }
+}
+
+void registryPrintoutOptions(Session& session, bool& verticalBars) {
+    Ui& ui = session.ui;
+    RunOptions& o = session.options;
+    ui.openPullDown(11, 9, 29, 4, FrameStyle::Single);
+    for (;;) {
+        if (session.outputDestination == 0) session.outputDestination = 1;
+        writeLines(ui, {
+                           " Εξοδος           : "_cp + destinationName(session.outputDestination),
+                           " Κατάσταση        : "_cp + scopeText(o.statementScope),
+                           " Κατακόρ.γραμμές  : "_cp + yesNo(verticalBars),
+                           continueText(),
+                       });
+        int line = chooseWithReset(ui, 18, 4);
+        if (ui.escapePressed || line == 4) return;
+        if (line == 1) session.outputDestination = session.outputDestination == 1 ? 2 : 1;
+        if (line == 2) o.statementScope = o.statementScope == 0 ? 1 : 0;
+        if (line == 3) verticalBars = !verticalBars;
+    }
+}
+
+}  // namespace misthos

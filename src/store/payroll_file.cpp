@@ -1,0 +1,74 @@
+#include "store/payroll_file.h"
+
+#include <algorithm>
+
+#include "platform/cp737.h"
+#include "store/file_names.h"
+#include "util/amounts.h"
+#include "util/dates.h"
+
+namespace misthos {
+
+PayrollFile PayrollFile::open(const std::string& base) {
+    checkBaseName(base);
+    PayrollFile f;
+    f.file_ = RecordFile::open(payrollFileName(base), EmployeeRecord::kSize);
+    return f;
+}
+
+PayrollFile PayrollFile::openForReading(const std::string& base) {
+    checkBaseName(base);
+    PayrollFile f;
+    f.file_ = RecordFile::openForReading(payrollFileName(base), EmployeeRecord::kSize);
+    return f;
+}
+
+EmployeeRecord PayrollFile::readCard(int sequenceNumber) const {
+    std::array<std::uint8_t, EmployeeRecord::kSize> bytes{};
+    file_.read(static_cast<std::size_t>(sequenceNumber - 1), bytes.data());
+    return EmployeeRecord::decode(bytes.data());
+}
+
+void PayrollFile::writeCard(int sequenceNumber, const EmployeeRecord& card) {
+    auto bytes = card.encoded();
+    file_.write(static_cast<std::size_t>(sequenceNumber - 1), bytes.data());
+}
+
+int PayrollFile::appendCard(const EmployeeRecord& card) {
+    auto bytes = card.encoded();
+    return static_cast<int>(file_.append(bytes.data())) + 1;
+}
+
+std::uint16_t PayrollFile::maxStatementOrder() const {
+    std::vector<std::uint8_t> bytes = file_.readAll();
+    std::uint16_t largest = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += EmployeeRecord::kSize) {
+        auto order = static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+        largest = std::max(largest, order);
+    }
+    return largest;
+}
+
+std::vector<EmployeeRecord> PayrollFile::readAllCards() const {
+    std::vector<std::uint8_t> bytes = file_.readAll();
+    std::vector<EmployeeRecord> cards;
+    cards.reserve(file_.recordCount());
+    for (std::size_t at = 0; at < bytes.size(); at += EmployeeRecord::kSize)
+        cards.push_back(EmployeeRecord::decode(bytes.data() + at));
+    return cards;
+}
+
+EmployeeRecord newCardDefaults(int sequenceNumber, std::uint16_t statementOrder, int payrollYear) {
+    EmployeeRecord card;  // every byte zero
+    card.amtNumber = static_cast<std::uint16_t>(sequenceNumber);
+    card.statementOrder = statementOrder;
+    card.branch = "ΠΕ2"_cp;
+    card.oldScaleStep = 18;
+    card.deductionCategory = 0;
+    card.ikaInsured = true;
+    parseDate("1/9/" + fixedDigits(static_cast<std::uint32_t>(payrollYear), 4), card.serviceStartDate);
+    parseDate("21/6/" + fixedDigits(static_cast<std::uint32_t>((payrollYear + 1) % 100), 2), card.serviceEndDate);
+    return card;
+}
+
+}  // namespace misthos

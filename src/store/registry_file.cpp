@@ -1,0 +1,167 @@
+#include "store/registry_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/cp737.h"
+#include "platform/failure.h"
+#include "store/file_names.h"
+#include "util/amounts.h"
+
+namespace misthos {
+
+namespace {
+constexpr int kReadBeyondEnd = 100;
+}  // namespace
+
+RegistryFile RegistryFile::open(const std::string& base) {
+    checkBaseName(base);
+    RegistryFile f;
+    f.file_ = RecordFile::open(registryFileName(base), RegistryRecord::kSize);
+    return f;
+}
+
+RegistryFile RegistryFile::openForReading(const std::string& base) {
+    checkBaseName(base);
+    RegistryFile f;
+    f.file_ = RecordFile::openForReading(registryFileName(base), RegistryRecord::kSize);
+    return f;
+}
+
+RegistryFile RegistryFile::openFor(const std::string& base, int cardCount) {
+    RegistryFile f = open(base);
+    checkRegistryCoversPayroll(f.recordCount(), cardCount, base);
+    return f;
+}
+
+void checkRegistryCoversPayroll(int registryRecords, int cardCount, const std::string& base) {
+    if (registryRecords < cardCount)
+        throw ProgramStop(kReadBeyondEnd, true,
+                          "damaged registry file " + cp737ToUtf8(registryFileName(base)) + ": it holds " +
+                              std::to_string(registryRecords) + " records for " + std::to_string(cardCount) +
+                              " cards; nothing was written");
+}
+
+RegistryRecord RegistryFile::read(int position) const {
+    std::vector<std::uint8_t> bytes(RegistryRecord::kSize);
+    file_.read(static_cast<std::size_t>(position), bytes.data());
+    return RegistryRecord::decode(bytes.data());
+}
+
+void RegistryFile::write(int position, const RegistryRecord& record) {
+    std::vector<std::uint8_t> bytes(RegistryRecord::kSize);
+    record.encode(bytes.data());
+    file_.write(static_cast<std::size_t>(position), bytes.data());
+}
+
+void RegistryFile::appendEmpty() {
+    std::vector<std::uint8_t> zeros(RegistryRecord::kSize, 0);
+    file_.append(zeros.data());
+}
+
+std::vector<RegistryRecord> RegistryFile::readAll() const {
+    std::vector<std::uint8_t> bytes = file_.readAll();
+    std::vector<RegistryRecord> records(file_.recordCount());
+    for (std::size_t p = 0; p < records.size(); ++p)
+        records[p] = RegistryRecord::decode(bytes.data() + p * RegistryRecord::kSize);
+    return records;
+}
+
+void appendEmptyRegistryRecord(const std::string& base) {
+    RegistryFile f = RegistryFile::open(base);
+    f.appendEmpty();
+}
+
+void rebuildRegistryFile(const std::string& base, int cardCount) {
+    checkBaseName(base);
+    std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::max(cardCount, 0)) * RegistryRecord::kSize, 0);
+    replaceFileContents(registryFileName(base), zeros);
+}
+
+// ---- Slots -------------------------------------------------------------------
+
+int runKindOfSlot(int slot) {
+    if (slot >= 13 && slot <= 15) return 1;
+    if (slot == 16) return 5;
+    if (slot >= 17 && slot <= 19) return 2;
+    return 0;
+}
+
+LoadedSlot loadSlot(const RegistryRecord& record, int slot, int runKind, int bonusKind) {
+    const RegistrySlot& s = record.slot(slot);
+    LoadedSlot loaded;
+    loaded.payItems = s.amounts;
+    loaded.daysWorked = s.quantity;
+    if (runKind == 0) {
+        loaded.contributionBase = s.amounts[11];
+        loaded.insuranceDays = roundUnits(std::min(s.amounts[11] / 10.52, loaded.daysWorked * 5.0 / 6.0));
+    } else {
+        loaded.insuranceDays = 0;
+        loaded.daysWorked = 120.0 * bonusKind;
+    }
+    return loaded;
+}
+
+std::uint8_t slotQuantity(double daysWorked) {
+    if (daysWorked > 255) return 255;
+    if (!(daysWorked > 0)) return 0;
+    return static_cast<std::uint8_t>(std::min(255.0, roundUnits(daysWorked)));
+}
+
+bool writeRegistrySlot(RegistryFile& file, int position, int slot, const PayAmounts& items, double daysWorked,
+                       std::uint16_t statementOrder, RegistryWriting& writing, OverwriteQuestion& question) {
+    if (!writing.enabled) return false;
+    RegistryRecord record = file.read(position);
+    if (record.isSlotInUse(slot) && (writing.selectedEmployees || statementOrder == 1)) {
+        if (!question.confirm()) {
+            writing.enabled = false;
+            return false;
+        }
+    }
+    RegistrySlot& s = record.slot(slot);
+    s.quantity = slotQuantity(daysWorked);
+    s.amounts = items;
+    file.write(position, record);
+    return true;
+}
+
+void addToSlot(RegistrySlot& slot, const PayAmounts& items, int runKind) {
+    // A byte: a 256th sum would wrap to 0 and make the slot look empty.
+    if (slot.quantity < 255) ++slot.quantity;
+    for (int i = 0; i < kPayItemCount; ++i) {
+        if (runKind == 2 && i == 1)
+            slot.amounts[i] = items[i];  // the hourly overtime rate is not a sum
+        else
+            slot.amounts[i] += items[i];
+    }
+}
+
+void addToRegistrySlot(RegistryFile& file, int position, int slot, const PayAmounts& items, int runKind) {
+    RegistryRecord record = file.read(position);
+    addToSlot(record.slot(slot), items, runKind);
+    file.write(position, record);
+}
+
+int writeDifferencesSlot(RegistryRecord& record, const PayAmounts& items, int payrollMonth) {
+    auto previousMonth = static_cast<std::uint8_t>(payrollMonth == 1 ? 12 : payrollMonth - 1);
+    for (int k = 25; k >= 22; --k) {
+        if (!record.isSlotInUse(k)) {
+            record.slot(k).quantity = previousMonth;
+            record.slot(k).amounts = items;
+            return k;
+        }
+    }
+    RegistrySlot& s = record.slot(21);
+    s.quantity = previousMonth;
+    for (int i = 0; i < kPayItemCount; ++i) s.amounts[i] += items[i];
+    return 21;
+}
+
+int writeDifferencesSlot(RegistryFile& file, int position, const PayAmounts& items, int payrollMonth) {
+    RegistryRecord record = file.read(position);
+    int slot = writeDifferencesSlot(record, items, payrollMonth);
+    file.write(position, record);
+    return slot;
+}
+
+}  // namespace misthos

@@ -1,0 +1,165 @@
+#include "util/long_name_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+
+namespace misthos {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 4096;
+constexpr std::size_t kMaxNameLength = 255;
+constexpr int kPathNotFound = 3;
+
+// The DOS error of a failed open: a missing file is 2, but a missing
+// directory on the way to it is 3 ("Δε βρίσκω το μονοπάτι"), as is every
+// failure to create a file for want of its directory.
+int openError(int err, const std::filesystem::path& path, bool creating) {
+    if (err == ENOENT || err == ENOTDIR) {
+        std::error_code ec;
+        if (creating || !std::filesystem::is_directory(path.parent_path(), ec)) return kPathNotFound;
+    }
+    return dosErrorFromErrno(err);
+}
+
+}  // namespace
+
+LongNameTextFile::~LongNameTextFile() {
+    // Output written before a failure stays; a second failure while the run
+    // is already ending is not reported.
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void LongNameTextFile::assign(std::string_view dosName) {
+    close();
+    name_.assign(dosName.substr(0, kMaxNameLength));
+}
+
+int LongNameTextFile::open(int flags, bool writing, bool seekEnd) {
+    close();
+    ResolvedName resolved = resolveDosName(name_);
+    std::filesystem::path path;
+    if (resolved.kind == ResolvedName::Kind::Null) path = "/dev/null";
+    else if (resolved.kind == ResolvedName::Kind::File) path = resolved.path;
+    else return 5;  // a printer port is not a file
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) return openError(errno, path, (flags & O_CREAT) != 0);
+    if (seekEnd && ::lseek(fd, 0, SEEK_END) < 0) {
+        int err = errno;
+        ::close(fd);
+        return dosErrorFromErrno(err);
+    }
+    fd_ = fd;
+    writing_ = writing;
+    buffer_.clear();
+    readPos_ = 0;
+    return 0;
+}
+
+int LongNameTextFile::tryOpenRead() { return open(O_RDONLY, false, false); }
+int LongNameTextFile::tryOpenWrite() { return open(O_WRONLY | O_CREAT | O_TRUNC, true, false); }
+int LongNameTextFile::tryOpenAppend() { return open(O_WRONLY, true, true); }
+
+namespace {
+void stopOnError(int error, const std::string& name) {
+    if (error != 0) stopWithIoError(error, cp737ToUtf8(name));
+}
+}  // namespace
+
+void LongNameTextFile::openRead() { stopOnError(tryOpenRead(), name_); }
+void LongNameTextFile::openWrite() { stopOnError(tryOpenWrite(), name_); }
+void LongNameTextFile::openAppend() { stopOnError(tryOpenAppend(), name_); }
+
+void LongNameTextFile::writeOut(const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd_, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            stopWithErrno(cp737ToUtf8(name_));
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+}
+
+void LongNameTextFile::write(std::string_view bytes) {
+    if (!isWriting()) stopWithIoError(105, cp737ToUtf8(name_));  // not open for writing
+    if (buffer_.size() + bytes.size() > kBufferSize) {
+        flush();
+        if (bytes.size() >= kBufferSize) {
+            writeOut(bytes.data(), bytes.size());
+            return;
+        }
+    }
+    buffer_.append(bytes);
+}
+
+void LongNameTextFile::writeLine(std::string_view text) {
+    write(text);
+    write("\r\n");
+}
+
+void LongNameTextFile::flush() {
+    if (!isWriting() || buffer_.empty()) return;
+    std::string pending;
+    pending.swap(buffer_);
+    writeOut(pending.data(), pending.size());
+}
+
+bool LongNameTextFile::fillBuffer() {
+    if (!isOpen() || writing_) stopWithIoError(104, cp737ToUtf8(name_));  // not open for reading
+    buffer_.resize(kBufferSize);
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer_.data(), kBufferSize);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) stopWithErrno(cp737ToUtf8(name_));
+        buffer_.resize(std::size_t(n));
+        readPos_ = 0;
+        return n > 0;
+    }
+}
+
+int LongNameTextFile::readByte() {
+    if (readPos_ >= buffer_.size() && !fillBuffer()) return -1;
+    return static_cast<unsigned char>(buffer_[readPos_++]);
+}
+
+bool LongNameTextFile::readLine(std::string& line) {
+    line.clear();
+    int c = readByte();
+    if (c < 0) return false;
+    while (c >= 0 && c != '\n') {
+        line += char(c);
+        c = readByte();
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+void LongNameTextFile::close() {
+    if (!isOpen()) return;
+    int fd = fd_;
+    try {
+        flush();
+    } catch (...) {
+        ::close(fd);
+        fd_ = -1;
+        buffer_.clear();
+        throw;
+    }
+    fd_ = -1;
+    buffer_.clear();
+    readPos_ = 0;
+    if (::close(fd) != 0 && writing_) stopWithErrno(cp737ToUtf8(name_));
+}
+
+}  // namespace misthos
