@@ -1,5 +1,6 @@
 // misthos demo DIR: a demo installation with made-up services and employees,
 // written through the same store code as the program's own files.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,10 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "frame/exit_messages.h"
+#include "frame/run_options.h"
+#include "pay/computation.h"
+#include "pay/run_kinds.h"
 #include "platform/clock.h"
 #include "platform/config.h"
 #include "platform/cp737.h"
@@ -190,7 +195,7 @@ EmployeeRecord makeCard(Dice& dice, int sequence, int index, const CardPlan& pla
     }
     c.grade = static_cast<std::uint8_t>(cp(kGradeLetters[grade])[0]);
     c.scaleStep = static_cast<std::int8_t>(dice.below(steps));
-    int yearsOfService = 2 + grade * 5 + c.scaleStep * 2 + dice.below(3);
+    int yearsOfService = std::min(34, 1 + grade * 4 + c.scaleStep + dice.below(3));
     int startYear = schoolYear - yearsOfService;
     c.oldScaleStep = static_cast<std::uint8_t>(std::max(1, 18 - yearsOfService / 2));
     if (plan.teacher)
@@ -198,21 +203,23 @@ EmployeeRecord makeCard(Dice& dice, int sequence, int index, const CardPlan& pla
     else
         c.branch = cp(kAdminBranches[plan.category][dice.below(3)]);
 
-    int birthYear = startYear - 24 - dice.below(6);
+    int birthYear = startYear - 23 - dice.below(6);
     c.serviceStartDate = makeDate(1, plan.teacher ? 9 : 1 + dice.below(12), startYear);
-    c.serviceEndDate = makeDate(30, 6, birthYear + 67);
+    c.serviceEndDate = makeDate(30, 6, std::max(birthYear + 67, schoolYear + 3));  // retirement
 
     // Cards 4, 9 and 14 carry a wrong check digit for the identifier checks.
     c.taxNumber = taxNumber(dice, index != 3);
     c.amka = amka(dice, birthYear, index != 8);
     c.iban = iban(dice, index != 13);
 
-    c.children = static_cast<std::int8_t>(index == 5 ? 6 : dice.below(100) < 35 ? 0 : dice.below(5));
+    c.children = static_cast<std::int8_t>(index == 5 ? 6 : index == 15 ? 5 : dice.below(100) < 35 ? 0 : dice.below(5));
     static const std::uint8_t kDeductionCategories[] = {0, 0, 0, 0, 1, 1, 2, 3, 5, 4, 6};
     c.deductionCategory = dice.pick(kDeductionCategories);
     c.ikaInsured = true;
     static const std::uint16_t kPackages[] = {50106, 50106, 50106, 101, 103, 105};
     c.insurancePackageCode = startYear >= 2011 ? 101 : dice.pick(kPackages);
+    if (index == 1) c.insurancePackageCode = 103;
+    if (index == 5) c.insurancePackageCode = 105;
     c.teaxMember = dice.below(100) < 40;
     if (!c.teaxMember && dice.below(100) < 30) c.teaxAmounts = {12.50, 8.00};
     c.mtpyMember = plan.teacher && dice.below(100) < 60;
@@ -254,7 +261,29 @@ EmployeeRecord makeCard(Dice& dice, int sequence, int index, const CardPlan& pla
     return c;
 }
 
-void writeServiceFiles(const DemoService& service, bool teacher, unsigned seed, int schoolYear) {
+// The registry of a card as the regular runs of the months before `today`
+// in its year would have left it.
+RegistryRecord paidMonths(const EmployeeRecord& card, bool teacher, Date today) {
+    RegistryRecord record;
+    if (card.isDeleted()) return record;
+    for (int month = 1; month < today.month; ++month) {
+        RunOptions options;
+        options.payrollMonth = static_cast<std::uint16_t>(month);
+        options.payrollYear = today.year;
+        options.staffCategory = teacher ? 0 : 1;
+        applyRunsMenuDefaults(options);
+        RunContext run = setUpRegularRun(options);
+        BatchQuestions answers;
+        PayResult pay = computeEmployeePay(card, run, answers);
+        if (pay.items[15] <= 0) continue;
+        RegistrySlot& slot = record.slot(month);
+        slot.quantity = slotQuantity(pay.daysWorked);
+        slot.amounts = pay.items;
+    }
+    return record;
+}
+
+void writeServiceFiles(const DemoService& service, bool teacher, unsigned seed, Date today, int schoolYear) {
     std::string base = service.fileName;
     createServiceFiles(base);
     PayrollFile payroll = PayrollFile::open(base);
@@ -268,11 +297,12 @@ void writeServiceFiles(const DemoService& service, bool teacher, unsigned seed, 
         card.statementOrder = index == deletedIndex ? 0 : ++order;
         payroll.appendCard(card);
         registry.appendEmpty();
+        registry.write(index, paidMonths(card, teacher, today));
     }
 }
 
 void writeDataDirectory(const fs::path& root, const char* name, const DemoService* services, std::size_t count,
-                        bool teacher, int schoolYear) {
+                        bool teacher, Date today, int schoolYear) {
     fs::create_directories(root / name / "MHTR");
     fs::create_directories(root / name / "PRINTS");
     changeDirectoryOrStop(name);
@@ -290,7 +320,8 @@ void writeDataDirectory(const fs::path& root, const char* name, const DemoServic
         r.customerCode = s.customerCode;
         r.contractNumber = s.contract;
         appendService(table, r);
-        if (s.cards > 0) writeServiceFiles(s, teacher, static_cast<unsigned>(i + 1 + (teacher ? 0 : 10)), schoolYear);
+        if (s.cards > 0)
+            writeServiceFiles(s, teacher, static_cast<unsigned>(i + 1 + (teacher ? 0 : 10)), today, schoolYear);
     }
     returnToStartDirectory();
 }
@@ -321,12 +352,13 @@ int runDemoCommand(int argc, char** argv) {
         setConfig(Config::defaults());
         Date today = systemDate();
         int schoolYear = today.month >= 9 ? today.year : today.year - 1;
-        writeDataDirectory(startDirectory(), "anapl", kTeachingServices, std::size(kTeachingServices), true,
+        writeDataDirectory(startDirectory(), "anapl", kTeachingServices, std::size(kTeachingServices), true, today,
                            schoolYear);
-        writeDataDirectory(startDirectory(), "danapl", kAdminServices, std::size(kAdminServices), false,
+        writeDataDirectory(startDirectory(), "danapl", kAdminServices, std::size(kAdminServices), false, today,
                            schoolYear);
     } catch (const ProgramStop& stop) {
-        std::fprintf(stderr, "misthos demo: %s (error %d)\n", stop.detail.c_str(), stop.code);
+        std::fprintf(stderr, "misthos demo: %s%s%s\n", cp737ToUtf8(exitMessage(stop.code, stop.ioError)).c_str(),
+                     stop.detail.empty() ? "" : ": ", stop.detail.c_str());
         return stop.code;
     } catch (const fs::filesystem_error& error) {
         std::fprintf(stderr, "misthos demo: %s\n", error.what());

@@ -7,6 +7,7 @@
 #include "cli/batch_args.h"
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "frame/exit_messages.h"
 #include "platform/config.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
@@ -217,11 +218,14 @@ int dumpRegistry(const BatchArgs& args) {
                              std::to_string(file.recordCount())};
         appendRegistryRecord(out, static_cast<int>(s), file.read(static_cast<int>(s - 1)));
     } else {
-        std::vector<RegistryRecord> records = file.readAll();
-        out.reserve(records.size() * 6000);
-        for (std::size_t p = 0; p < records.size(); ++p) {
+        // One read of the whole file, each record decoded as it is written.
+        std::vector<std::uint8_t> bytes = file.file().readAll();
+        std::size_t count = bytes.size() / RegistryRecord::kSize;
+        out.reserve(count * 6200 + 64);
+        for (std::size_t p = 0; p < count; ++p) {
             if (p > 0) out += ',';
-            appendRegistryRecord(out, static_cast<int>(p + 1), records[p]);
+            appendRegistryRecord(out, static_cast<int>(p + 1),
+                                 RegistryRecord::decode(bytes.data() + p * RegistryRecord::kSize));
         }
     }
     out += "]}";
@@ -244,8 +248,8 @@ int runDumpCommand(int argc, char** argv) {
         std::fprintf(stderr, "misthos dump: %s\n%s", error.message.c_str(), kUsage);
         return 2;
     } catch (const ProgramStop& stop) {
-        std::fprintf(stderr, "misthos dump: %s%s(%s %d)\n", stop.detail.c_str(), stop.detail.empty() ? "" : " ",
-                     stop.ioError ? "error" : "exit code", stop.code);
+        std::fprintf(stderr, "misthos dump: %s%s%s\n", cp737ToUtf8(exitMessage(stop.code, stop.ioError)).c_str(),
+                     stop.detail.empty() ? "" : ": ", stop.detail.c_str());
         return stop.code;
     }
 }

@@ -1,5 +1,6 @@
 #include "exports/xml_psp.h"
 
+#include "pay/pay_items.h"
 #include "platform/cp737.h"
 #include "store/file_names.h"
 #include "util/amounts.h"
@@ -10,14 +11,6 @@ namespace misthos {
 namespace {
 
 constexpr const char* NL = "\r\n";
-
-// Default income codes by pay item ("--" where an item has none).
-constexpr std::array<const char*, 39> kDefaultIncomeCodes = {
-    "1",       "4",       "9",       "7",       "41",      "11",      "20",      "6",
-    "19",      "22",      "10",      "--",      "5",       "4002100", "--",      "--",
-    "3011300", "4003101", "4013400", "4999901", "4033500", "4033701", "4051700", "4033900",
-    "4034000", "4033800", "3324100", "3324300", "4008300", "4013500", "4013601", "--",
-    "--",      "4002100", "4002100", "--",      "--",      "--",      "--"};
 
 // Base of the rank code by scale step 0..8.
 constexpr std::array<int, 9> kRankBase = {681, 686, 691, 696, 701, 706, 710, 713, 715};
@@ -116,6 +109,20 @@ EmployerShares& EmployerShares::operator+=(const EmployerShares& other) {
     return *this;
 }
 
+XmlContext xmlContext(const RunOptions& options, int runKind, const ServiceRecord& service,
+                      XmlBudgetCodes budgetCodes) {
+    XmlContext ctx;
+    ctx.payrollMonth = options.payrollMonth;
+    ctx.payrollYear = options.payrollYear;
+    ctx.periodIndex = options.periodIndex;
+    ctx.advancePayMode = options.advancePayMode;
+    ctx.staffCategory = options.staffCategory;
+    ctx.runKind = runKind;
+    ctx.service = &service;
+    ctx.budgetCodes = budgetCodes;
+    return ctx;
+}
+
 EmployerShares employerShares23(XmlItems items) {
     EmployerShares e;
     e.pension = roundCents(items[20] * 2 / 3);
@@ -152,7 +159,8 @@ int xmlRankCode(const EmployeeRecord& card) {
 }
 
 std::string xmlDefaultIncomeCode(int item) {
-    return item >= 0 && item < 39 ? std::string(kDefaultIncomeCodes[std::size_t(item)]) : std::string();
+    // The export codes of the pay-item catalogue.
+    return item >= 0 && item < 39 ? std::string(payItemCatalogue()[std::size_t(item)].exportCode) : std::string();
 }
 
 std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, int runKind) {

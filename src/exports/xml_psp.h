@@ -10,28 +10,41 @@
 // are escaped in every text taken from a record, so that the document stays
 // well-formed whatever a name holds. Nothing else is changed.
 //
-// Who calls what (the statement run driver):
-//   printTitle, first page, "Καταστάσεις" mode, not differencesMode:
+// Who calls what. `xml` is the run's XML output: the file opened by DOS name
+// xmlSubmissionName(..) + ".xml" in "Καταστάσεις" mode, "nul" in
+// "Αναλύσεις" mode (nothing reaches the disk); `ctx` = xmlContext(..) once
+// per run. Nothing is written when the file is opened, so a run that prints
+// no employee leaves it empty.
+//   printTitle, first page (serialNumber 0), "Καταστάσεις", not differencesMode:
 //       writeHeader23(xml, ctx)
 //   printEmployee, after addToTotals, not differencesMode:
 //       writeEmployee23(xml, ctx, card)
 //       writeIncome23(xml, ctx, incomeTypeText(runKind, quarterlyEarnings), items)
 //       writeNet23(xml, items)
-//   addToTotals: shares += employerShares23(items)       (S1, S2, S3)
+//   addToTotals: shares += employerShares23(items)            (S1, S2, S3)
 //   finishStatement, at its very end, after printCashBook:
 //       writeTotals23(xml, ctx, xmlTotalsFromColumns(columnTotals),
-//                     payItemsAfterCashBook, shares)
-//   differences run, per accepted employee (into the work file):
-//       writeEmployee23; per month piece writeIncome23(..,
-//       differencesIncomeTypeText(pieceStart, pieceEnd), pieceItems);
-//       writeTaxIncome23(.., text of the last piece, accumulatedItems); writeNet23
-//   overtime title, first page, "Καταστάσεις" mode:
+//                     totalsAfterCashBook, shares)
+//     where totalsAfterCashBook are the column totals with item 20 increased
+//     by items 21 and 23 (what the cash-book summary copies into PayItems).
+//   differences run, per accepted employee (into its work file, appended to
+//   the XML file on acceptance; the header once before the first one):
+//       writeEmployee23(work, ctx, card)
+//       per month piece: writeIncome23(work, ctx,
+//           differencesIncomeTypeText(pieceStart, pieceEnd), pieceItems)
+//       writeTaxIncome23(work, ctx, text of the last piece, accumulatedItems)
+//       writeNet23(work, accumulatedItems)
+//   overtime title, first page, "Καταστάσεις":
 //       writeHeader22(xml, ctx, overtimeTitle, overtimeStart, overtimeEnd)
-//   overtime printEmployee:
+//   overtime printEmployee, after the deposit-list line:
 //       writeEmployee22(xml, card)
-//       writeIncome22(xml, ctx, overtimeTitle, overtimeStart, overtimeEnd, items, shares)
+//       writeIncome22(xml, ctx, overtimeTitle, overtimeStart, overtimeEnd, items,
+//                     EmployerShares{r.employerFundPensionPart,
+//                                    r.employerFundSupplementaryPart,
+//                                    r.employerFundHealthPart})   (r: the PayResult)
 //       writeNet22(xml, items)
-//   overtime end of statement: writeTotals22(xml, xmlTotalsFromColumns(columnTotals))
+//   overtime end of statement, after the deposit-list totals:
+//       writeTotals22(xml, xmlTotalsFromColumns(columnTotals))
 // The writers never change the caller's amounts: the employer-share
 // adjustments of items 20, 24 and 25 are made on a copy.
 #pragma once
@@ -43,6 +56,7 @@
 
 #include "platform/config.h"
 #include "platform/devices.h"
+#include "frame/run_options.h"
 #include "store/employee_record.h"
 #include "store/service_record.h"
 #include "util/dates.h"
@@ -81,6 +95,13 @@ struct XmlContext {
     // editor telephone and e-mail, commitment numbers); null: config().
     const Config* settings = nullptr;
 };
+
+// The context of a run from its options (payroll month and year,
+// periodIndex, advancePayMode, staffCategory), the run kind, the current
+// service and the run's working budget codes (PayItemTables::codes); the
+// settings are config(). The service and the codes must outlive the run.
+XmlContext xmlContext(const RunOptions& options, int runKind, const ServiceRecord& service,
+                      XmlBudgetCodes budgetCodes);
 
 // The three employer shares of the engineers' fund: 4033500 (pension,
 // item 20 x 2/3), 4033800 (supplementary, item 25 / 2), 4034000 (health,

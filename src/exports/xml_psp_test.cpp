@@ -462,6 +462,42 @@ TEST(XmlPsp, TotalsFromColumns) {
     EXPECT_DOUBLE_EQ(employerShares23(t).pension, 0.01);
 }
 
+// The [xml] settings of misthos.toml are what the documents carry.
+TEST(XmlPsp, SettingsFromTheConfigurationFile) {
+    Config c = parseConfig(
+        "[xml]\npspNamespace23 = \"urn:a/psp/2.3\"\npspNamespaceBase = \"urn:a/psp\"\n"
+        "pspNamespace22 = \"urn:a/psp/2.2\"\neditorTelephone = \"2109999999\"\n"
+        "editorEmail = \"a@b.gr\"\n[xml.commitments]\nitem0 = \"12345678\"\nitem13 = \"87654321\"\n"
+        "teachersEarnings = \"11112222\"\n");
+    Fixture admin(false, 0, 3, 3);
+    admin.ctx.settings = &c;
+    std::string doc = document23(admin, adminCard(), adminBonusItems());
+    EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><psp xmlns=\"urn:a/psp/2.3\" xmlns:xsi=\""
+                        "http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"urn:a/psp psp-2.3.xsd\">",
+                        0),
+              0u);
+    EXPECT_NE(doc.find("<KAE value=\"0211\" amount=\"400.00\" Commitment=\"12345678\"/>"), std::string::npos);
+    EXPECT_NE(doc.find("<KAE value=\"0291\" amount=\"0.00\" Commitment=\"87654321\"/>"), std::string::npos);
+    Fixture teachers(true, 0, 3, 3);
+    teachers.ctx.settings = &c;
+    EXPECT_NE(document23(teachers, teacherCard(), teacherItems()).find("Commitment=\"11112222\""),
+              std::string::npos);
+    StringSink out;
+    writeHeader22(out, admin.ctx, kOvertimeTitle, kOvertimeStart, kOvertimeEnd);
+    EXPECT_NE(out.text.find("<ns:psp xmlns:ns=\"urn:a/psp/2.2\">"), std::string::npos);
+    EXPECT_NE(out.text.find("<ns:editorTel>2109999999</ns:editorTel>"), std::string::npos);
+    EXPECT_NE(out.text.find("<ns:editorEmail>a@b.gr</ns:editorEmail>"), std::string::npos);
+    // Built-in defaults: the namespaces end as the schema versions require.
+    Config d = Config::defaults();
+    EXPECT_TRUE(d.pspNamespace23.ends_with("/psp/2.3"));
+    EXPECT_TRUE(d.pspNamespace22.ends_with("/psp/2.2"));
+    EXPECT_TRUE(d.pspNamespaceBase.ends_with("/psp"));
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14})
+        EXPECT_EQ(d.commitmentNumbers[std::size_t(k)].size(), 8u) << k;
+    EXPECT_EQ(d.teachersEarningsCommitment.size(), 8u);
+    EXPECT_EQ(d.teachersEmployerCommitment.size(), 8u);
+}
+
 TEST(XmlPsp, SubmissionFileNames) {
     Date today{7, 3, 2024};
     EXPECT_EQ(xmlSubmissionName("SXOL1   ", 0, 3, 2024, today, 0, false),

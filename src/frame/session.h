@@ -13,6 +13,8 @@
 //   session.serviceChoice      currentService, currentFileBase, mustChooseService
 //   session.card / .service / .registry / .registrySlot
 //                              the current record buffers
+//   session.payItems / .payItemTables
+//                              the current pay items and their catalogue
 //   session.settings           misthos.toml (read once at start)
 #pragma once
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <string_view>
 
 #include "frame/run_options.h"
+#include "pay/pay_items.h"
 #include "platform/config.h"
 #include "print/output.h"
 #include "print/printer.h"
@@ -77,6 +80,12 @@ struct Session {
     ServiceRecord service;
     RegistryRecord registry;
     int registrySlot = 1;            // the current registry slot (1..25)
+
+    // The 39 amounts of the current employee and period, and the names,
+    // budget codes and headings of the items for the run options (filled
+    // again each time a main menu draws its start box).
+    PayItems payItems{};
+    PayItemTables payItemTables;
 
     // The installation settings (misthos.toml), fixed for the run.
     const Config& settings = config();

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <langinfo.h>
@@ -43,6 +44,11 @@ void endCursesOnTerminate() {
     std::abort();
 }
 
+// A run that ends through exit() still gives the tty back.
+void endCursesAtExit() {
+    if (liveScreen != nullptr && !isendwin()) endwin();
+}
+
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     if (codeset == nullptr) return false;
@@ -54,11 +60,11 @@ bool localeIsUtf8() {
 }  // namespace
 
 std::unique_ptr<CursesTerminal> CursesTerminal::open() {
-    if (liveTerminal != nullptr) throw TerminalError("misthos: the terminal is already open");
+    if (liveTerminal != nullptr) throw TerminalError("the terminal is already open");
     std::setlocale(LC_ALL, "");
     if (!localeIsUtf8()) {
         throw TerminalError(
-            "misthos: the terminal needs a UTF-8 locale (for example LANG=C.UTF-8); Greek text cannot be shown otherwise");
+            "the terminal needs a UTF-8 locale (for example LANG=C.UTF-8); Greek text cannot be shown otherwise");
     }
     return std::unique_ptr<CursesTerminal>(new CursesTerminal());
 }
@@ -69,10 +75,12 @@ CursesTerminal::CursesTerminal() {
     liveScreen = newterm(nullptr, stdout, stdin);
     if (liveScreen == nullptr) {
         const char* term = std::getenv("TERM");
-        throw TerminalError(std::string("misthos: cannot use the terminal type \"") + (term ? term : "") + "\"");
+        throw TerminalError(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
     }
     liveTerminal = this;
     previousTerminate = std::set_terminate(endCursesOnTerminate);
+    static const bool atExitInstalled = std::atexit(endCursesAtExit) == 0;
+    (void)atExitInstalled;
     raw();
     noecho();
     nonl();
@@ -173,11 +181,11 @@ bool CursesTerminal::fits() const { return LINES >= kRows && COLS >= kColumns; }
 
 void CursesTerminal::drawTooSmallNotice() {
     erase();
-    char notice[120];
-    std::snprintf(notice, sizeof notice, "misthos: the window is %dx%d; it needs at least %dx%d.", COLS, LINES, kColumns,
-                  kRows);
-    mvaddnstr(0, 0, notice, COLS);
-    mvaddnstr(1, 0, "Enlarge it to go on.", COLS);
+    char notice[160];
+    std::snprintf(notice, sizeof notice, "Το παράθυρο είναι %dx%d: χρειάζεται τουλάχιστον %dx%d.", COLS, LINES,
+                  kColumns, kRows);
+    mvaddstr(0, 0, notice);
+    mvaddstr(1, 0, "Μεγαλώστε το για να συνεχίσετε.");
     refresh();
 }
 

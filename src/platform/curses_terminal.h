@@ -13,7 +13,8 @@
 namespace misthos {
 
 // The terminal cannot be used (no UTF-8 locale, no usable TERM). The message
-// is UTF-8, for stderr; main prints it and ends with exit code 1.
+// is UTF-8, for stderr, without a program-name prefix; main prints it and
+// ends with exit code 1.
 struct TerminalError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

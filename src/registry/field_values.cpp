@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/cp737.h"
+#include "platform/dos_path.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
 
@@ -114,9 +115,11 @@ std::optional<bool> yesNoEntry(std::string_view entry) {
 }
 
 bool isSafeFileBase(std::string_view entry) {
-    return entry.find('/') == std::string_view::npos &&
-           entry.find('\\') == std::string_view::npos &&
-           entry.find("..") == std::string_view::npos;
+    if (entry.find('/') != std::string_view::npos || entry.find('\\') != std::string_view::npos ||
+        entry.find("..") != std::string_view::npos)
+        return false;
+    // Only the first 8 characters name the files; they must make a plain name.
+    return isPlainBaseName(trimRight(entry.substr(0, 8)));
 }
 
 }  // namespace misthos

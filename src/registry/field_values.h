@@ -49,7 +49,8 @@ std::string gradeDisplay(std::uint8_t grade);
 std::optional<bool> yesNoEntry(std::string_view entry);
 
 // A base file name typed on the service card must stay inside the data
-// directory: no path separator and no "..".
+// directory: no path separator and no "..", and its first 8 characters
+// (what names the files) a plain, non-empty name.
 bool isSafeFileBase(std::string_view entry);
 
 }  // namespace misthos

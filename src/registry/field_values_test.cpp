@@ -91,6 +91,8 @@ TEST(FieldValues, YesNoAndFileNames) {
     EXPECT_FALSE(isSafeFileBase("..\\X"));
     EXPECT_FALSE(isSafeFileBase("A/B"));
     EXPECT_FALSE(isSafeFileBase(".."));
+    EXPECT_FALSE(isSafeFileBase("   "));
+    EXPECT_FALSE(isSafeFileBase("A:B"));
 }
 
 // The page moves of a list of 45 lines in a window of 10 rows.

@@ -2,6 +2,7 @@
 // search on surname and first name) and a registry slot of that employee.
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "store/employee_record.h"
@@ -11,7 +12,6 @@ namespace misthos {
 struct Session;
 class PayrollFile;
 class RegistryFile;
-struct RegistryRecord;
 
 // The search test: the text split at its first blank; the surname begins
 // with the first word (or the word is empty, or the text is "ΟΛΑ") and the
@@ -29,17 +29,15 @@ std::optional<int> chooseCard(Session& session, const PayrollFile& payroll);
 // chooseAndReadCard: chooseCard, then the card read into `card`.
 std::optional<int> chooseAndReadCard(Session& session, const PayrollFile& payroll, EmployeeRecord& card);
 
-// Where chooseSlot stands: the employee whose registry record is open. "+"
-// and "-" move to the next or previous employee in both files.
-struct SlotChoiceState {
-    int sequenceNumber = 1;   // the card and registry record in use
-    EmployeeRecord card;      // that card
-    RegistryRecord* record = nullptr;  // that registry record (owned by the caller)
-};
-
-// chooseSlot: a slot 1..25 (slot is in/out: the list opens on it), or
-// nullopt after Esc.
+// chooseSlot: a slot 1..25, or nullopt after Esc. `slot` is in/out (the
+// number in force and the list's proposal). "+" and "-" move to the next or
+// previous employee in both files: `sequenceNumber` and the session's card
+// and registry record buffers follow.
 std::optional<int> chooseSlot(Session& session, const PayrollFile& payroll, const RegistryFile& registry,
-                              SlotChoiceState& state, int& slot);
+                              int& sequenceNumber, int& slot);
+
+// The slot list line of slot k: number in 3, "*" in the middle of three
+// blanks when the slot is in use, the slot name in 16.
+std::string slotListLine(int slot, bool inUse);
 
 }  // namespace misthos

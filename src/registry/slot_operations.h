@@ -1,18 +1,13 @@
-// The registry slots of one employee from the registry menu: show, correct,
-// sum into, delete, change of service; and the overwrite question of the
-// payroll runs asked on the status line.
+// The registry slots of one employee, from the registry menu (show, correct,
+// sum into, delete: declared in frame/menu_actions.h), and the overwrite
+// question of the payroll runs asked on the status line.
 #pragma once
+#include "frame/menu_actions.h"
 #include "store/registry_file.h"
 
 namespace misthos {
 
 struct Session;
-
-void showRegistrySlots(Session& session);
-void correctRegistrySlots(Session& session);
-void sumIntoRegistrySlots(Session& session);
-void deleteRegistrySlots(Session& session);
-void changeRegistryService(Session& session);
 
 // "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;" on the status line from
 // column 5, answered yes or no.

@@ -125,7 +125,8 @@ public:
     // Blanks from the cursor to the right edge of the window.
     void clearToEndOfLine();
     // Removes the cursor's row of the window (the rows below move up, a blank
-    // row comes in at the bottom) / inserts a blank row there.
+    // row comes in at the bottom) / inserts a blank row there. A list scrolls
+    // by one line with gotoXY(1, 1) and deleteLine() or insertLine().
     void deleteLine();
     void insertLine();
 

@@ -9,16 +9,6 @@ namespace misthos::layout {
 
 namespace {
 
-// The three identity columns of the box, three heading lines each.
-const std::array<std::array<std::string, 3>, 3>& identityHeadings() {
-    static const std::array<std::array<std::string, 3>, 3> headings = {{
-        {"Α/Α"_cp, "ΑΜΤ"_cp, "   "},
-        {"   ΟΝΟΜΑΤΕΠΩΝΥΜΟ    "_cp, "ΚΛΑΔΟΣ  Β ΜΚ  ΜΗΤΡΩΟ"_cp, "ΑΠΕΡΓΙΑ ΛΟΓ.ΤΡΑΠΕΖΑΣ"_cp},
-        {"ΜΕΡΕΣ"_cp, "     ", "     "},
-    }};
-    return headings;
-}
-
 const std::string& bar() {
     static const std::string text = "│"_cp;
     return text;
@@ -61,11 +51,10 @@ std::string boxLine(std::string_view left, std::string_view mid, std::string_vie
     return line;
 }
 
-std::string headingLine(int line, const std::array<std::string, kItemCount>& itemHeadings) {
+std::string headingLine(int line, const std::array<std::string, kHeadingCount>& headings) {
     std::string text;
-    for (int c = 1; c <= 3; ++c) text += bar() + identityHeadings()[c - 1][line];
-    for (int c = 4; c <= kColumnCount; ++c) {
-        text += bar() + align(itemHeadings[(c - 4) * 3 + line], kColumnWidths[c], 'L');
+    for (int c = 1; c <= kColumnCount; ++c) {
+        text += bar() + align(headings[static_cast<std::size_t>((c - 1) * 3 + line)], kColumnWidths[c], 'L');
     }
     return text + bar();
 }
@@ -178,7 +167,7 @@ std::vector<std::string> fortnightReceiptLines(std::string_view statementTitle, 
         lines.push_back(blanks(7) + align("Ο Λαβών"_cp, w2, 'L') + "Ο Λαβών"_cp);
     } else {
         lines.push_back(align(title + " Α'15ήμερο "_cp, w2, 'L'));
-        lines.push_back(paid(firstAmount));
+        lines.push_back(align(paid(firstAmount), w2, 'L'));
         lines.push_back(blanks(7) + align("Ο Λαβών"_cp, w2, 'L'));
     }
     lines.emplace_back();
@@ -221,7 +210,9 @@ std::string cashBookNamedLine(std::string_view name, std::string_view budgetCode
     return align(name, 20, 'L') + align(budgetCode, 6, 'R') + "    ΕΥΡΩ   "_cp + amount(x, 12);
 }
 
-std::string cashBookLabelLine(std::string_view label, double x) { return std::string(label) + amount(x, 12); }
+std::string cashBookLabelLine(std::string_view label, double x) {
+    return align(label, 30, 'L') + "ΕΥΡΩ   "_cp + amount(x, 12);
+}
 
 std::vector<std::string> payAnalysisLines(std::string_view serviceTitle, std::string_view statementTitle,
                                           const EmployeeRecord& card, const Amounts& items,

@@ -29,9 +29,12 @@ constexpr int itemColumn(int item) { return item / 3 + 4; }
 // left, then each column's width in "─" separated by mid, then right.
 std::string boxLine(std::string_view left, std::string_view mid, std::string_view right);
 
-// Heading line 0..2 of the box: the identity columns 1..3, then line r of
-// column c is the heading of pay item (c - 4) * 3 + r, padded to the width.
-std::string headingLine(int line, const std::array<std::string, kItemCount>& itemHeadings);
+// The 48 heading cells of the box: the 9 of the identity columns 1..3, then
+// the 39 pay-item headings; line r of column c is cell (c - 1) * 3 + r, so
+// in columns 4..16 the heading of pay item (c - 4) * 3 + r.
+constexpr int kHeadingCount = 48;
+// Heading line 0..2 of the box, each cell padded to its column's width.
+std::string headingLine(int line, const std::array<std::string, kHeadingCount>& headings);
 
 // ---- Page header ---------------------------------------------------------
 
@@ -107,7 +110,7 @@ std::string treasuryPlace(std::string_view treasuryOffice);
 std::string cashBookCodeLine(std::string_view budgetCode, double amount);
 // A deduction line: name in 20, code in 6, "    ΕΥΡΩ   ", amount in 12.
 std::string cashBookNamedLine(std::string_view name, std::string_view budgetCode, double amount);
-// A fixed label of 38 characters and the amount in 12.
+// A summary line: the label in 30, "ΕΥΡΩ   ", the amount in 12.
 std::string cashBookLabelLine(std::string_view label, double amount);
 
 // ---- Pay analyses ------------------------------------------------------------

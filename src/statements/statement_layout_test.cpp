@@ -29,9 +29,9 @@ std::size_t columnEnd(int c) {
     return end;
 }
 
-std::array<std::string, kItemCount> plainHeadings() {
-    std::array<std::string, kItemCount> h;
-    for (int k = 0; k < kItemCount; ++k) h[k] = "H" + std::to_string(k);
+std::array<std::string, kHeadingCount> plainHeadings() {
+    std::array<std::string, kHeadingCount> h;
+    for (int k = 0; k < kHeadingCount; ++k) h[k] = "H" + std::to_string(k);
     return h;
 }
 

@@ -13,6 +13,14 @@ constexpr int kAccessDenied = 5;
 constexpr std::size_t kSearchNameLength = 79;
 }  // namespace
 
+bool enterTeachingDataDirectory() {
+    std::filesystem::path before = currentDirectory();
+    returnToStartDirectory();
+    if (changeDirectory(kTeachingDataDirectory)) return true;
+    changeDirectory(before.string());
+    return false;
+}
+
 std::string dataDirectoryName(int staffCategory) { return staffCategory == 1 ? "danapl" : "anapl"; }
 
 std::string fileBaseOf(std::string_view fileName) {

@@ -12,6 +12,10 @@ namespace misthos {
 inline constexpr const char* kTeachingDataDirectory = "anapl";
 inline constexpr const char* kTeachingDataDirectoryFromData = "..\\anapl";
 inline constexpr const char* kAdminDataDirectoryFromData = "..\\danapl";
+// enterTeachingDataDirectory: the current directory becomes "anapl" of the
+// start directory. False (nothing changed) when it does not exist: the
+// caller then opens the parameters dialog.
+bool enterTeachingDataDirectory();
 // "anapl" or "danapl" by staff category (0 teachers, 1 administrative staff).
 std::string dataDirectoryName(int staffCategory);
 

@@ -37,6 +37,8 @@ public:
     // Every record in one read.
     std::vector<RegistryRecord> readAll() const;
 
+    const RecordFile& file() const { return file_; }
+
 private:
     RecordFile file_;
 };

@@ -1,0 +1,150 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "cli/commands.h"
+#include "frame/run_options.h"
+#include "pay/computation.h"
+#include "pay/run_kinds.h"
+#include "platform/clock.h"
+#include "platform/config.h"
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "store/file_names.h"
+#include "store/payroll_file.h"
+#include "store/registry_file.h"
+#include "store/service_table.h"
+#include "util/check_digits.h"
+
+namespace misthos {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Demo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = fs::temp_directory_path() / ("misthos-demo-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        setSystemDateOverride(Date{15, 11, 2024});
+        std::string dir = root.string();
+        char* argv[] = {const_cast<char*>("demo"), dir.data()};
+        exitCode = runDemoCommand(2, argv);
+        setSystemDateOverride(std::nullopt);
+    }
+    static void TearDownTestSuite() {
+        returnToStartDirectory();
+        fs::remove_all(root);
+    }
+    void SetUp() override {
+        ASSERT_EQ(exitCode, 0);
+        setStartDirectory(root);
+        setConfig(loadConfig(root / kConfigFileName));
+    }
+    static inline fs::path root;
+    static inline int exitCode = -1;
+};
+
+TEST_F(Demo, LaysOutBothDataDirectories) {
+    for (const char* dir : {"anapl", "danapl"}) {
+        ASSERT_TRUE(changeDirectory(dir)) << dir;
+        EXPECT_TRUE(directoryExists("MHTR"));
+        EXPECT_TRUE(directoryExists("PRINTS"));
+        ServiceTable table = loadServiceTable();
+        ASSERT_GE(table.serviceCount(), 3);
+        int withoutFiles = 0;
+        for (int n = 1; n <= table.serviceCount(); ++n) {
+            std::string base = serviceFileBase(table, n);
+            if (!fileExists(payrollFileName(base))) {
+                ++withoutFiles;
+                continue;
+            }
+            PayrollFile payroll = PayrollFile::openForReading(base);
+            EXPECT_GE(payroll.cardCount(), 15);
+            EXPECT_LE(payroll.cardCount(), 40);
+            EXPECT_EQ(RegistryFile::openForReading(base).recordCount(), payroll.cardCount());
+        }
+        EXPECT_EQ(withoutFiles, 1) << dir;
+        returnToStartDirectory();
+    }
+    EXPECT_TRUE(fs::is_directory(root / "xml"));
+    EXPECT_EQ(loadConfig(root / kConfigFileName).employeesPerPage, 14);
+    char* again[] = {const_cast<char*>("demo"), const_cast<char*>(root.c_str())};
+    EXPECT_EQ(runDemoCommand(2, again), 2);  // never over an installation
+}
+
+// Every case the cards should show, over all services, and every live card
+// computable by the regular run.
+TEST_F(Demo, CardsSpanTheCasesAndAreAllComputable) {
+    std::set<std::string> categories, grades;
+    std::set<int> children, deductionCategories, packages;
+    std::map<std::string, int> count;
+    for (int staff = 0; staff <= 1; ++staff) {
+        ASSERT_TRUE(changeDirectory(dataDirectoryName(staff)));
+        ServiceTable table = loadServiceTable();
+        RunOptions options;
+        options.payrollMonth = 11;
+        options.payrollYear = 2024;
+        options.staffCategory = static_cast<std::uint8_t>(staff);
+        applyRunsMenuDefaults(options);
+        RunContext run = setUpRegularRun(options);
+        for (int n = 1; n <= table.serviceCount(); ++n) {
+            std::string base = serviceFileBase(table, n);
+            if (!fileExists(payrollFileName(base))) continue;
+            for (const EmployeeRecord& c : PayrollFile::openForReading(base).readAllCards()) {
+                categories.insert(cp737ToUtf8(c.branch.substr(0, 2)));
+                grades.insert(cp737ToUtf8(c.gradeText()));
+                children.insert(c.children);
+                deductionCategories.insert(c.deductionCategory);
+                packages.insert(c.insurancePackageCode);
+                count["teax"] += c.teaxMember;
+                count["tsmede"] += c.tsmedeAmount > 0;
+                count["partTime"] += c.workHours > 0;
+                count["deleted"] += c.isDeleted();
+                count["validIban"] += ibanValid(c.iban);
+                count["invalidIban"] += !ibanValid(c.iban);
+                count["validTax"] += taxNumberValid(c.taxNumber);
+                count["invalidTax"] += !taxNumberValid(c.taxNumber);
+                count["validAmka"] += amkaValid(c.amka);
+                count["invalidAmka"] += !amkaValid(c.amka);
+                if (c.isDeleted()) continue;
+                BatchQuestions answers;
+                PayResult pay;
+                ASSERT_NO_THROW(pay = computeEmployeePay(c, run, answers)) << cp737ToUtf8(c.surname);
+                EXPECT_GT(pay.items[15], 0) << cp737ToUtf8(c.surname) << " " << base;
+            }
+        }
+        returnToStartDirectory();
+    }
+    EXPECT_EQ(categories, (std::set<std::string>{"ΥΕ", "ΔΕ", "ΤΕ", "ΠΕ"}));
+    EXPECT_EQ(grades, (std::set<std::string>{"Α", "Β", "Γ", "Δ", "Ε", "ΣΤ"}));
+    for (int k = 0; k <= 6; ++k) EXPECT_TRUE(children.count(k)) << k;
+    EXPECT_GE(deductionCategories.size(), 4u);
+    for (int p : {101, 103, 105, 50106}) EXPECT_TRUE(packages.count(p)) << p;
+    for (const char* key : {"teax", "tsmede", "partTime", "deleted", "validIban", "invalidIban", "validTax",
+                            "invalidTax", "validAmka", "invalidAmka"})
+        EXPECT_GT(count[key], 0) << key;
+}
+
+TEST_F(Demo, RegistryHoldsTheMonthsAlreadyPaid) {
+    ASSERT_TRUE(changeDirectory("anapl"));
+    ServiceTable table = loadServiceTable();
+    std::vector<RegistryRecord> records = RegistryFile::openForReading(serviceFileBase(table, 1)).readAll();
+    std::vector<EmployeeRecord> cards = PayrollFile::openForReading(serviceFileBase(table, 1)).readAllCards();
+    ASSERT_EQ(records.size(), cards.size());
+    for (std::size_t p = 0; p < cards.size(); ++p) {
+        bool permanent = cards[p].serviceStartDate.year < 2024 && !cards[p].isDeleted();
+        if (!permanent) continue;
+        EXPECT_EQ(records[p].slot(1).quantity, 30) << p;
+        EXPECT_TRUE(records[p].isSlotInUse(10)) << p;
+        EXPECT_FALSE(records[p].isSlotInUse(11)) << p;  // the payroll month itself is not run yet
+    }
+    returnToStartDirectory();
+}
+
+}  // namespace
+}  // namespace misthos

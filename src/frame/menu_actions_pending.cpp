@@ -1,0 +1,68 @@
+// The menu targets that are not built yet. Each returns at once to its
+// pull-down. To build one, delete its function here and define it (same
+// name and signature, frame/menu_actions.h) in your own folder.
+#include "frame/main_bar.h"
+#include "frame/main_menus.h"
+#include "frame/menu_actions.h"
+#include "frame/session.h"
+
+namespace misthos {
+
+// ---- Around the menus ---------------------------------------------------------
+
+
+
+// ---- Payroll main menu, entry 1 "Αρχείο εκπαιδευτικών" ---------------------------
+
+
+// ---- Payroll main menu, entry 2 "Μισθοδοτικές καταστάσεις" -------------------------
+
+// ---- Payroll main menu, entry 3 "Αλλες Εκτυπώσεις" -----------------------------
+
+// " Καταστάσεις"
+void printListsByCriterion(Session&) {}
+// " Εκτύπωση δανείων"
+void printFundLists(Session&) {}
+// " Αποδείξεις"
+void printReceipts(Session&) {}
+// " Αρχείο Καταστάσεων"
+void browsePrintFiles(Session&) {}
+
+// ---- Payroll main menu, entry 4 "Βοηθητικά προγράμματα" ---------------------------
+
+// " Ελεγχος αρχείων" (payroll) and " Σύγκριση αρχείων" (registry)
+void checkFiles(Session&) {}
+
+// ---- Registry main menu, entry 1 "Διαχείριση μητρώου" ------------------------------
+
+
+// ---- Registry main menu, entry 2 "Εκτυπώσεις" -------------------------------------
+
+// " Εκτύπωση Μητρώου      "
+void printRegistry(Session&) {}
+// " Βεβαιώσεις Αποδ. Ετους"
+void printYearCertificates(Session&) {}
+// " Βεβαιώσεις Αποδ. Μήνα "
+void printMonthCertificates(Session&) {}
+// " Αγροτική Τράπεζα      "
+void writeAgroticBankFile(Session&) {}
+// " Στατιστικά            "
+void printStatistics(Session&) {}
+
+// ---- Registry main menu, entry 3 "Τέλος έτους" -----------------------------------
+
+// The year-end closing.
+void closeYear(Session&) {}
+
+// ---- Registry main menu, entry 4 "Βοηθητικά προγράμματα" ---------------------------
+
+// " Γενικός έλεγχος"
+void overviewAllServices(Session&) {}
+// " Ελεγχος υπηρεσίας"
+void overviewOneService(Session&) {}
+// " Εξαγωγή Αρχείων"
+void exportFiles(Session&) {}
+// " Απεργίες"
+void strikeOverview(Session&) {}
+
+}  // namespace misthos

@@ -1,0 +1,220 @@
+#include "registry/card_operations.h"
+
+#include "frame/session.h"
+#include "platform/cp737.h"
+#include "registry/card_screens.h"
+#include "registry/selection.h"
+#include "registry/service_choice.h"
+#include "screen/ui.h"
+#include "store/payroll_file.h"
+#include "store/registry_file.h"
+
+namespace misthos {
+
+// ---- The file work of the operations ---------------------------------------------------
+
+bool moveStatementOrder(PayrollFile& payroll, int sequenceNumber, int newOrder) {
+    std::vector<EmployeeRecord> cards = payroll.readAllCards();
+    if (sequenceNumber < 1 || sequenceNumber > static_cast<int>(cards.size())) return false;
+    int maxOrder = 0;
+    for (const auto& c : cards) maxOrder = std::max<int>(maxOrder, c.statementOrder);
+    EmployeeRecord& chosen = cards[static_cast<std::size_t>(sequenceNumber - 1)];
+    const int e = chosen.statementOrder;
+    const int a = newOrder;
+    if (chosen.isDeleted() || a < 1 || a > maxOrder) return false;
+    for (std::size_t p = 0; p < cards.size(); ++p) {
+        EmployeeRecord& card = cards[p];
+        const int s = static_cast<int>(p) + 1;
+        if (s == sequenceNumber) {
+            card.statementOrder = static_cast<std::uint16_t>(a);
+            payroll.writeCard(s, card);
+            continue;
+        }
+        if (card.isDeleted()) continue;
+        const int o = card.statementOrder;
+        int changed = o;
+        if (a < e && o >= a && o <= e) changed = o + 1;
+        if (a > e && o >= e && o <= a) changed = o - 1;
+        if (changed == o) continue;
+        card.statementOrder = static_cast<std::uint16_t>(changed);
+        payroll.writeCard(s, card);
+    }
+    return true;
+}
+
+EmployeeRecord deleteCardAndCloseGap(PayrollFile& payroll, int sequenceNumber) {
+    std::vector<EmployeeRecord> cards = payroll.readAllCards();
+    EmployeeRecord before = cards.at(static_cast<std::size_t>(sequenceNumber - 1));
+    const int k = before.statementOrder;
+    EmployeeRecord deleted = before;
+    deleted.statementOrder = 0;
+    payroll.writeCard(sequenceNumber, deleted);
+    for (std::size_t p = 0; p < cards.size(); ++p) {
+        EmployeeRecord& card = cards[p];
+        if (static_cast<int>(p) + 1 == sequenceNumber || card.isDeleted() || card.statementOrder <= k) continue;
+        card.statementOrder = static_cast<std::uint16_t>(card.statementOrder - 1);
+        payroll.writeCard(static_cast<int>(p) + 1, card);
+    }
+    return before;
+}
+
+EmployeeRecord appendTransferredCard(PayrollFile& receiving, const std::string& receivingBase,
+                                     EmployeeRecord card) {
+    card.amtNumber = 0;
+    card.statementOrder = static_cast<std::uint16_t>(receiving.maxStatementOrder() + 1);
+    receiving.appendCard(card);
+    appendEmptyRegistryRecord(receivingBase);
+    return card;
+}
+
+// ---- The operations of the card sub-menu ---------------------------------------------------
+
+namespace {
+
+void drawCard(Session& session, EmployeeCardForm& form, int sequenceNumber) {
+    form.setSequenceNumber(sequenceNumber);
+    form.draw();
+    session.ui.workWindow();
+}
+
+void askOnStatusLine(Ui& ui, int column, const std::string& question) {
+    ui.statusLineWindow(column);
+    ui.write(question);
+}
+
+}  // namespace
+
+void newCard(Session& session) {
+    Ui& ui = session.ui;
+    const std::string base = session.currentFileBase();
+    EmployeeCardForm form(session, session.card);
+    for (;;) {
+        PayrollFile payroll = PayrollFile::open(base);
+        const int sequenceNumber = payroll.cardCount() + 1;
+        session.card = newCardDefaults(sequenceNumber,
+                                       static_cast<std::uint16_t>(payroll.maxStatementOrder() + 1),
+                                       session.options.payrollYear);
+        form.setSequenceNumber(sequenceNumber);
+        if (!form.run() || ui.escapePressed) return;
+        drawCard(session, form, sequenceNumber);
+        payroll.appendCard(session.card);
+        appendEmptyRegistryRecord(base);
+        payroll.close();
+    }
+}
+
+void showCard(Session& session) {
+    EmployeeCardForm form(session, session.card);
+    for (;;) {
+        PayrollFile payroll = PayrollFile::open(session.currentFileBase());
+        auto chosen = chooseAndReadCard(session, payroll, session.card);
+        payroll.close();
+        if (!chosen) return;
+        drawCard(session, form, *chosen);
+    }
+}
+
+void correctCard(Session& session) {
+    Ui& ui = session.ui;
+    EmployeeCardForm form(session, session.card);
+    for (;;) {
+        PayrollFile payroll = PayrollFile::open(session.currentFileBase());
+        auto chosen = chooseAndReadCard(session, payroll, session.card);
+        if (!chosen) return;
+        form.setSequenceNumber(*chosen);
+        if (!form.run() || ui.escapePressed) return;  // the card on disk stays as it was
+        payroll.writeCard(*chosen, session.card);
+    }
+}
+
+void transferCard(Session& session) {
+    Ui& ui = session.ui;
+    EmployeeCardForm form(session, session.card);
+    for (;;) {
+        PayrollFile payroll = PayrollFile::open(session.currentFileBase());
+        auto chosen = chooseAndReadCard(session, payroll, session.card);
+        if (!chosen) return;
+        const ServiceSelection giving = session.serviceChoice;
+        drawCard(session, form, *chosen);
+        if (session.card.isDeleted()) {
+            ui.bell(3);
+            continue;
+        }
+        askOnStatusLine(ui, 15, "Θα διαγράψεις/μεταφέρεις  ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
+        bool yes = ui.askYesNo();
+        ui.workWindow();
+        if (!yes) continue;
+
+        const EmployeeRecord kept = deleteCardAndCloseGap(payroll, *chosen);
+        payroll.close();
+
+        ui.fullScreenWindow();
+        ui.writeAt(15, 23, " υπηρεσία που θα πάει ( Esc = Διαγραφή )"_cp, ui.colours().normal);
+        ui.workWindow();
+        std::optional<PayrollFile> receiving = chooseExistingService(session);
+        ui.fullScreenWindow();
+        ui.fillAt(15, 23, 80 - 14, ' ', ui.colours().normal);
+        ui.workWindow();
+        if (receiving) {
+            session.card = appendTransferredCard(*receiving, session.currentFileBase(), kept);
+            receiving->close();
+        }
+        // The giving service is current again: the next choice works on its files.
+        session.serviceChoice.currentService = giving.currentService;
+        session.serviceChoice.currentFileBase = giving.currentFileBase;
+        ui.escapePressed = false;  // Esc in the service choice meant a plain deletion
+    }
+}
+
+void restoreCard(Session& session) {
+    Ui& ui = session.ui;
+    EmployeeCardForm form(session, session.card);
+    for (;;) {
+        PayrollFile payroll = PayrollFile::open(session.currentFileBase());
+        auto chosen = chooseAndReadCard(session, payroll, session.card);
+        if (!chosen) return;
+        drawCard(session, form, *chosen);
+        if (!session.card.isDeleted()) {
+            ui.bell(3);
+            continue;
+        }
+        askOnStatusLine(ui, 15, "Θα επαναφέρεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
+        bool yes = ui.askYesNo();
+        ui.workWindow();
+        if (!yes) continue;
+        const std::uint16_t m = payroll.maxStatementOrder();
+        session.card = payroll.readCard(*chosen);
+        session.card.statementOrder = static_cast<std::uint16_t>(m + 1);
+        payroll.writeCard(*chosen, session.card);
+        drawCard(session, form, *chosen);
+    }
+}
+
+void changeStatementOrder(Session& session) {
+    Ui& ui = session.ui;
+    EmployeeCardForm form(session, session.card);
+    for (;;) {
+        PayrollFile payroll = PayrollFile::open(session.currentFileBase());
+        auto chosen = chooseAndReadCard(session, payroll, session.card);
+        if (!chosen) return;
+        drawCard(session, form, *chosen);
+        if (session.card.isDeleted()) {
+            ui.bell(3);
+            continue;
+        }
+        ui.workWindow();
+        ui.gotoXY(1, 23);
+        ui.clearToEndOfLine();
+        ui.write("Νέος Αριθμός Κατάστασης : "_cp);
+        ui.gotoXY(27, 23);
+        const int a = ui.inputInteger(4);
+        if (ui.escapePressed) return;
+        // An order outside 1..maxStatementOrder changes nothing.
+        if (moveStatementOrder(payroll, *chosen, a)) {
+            session.card = payroll.readCard(*chosen);
+            drawCard(session, form, *chosen);
+        }
+    }
+}
+
+}  // namespace misthos

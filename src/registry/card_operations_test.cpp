@@ -1,0 +1,228 @@
+#include "registry/card_operations.h"
+
+#include <gtest/gtest.h>
+
+#include "registry/registry_test_support.h"
+#include "registry/selection.h"
+#include "registry/service_choice.h"
+#include "store/record_file.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+namespace {
+
+using testing::Installation;
+using testing::ScriptedSession;
+
+const std::string kA = "SCHOOLA", kB = "SCHOOLB";
+
+// Two services, five live cards in the first and two in the second.
+struct CardsFixture : ::testing::Test {
+    Installation inst;
+    ScriptedSession t;
+    CardsFixture() {
+        inst.addService("1ο ΔΗΜ. ΣΧΟΛΕΙΟ"_cp, kA);
+        inst.addService("2ο ΔΗΜ. ΣΧΟΛΕΙΟ"_cp, kB);
+        inst.addCards(kA, {1, 2, 3, 4, 5});
+        inst.addCards(kB, {1, 2});
+        t.chooseService(1);
+    }
+    std::vector<std::uint8_t> bytes(const std::string& base) {
+        return RecordFile::openForReading(payrollFileName(base), EmployeeRecord::kSize).readAll();
+    }
+    static std::vector<std::uint8_t> card(const std::vector<std::uint8_t>& file, int s) {
+        auto from = file.begin() + (s - 1) * 400;
+        return {from, from + 400};
+    }
+};
+
+TEST_F(CardsFixture, NewCardAppendsTheCardAndItsRegistryRecord) {
+    EXPECT_TRUE(t.run("Παπάς<Enter>Γιώργος<Enter><End><Esc>", newCard));
+    ASSERT_EQ(inst.cards(kA).size(), 6u);
+    EXPECT_EQ(inst.registryCount(kA), 6);
+    EXPECT_EQ(inst.fileSize("MHTR\\" + kA + ".mtr"), 6u * 5875u);
+    auto file = bytes(kA);
+    auto c = card(file, 6);
+    EXPECT_EQ(c[0] | (c[1] << 8), 6);   // statementOrder
+    EXPECT_EQ(c[28] | (c[29] << 8), 6); // amtNumber
+    EXPECT_EQ(c[64], 20);               // surname padded to its width
+    EXPECT_EQ(std::string(c.begin() + 65, c.begin() + 85), align("ΠΑΠΑΣ"_cp, 20, 'L'));
+    EmployeeRecord r = inst.cards(kA)[5];
+    EXPECT_EQ(r.firstName, align("ΓΙΩΡΓΟΣ"_cp, 14, 'L'));
+    EXPECT_EQ(r.branch, "ΠΕ2"_cp);
+    EXPECT_EQ(r.serviceStartDate, (Date{1, 9, 2024}));
+    EXPECT_EQ(r.serviceEndDate, (Date{21, 6, 2025}));
+    EXPECT_TRUE(r.ikaInsured);
+    // The registry record of the new card is all zero.
+    auto reg = RecordFile::openForReading(registryFileName(kA), RegistryRecord::kSize).readAll();
+    EXPECT_TRUE(std::all_of(reg.begin() + 5 * 5875, reg.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(CardsFixture, NewCardOnAnEmptyFileAndEscWritesNothing) {
+    inst.addService("3ο"_cp, "EMPTY");
+    t.chooseService(3);
+    EXPECT_TRUE(t.run("Α<Enter><Esc>", newCard));  // Esc in the card: nothing written
+    EXPECT_EQ(inst.cards("EMPTY").size(), 0u);
+    EXPECT_TRUE(t.run("Α<Enter><End><Esc>", newCard));
+    ASSERT_EQ(inst.cards("EMPTY").size(), 1u);
+    EXPECT_EQ(inst.cards("EMPTY")[0].statementOrder, 1);
+    EXPECT_EQ(inst.cards("EMPTY")[0].amtNumber, 1);
+    EXPECT_EQ(inst.registryCount("EMPTY"), 1);
+}
+
+TEST_F(CardsFixture, CorrectWritesOnlyTheChosenCard) {
+    auto before = bytes(kA);
+    EXPECT_TRUE(t.run("3<Enter>Νέος<Enter><Down><Down>5<Enter><End><Esc>", correctCard));
+    auto after = bytes(kA);
+    for (int s : {1, 2, 4, 5}) EXPECT_EQ(card(before, s), card(after, s)) << s;
+    EmployeeRecord c = inst.cards(kA)[2];
+    EXPECT_EQ(c.surname, align("ΝΕΟΣ"_cp, 20, 'L'));
+    EXPECT_EQ(c.bankAccount, align("5", 15, 'L'));
+    // Esc in the card leaves the card on disk as it was.
+    EXPECT_TRUE(t.run("3<Enter>Χ<Enter><Esc>", correctCard));
+    EXPECT_EQ(bytes(kA), after);
+}
+
+TEST_F(CardsFixture, DeleteClosesTheGapAndRestoreComesLast) {
+    // Card 3 deleted; Esc at the receiving service: a plain deletion.
+    EXPECT_TRUE(t.run("3<Enter>N<Esc><Esc>", transferCard));
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 0, 3, 4}));
+    EXPECT_EQ(inst.registryCount(kA), 5);
+    EXPECT_EQ(inst.orders(kB), (std::vector<int>{1, 2}));
+    // Deleting it again only rings the bell; so does restoring a live card.
+    int beeps = t.terminal.beepCount();
+    EXPECT_TRUE(t.run("3<Enter><Esc>", transferCard));
+    EXPECT_EQ(t.terminal.beepCount(), beeps + 3);
+    EXPECT_TRUE(t.run("1<Enter><Esc>", restoreCard));
+    EXPECT_EQ(t.terminal.beepCount(), beeps + 6);
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 0, 3, 4}));
+    // Restored, with every field back.
+    EXPECT_TRUE(t.run("3<Enter>Ν<Esc>", restoreCard));
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 5, 3, 4}));
+    EXPECT_EQ(inst.cards(kA)[2].surname, "ΕΠΩΝΥΜΟ3"_cp);
+    EXPECT_EQ(t.session.currentFileBase(), kA);
+}
+
+TEST_F(CardsFixture, TransferAppendsTheCardToTheReceivingService) {
+    EXPECT_TRUE(t.run("2<Enter>N2<Enter><Esc>", transferCard));
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 0, 2, 3, 4}));
+    EXPECT_EQ(inst.registryCount(kA), 5);
+    auto received = inst.cards(kB);
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[2].statementOrder, 3);
+    EXPECT_EQ(received[2].amtNumber, 0);
+    EXPECT_EQ(received[2].surname, "ΕΠΩΝΥΜΟ2"_cp);
+    EXPECT_EQ(inst.registryCount(kB), 3);
+    // The giving service is current again.
+    EXPECT_EQ(t.session.currentService(), 1);
+    EXPECT_EQ(t.session.currentFileBase(), kA);
+}
+
+TEST_F(CardsFixture, TransferToAServiceWithoutFilesOrToItself) {
+    inst.addService("ΧΩΡΙΣ ΑΡΧΕΙΑ"_cp, "NOFILES", false);
+    t.chooseService(1);
+    // The receiving file is missing: "no" to looking again is a plain deletion.
+    EXPECT_TRUE(t.run("1<Enter>N3<Enter>Ο<Esc>", transferCard));
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(fileExists(payrollFileName("NOFILES")));
+    // To the giving service itself: a live copy at its end with a registry record.
+    EXPECT_TRUE(t.run("2<Enter>n1<Enter><Esc>", transferCard));
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{0, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(inst.cards(kA)[5].amtNumber, 0);
+    EXPECT_EQ(inst.registryCount(kA), 6);
+}
+
+TEST_F(CardsFixture, StatementOrderMovesTheCardsBetween) {
+    EXPECT_TRUE(t.run("5<Enter>2<Enter><Esc>", changeStatementOrder));
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 3, 4, 5, 2}));
+    EXPECT_TRUE(t.run("5<Enter>5<Enter><Esc>", changeStatementOrder));
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 3, 4, 5}));
+    // Its own order rewrites only that card; out of range changes nothing.
+    auto before = bytes(kA);
+    EXPECT_TRUE(t.run("3<Enter>3<Enter>3<Enter>9<Enter>3<Enter>0<Enter><Esc>", changeStatementOrder));
+    EXPECT_EQ(bytes(kA), before);
+}
+
+TEST_F(CardsFixture, RenumberingLeavesDeletedCardsAlone) {
+    EXPECT_TRUE(t.run("2<Enter>N<Esc><Esc>", transferCard));  // orders 1 0 2 3 4
+    int beeps = t.terminal.beepCount();
+    EXPECT_TRUE(t.run("2<Enter><Esc>", changeStatementOrder));
+    EXPECT_EQ(t.terminal.beepCount(), beeps + 3);
+    PayrollFile payroll = PayrollFile::open(kA);
+    EXPECT_TRUE(moveStatementOrder(payroll, 5, 1));
+    EXPECT_FALSE(moveStatementOrder(payroll, 2, 1));
+    payroll.close();
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{2, 0, 3, 4, 1}));
+}
+
+// ---- The card choice ---------------------------------------------------------------------
+
+TEST(CardChoice, NumbersStepsAndNameSearch) {
+    Installation inst;
+    inst.addService("Α"_cp, kA);
+    inst.addCards(kA, {1, 0, 2}, {"ΠΑΠΑΣ"_cp, "ΠΑΠΑΔΑΚΗΣ"_cp, "ΚΩΣΤΑΣ"_cp});
+    ScriptedSession t;
+    t.chooseService(1);
+    PayrollFile payroll = PayrollFile::open(kA);
+    auto choose = [&](std::string_view keys) {
+        std::optional<int> r;
+        t.run(keys, [&](Session& s) { r = chooseCard(s, payroll); });
+        return r;
+    };
+    EXPECT_EQ(choose("9<Enter>2<Enter>"), 2);  // 9 is not a card: asked again
+    EXPECT_EQ(choose("+<Enter>"), 3);
+    EXPECT_EQ(choose("+<Enter>"), 3);  // no card after the last
+    EXPECT_EQ(choose(".<Enter>"), 3);
+    EXPECT_EQ(choose("1<Enter>"), 1);
+    EXPECT_EQ(choose("-<Enter>"), 1);  // never below card 1
+    EXPECT_EQ(choose("<Enter>ΚΩΣ<Enter>"), 3);  // one match: chosen at once
+    EXPECT_EQ(choose("<Enter>ζζ<Enter><Enter><Enter>1<Enter>"), 1);  // none, then an empty search
+    EXPECT_EQ(choose("<Enter>παπ<Enter><Snap><Down><Enter>"), 2);
+    const std::string& list = t.terminal.snapshots().at(0);
+    EXPECT_NE(list.find("   2 Δ    0  ΠΑΠΑΔΑΚΗΣ"), std::string::npos);
+    EXPECT_NE(list.find("   1      1  ΠΑΠΑΣ"), std::string::npos);
+    EXPECT_EQ(choose("<Enter>ΟΛΑ<Enter><Esc>"), std::nullopt);
+    EXPECT_TRUE(t.ui.escapePressed);
+    EXPECT_EQ(registryScreenState(t.session).currentCardNumber, 2);  // Esc keeps the last choice
+}
+
+TEST(CardChoice, AnEmptyFileOffersNoCard) {
+    Installation inst;
+    inst.addService("Α"_cp, kA);
+    ScriptedSession t;
+    t.chooseService(1);
+    PayrollFile payroll = PayrollFile::open(kA);
+    EmployeeRecord card;
+    std::optional<int> r;
+    EXPECT_TRUE(t.run("1<Enter>+<Enter>", [&](Session& s) { r = chooseAndReadCard(s, payroll, card); }));
+    EXPECT_EQ(r, std::nullopt);
+    EXPECT_TRUE(t.ui.escapePressed);
+}
+
+TEST(CardChoice, NameTestAndListLine) {
+    EXPECT_TRUE(matchesName("ΠΑΠ"_cp, "ΠΑΠΑΣ"_cp, "ΓΙΩΡΓΟΣ"_cp));
+    EXPECT_TRUE(matchesName("ΠΑΠΑΣ Γ"_cp, "ΠΑΠΑΣ"_cp, "ΓΙΩΡΓΟΣ"_cp));
+    EXPECT_FALSE(matchesName("ΠΑΠΑΣ Ν"_cp, "ΠΑΠΑΣ"_cp, "ΓΙΩΡΓΟΣ"_cp));
+    EXPECT_TRUE(matchesName("ΟΛΑ"_cp, "ΚΩΣΤΑΣ"_cp, ""));
+    EXPECT_TRUE(matchesName(" Γ"_cp, "ΚΩΣΤΑΣ"_cp, "ΓΙΑΝΝΗΣ"_cp));
+    EXPECT_FALSE(matchesName("Κ  Γ"_cp, "ΚΩΣΤΑΣ"_cp, "ΓΙΑΝΝΗΣ"_cp));  // the rest keeps its blank
+    EmployeeRecord c;
+    c.statementOrder = 12;
+    c.surname = "ΚΩΣΤΑΣ"_cp;
+    c.firstName = "ΝΙΚΟΣ"_cp;
+    c.branch = "ΠΕ70"_cp;
+    c.grade = 0x91;
+    c.scaleStep = 7;
+    c.children = 2;
+    std::string line = searchListLine(41, c);
+    EXPECT_EQ(line, "  41     12  "_cp + align("ΚΩΣΤΑΣ"_cp, 22, 'L') + align("ΝΙΚΟΣ"_cp, 16, 'L') +
+                        "ΠΕ70  "_cp + "    ΣΤ"_cp + "    7" + "     2 ");
+    c.children = 0;
+    c.statementOrder = 0;
+    line = searchListLine(41, c);
+    EXPECT_EQ(line.substr(4, 3), " Δ "_cp);
+    EXPECT_EQ(line.substr(line.size() - 9), "     -   ");
+}
+
+}  // namespace
+}  // namespace misthos

@@ -1,0 +1,143 @@
+#include "registry/slot_operations.h"
+
+#include "frame/session.h"
+#include "pay/pay_items.h"
+#include "platform/cp737.h"
+#include "registry/card_screens.h"
+#include "registry/selection.h"
+#include "screen/ui.h"
+#include "store/payroll_file.h"
+#include "store/registry_file.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+
+namespace {
+
+enum class SlotWork { Show, Correct, Sum, Delete };
+
+// The pay-item names a slot is shown with: overtime slots keep hours, rate
+// and amount in items 0..2.
+std::array<std::string, kPayItemCount> slotItemNames(const Session& session, int slot) {
+    PayItemTables tables = loadPayItemCatalogue(session.options);
+    if (runKindOfSlot(slot) == 2) renameForOvertime(tables);
+    return tables.names;
+}
+
+// One slot of the current registry record on the pay-items screen.
+struct SlotScreen {
+    PayAmounts items{};
+    std::unique_ptr<PayItemsForm> form;
+};
+
+void loadSlotScreen(Session& session, SlotScreen& screen, int slot) {
+    const int runKind = runKindOfSlot(slot);
+    screen.items = loadSlot(session.registry, slot, runKind, 0).payItems;
+    screen.form = std::make_unique<PayItemsForm>(session, screen.items, slotItemNames(session, slot));
+    screen.form->setRunKind(runKind);
+    screen.form->setHeading(employeeFullName(session.card.surname, session.card.firstName), periodName(slot));
+}
+
+void askOnStatusLine(Ui& ui, int column, const std::string& question) {
+    ui.statusLineWindow(column);
+    ui.write(question);
+}
+
+// The work on the slots of one employee; false when Esc ended the item.
+// Returns to the card choice when it is done with this employee.
+void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, RegistryFile& registry,
+                 int sequenceNumber) {
+    Ui& ui = session.ui;
+    int& slot = session.registrySlot;
+    for (;;) {
+        auto chosen = chooseSlot(session, payroll, registry, sequenceNumber, slot);
+        if (!chosen) {
+            ui.escapePressed = false;  // back to the card choice
+            return;
+        }
+        SlotScreen screen;
+        loadSlotScreen(session, screen, slot);
+        ui.fullScreenWindow();
+        screen.form->draw();
+        ui.workWindow();
+        const int position = sequenceNumber - 1;
+        switch (work) {
+            case SlotWork::Show:
+                continue;  // another slot of the same card, the screen stays
+            case SlotWork::Correct: {
+                if (!screen.form->run() || ui.escapePressed) {
+                    ui.escapePressed = false;
+                    return;
+                }
+                RegistrySlot& stored = session.registry.slot(slot);
+                stored.amounts = screen.items;  // the quantity stays
+                registry.write(position, session.registry);
+                continue;
+            }
+            case SlotWork::Sum: {
+                askOnStatusLine(ui, 21, "Θα αθροίσεις σε  ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
+                bool yes = ui.askYesNo();
+                ui.workWindow();
+                if (yes) {
+                    screen.items.fill(0);
+                    if (screen.form->run() && !ui.escapePressed)
+                        addToRegistrySlot(registry, position, slot, screen.items, runKindOfSlot(slot));
+                }
+                ui.escapePressed = false;
+                return;
+            }
+            case SlotWork::Delete: {
+                if (session.registry.isSlotInUse(slot)) {
+                    ui.helpEscOnly();
+                    askOnStatusLine(ui, 21, "Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
+                    bool yes = ui.askYesNo();
+                    ui.workWindow();
+                    if (yes) {
+                        session.registry.slot(slot).clear();
+                        registry.write(position, session.registry);
+                    }
+                } else {
+                    ui.bell(3);
+                }
+                return;
+            }
+        }
+    }
+}
+
+void runSlotOperation(Session& session, SlotWork work) {
+    Ui& ui = session.ui;
+    const std::string base = session.currentFileBase();
+    PayrollFile payroll = PayrollFile::open(base);
+    RegistryFile registry = RegistryFile::openFor(base, payroll.cardCount());
+    session.registrySlot = 1;
+    for (;;) {
+        auto chosen = chooseCard(session, payroll);
+        if (!chosen) return;
+        if (*chosen < 1 || *chosen > payroll.cardCount()) {
+            ui.escapePressed = true;  // no such card: as a failed read
+            return;
+        }
+        session.registry = registry.read(*chosen - 1);
+        session.card = payroll.readCard(*chosen);
+        workOnSlots(session, work, payroll, registry, *chosen);
+    }
+}
+
+}  // namespace
+
+void showRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::Show); }
+void correctRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::Correct); }
+void sumIntoRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::Sum); }
+void deleteRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::Delete); }
+
+bool ScreenOverwriteQuestion::confirm() {
+    Ui& ui = session_.ui;
+    const WindowState saved = ui.saveWindowState();
+    askOnStatusLine(ui, 5, "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;"_cp);
+    bool yes = ui.askYesNo();
+    ui.restoreWindowState(saved);
+    return yes;
+}
+
+}  // namespace misthos

@@ -1,0 +1,230 @@
+#include "statements/run_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/session.h"
+#include "platform/cp737.h"
+#include "platform/headless_terminal.h"
+#include "screen/ui.h"
+
+namespace misthos {
+namespace {
+
+// A session on a scripted terminal; the keys are added per test.
+struct DialogSession {
+    HeadlessTerminal terminal{""};
+    Ui ui{terminal};
+    Session session{ui};
+
+    explicit DialogSession(bool inPayrollMenu = true) {
+        session.inPayrollMenu = inPayrollMenu;
+        session.options.payrollMonth = 5;
+        session.options.payrollYear = 2024;
+        session.options.payrollYearText = "2024";
+    }
+    void keys(std::string_view script) { terminal.addKeys(script); }
+    // UTF-8 text of count cells of a row from an absolute column.
+    std::string text(int column, int row, int count) const {
+        std::string out;
+        for (int x = column; x < column + count; ++x) appendUtf8(out, cp737Glyph(ui.screen().at(x, row).ch));
+        return out;
+    }
+    // The text of a row in snapshot n (UTF-8, the whole row).
+    std::string snapshotRow(std::size_t n, int row) const {
+        const std::string& snap = terminal.snapshots().at(n);
+        std::size_t start = 0;
+        for (int r = 1; r < row; ++r) start = snap.find('\n', start) + 1;
+        return snap.substr(start, snap.find('\n', start) - start);
+    }
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(RunDialogs, StatementDestinationCyclesBetweenPrinterAndFileOnly) {
+    DialogSession d;
+    d.session.outputDestination = 0;  // the screen is never offered for statements
+    d.keys("<Snap><Home><Enter><Snap><Home><Enter><Snap><Home><Enter><Snap><Enter>");
+    statementOptions(d.session);
+    const char* expected[] = {"Εκτυπωτής", "Αρχείο", "Εκτυπωτής", "Αρχείο"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(contains(d.snapshotRow(i, 9), std::string(" Εξοδος            : ") + expected[i]))
+            << d.snapshotRow(i, 9);
+    }
+    EXPECT_EQ(d.session.outputDestination, 2);
+    EXPECT_FALSE(d.ui.escapePressed);
+}
+
+TEST(RunDialogs, EnterAloneEndsEveryDialogWithoutChanges) {
+    DialogSession d;
+    d.session.outputDestination = 1;
+    RunOptions before = d.session.options;
+    d.keys("<Enter><Enter><Enter><Enter><Enter><Enter>");
+    statementOptions(d.session);
+    analysisOptions(d.session);  // printer stays printer
+    monthYearDialog(d.session);
+    yearDialog(d.session);
+    overtimeDialog(d.session);
+    bool bars = true;
+    registryPrintoutOptions(d.session, bars);
+    const RunOptions& after = d.session.options;
+    EXPECT_EQ(after.recordInRegistry, before.recordInRegistry);
+    EXPECT_EQ(after.statementScope, before.statementScope);
+    EXPECT_EQ(after.wholePeriod, before.wholePeriod);
+    EXPECT_EQ(after.payrollMonth, 5);
+    EXPECT_EQ(after.payrollYear, 2024);
+    EXPECT_EQ(after.overtimeTitle, before.overtimeTitle);
+    EXPECT_EQ(after.periodIndex, 19);  // the overtime dialog sets its period on leaving
+    EXPECT_TRUE(bars);
+    EXPECT_EQ(d.session.outputDestination, 1);
+    EXPECT_EQ(d.terminal.stepsLeft(), 0u);
+}
+
+TEST(RunDialogs, RegistryMenuPutsBackTheReprintOptions) {
+    DialogSession d(false);
+    d.session.outputDestination = 1;
+    // Registry writing on, strikes on, whole period off: each choice takes them back.
+    d.keys("<Home><Down><Enter><Snap><Home><Down><Down><Down><Enter><Snap><Up><Up><Enter><Snap><Enter>");
+    statementOptions(d.session);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(contains(d.snapshotRow(i, 10), " Καταχ. σε Μητρώο  : οχι")) << d.snapshotRow(i, 10);
+        EXPECT_TRUE(contains(d.snapshotRow(i, 12), " Ολο το διαστημα   : ναι")) << d.snapshotRow(i, 12);
+        EXPECT_TRUE(contains(d.snapshotRow(i, 14), " Εγιναν Απεργίες   : οχι")) << d.snapshotRow(i, 14);
+    }
+    EXPECT_FALSE(d.session.options.recordInRegistry);
+    EXPECT_TRUE(d.session.options.wholePeriod);
+
+    d.keys("<Home><Down><Down><Enter><Enter>");
+    analysisOptions(d.session);
+    EXPECT_TRUE(d.session.options.wholePeriod);
+}
+
+TEST(RunDialogs, AnalysesOnTheScreenTakeSelectedEmployees) {
+    DialogSession d;
+    d.session.outputDestination = 2;  // no print file for analyses: the screen
+    d.session.options.statementScope = 1;
+    d.keys("<Snap><Home><Down><Enter><Snap><Home><Enter><Home><Down><Enter><Snap><Enter>");
+    analysisOptions(d.session);
+    EXPECT_TRUE(contains(d.snapshotRow(0, 9), " Εξοδος            :Οθόνη"));
+    EXPECT_TRUE(contains(d.snapshotRow(0, 10), " Κατάσταση         :Ορισμένων"));
+    // Toggling the scope on the screen changes nothing.
+    EXPECT_TRUE(contains(d.snapshotRow(1, 10), " Κατάσταση         :Ορισμένων"));
+    // On the printer the scope can be all employees.
+    EXPECT_TRUE(contains(d.snapshotRow(2, 9), " Εξοδος            :Εκτυπωτής"));
+    EXPECT_TRUE(contains(d.snapshotRow(2, 10), " Κατάσταση         :Ολων"));
+    EXPECT_EQ(d.session.options.statementScope, 1);
+    EXPECT_EQ(d.session.outputDestination, 1);
+}
+
+TEST(RunDialogs, TypedYearsAreCompleted) {
+    struct Case {
+        const char* typed;
+        int year;
+    };
+    for (const Case& c : {Case{"24", 2024}, Case{"99", 1999}, Case{"100", 2000}, Case{"60", 2060},
+                          Case{"61", 1961}, Case{"2031", 2031}}) {
+        DialogSession d;
+        d.keys(std::string("<Up><Enter>") + c.typed + "<Enter><Enter>");
+        monthYearDialog(d.session);
+        EXPECT_EQ(d.session.options.payrollYear, c.year) << c.typed;
+        EXPECT_EQ(d.session.options.payrollYearText, std::to_string(c.year));
+    }
+    DialogSession bonusYear;
+    bonusYear.keys("<Home><Enter>99<Enter><Snap><Enter>");
+    yearDialog(bonusYear.session);
+    EXPECT_EQ(bonusYear.session.options.payrollYear, 1999);
+    EXPECT_TRUE(contains(bonusYear.snapshotRow(0, 7), " Ετος  : 1999"));
+}
+
+TEST(RunDialogs, MonthIsTypedAfterItsRangeAndSetsThePeriod) {
+    DialogSession d;
+    d.keys("<Home><Enter><Snap>7<Enter><Snap><Enter>");
+    monthYearDialog(d.session);
+    EXPECT_TRUE(contains(d.snapshotRow(0, 7), " Μήνας : (1-12) ")) << d.snapshotRow(0, 7);
+    EXPECT_TRUE(contains(d.snapshotRow(1, 7), " Μήνας : ΙΟΥΛΙΟΣ        "));
+    EXPECT_EQ(d.session.options.payrollMonth, 7);
+    EXPECT_EQ(d.session.options.periodIndex, 7);
+
+    // An empty entry keeps the month; 13 shows as month 1.
+    DialogSession empty;
+    empty.keys("<Home><Enter><Enter><Home><Enter>13<Enter><Snap><Enter>");
+    monthYearDialog(empty.session);
+    EXPECT_TRUE(contains(empty.snapshotRow(0, 7), " Μήνας : ΙΑΝΟΥΑΡΙΟΣ"));
+    EXPECT_EQ(empty.session.options.payrollMonth, 1);
+}
+
+TEST(RunDialogs, BonusDialogDefaultsToChristmasAndKeepsTheHighlightOnEsc) {
+    DialogSession d;
+    d.session.options.bonusKind = 0;
+    d.keys("<Enter>");
+    bonusDialog(d.session);
+    EXPECT_EQ(d.session.options.bonusKind, 2);
+    EXPECT_EQ(d.session.options.periodIndex, 14);
+
+    DialogSession esc;
+    esc.session.options.bonusKind = 2;
+    esc.keys("<Down><Esc>");
+    bonusDialog(esc.session);
+    EXPECT_EQ(esc.session.options.bonusKind, 3);
+    EXPECT_EQ(esc.session.options.periodIndex, 15);
+}
+
+TEST(RunDialogs, StatementsModeTakesTheHighlightedItem) {
+    DialogSession d;
+    d.session.outputDestination = 0;
+    d.keys("<Down><Esc><Enter>");  // Esc on " Καταστάσεις" still opens its options
+    chooseStatementsMode(d.session);
+    EXPECT_EQ(d.session.options.statementsMode, 1);
+    EXPECT_EQ(d.session.outputDestination, 1);
+    EXPECT_FALSE(d.ui.escapePressed);
+
+    DialogSession esc;
+    esc.keys("<Enter><Esc>");  // Esc in the options: the caller abandons the run
+    chooseStatementsMode(esc.session);
+    EXPECT_EQ(esc.session.options.statementsMode, 0);
+    EXPECT_TRUE(esc.ui.escapePressed);
+}
+
+TEST(RunDialogs, OvertimeTitleAndPeriod) {
+    DialogSession d;
+    d.keys("<Home><Enter>ΣΧΟΛΙΚΕΣ ΕΚΔΗΛΩΣΕΙΣ<Enter><Home><Down><Enter>1/3/24<Enter>"
+           "<Up><Enter>31/3/24<Enter><Snap><Enter>");
+    overtimeDialog(d.session);
+    EXPECT_EQ(cp737ToUtf8(d.session.options.overtimeTitle), "ΣΧΟΛΙΚΕΣ ΕΚΔΗΛΩΣΕΙΣ");
+    EXPECT_EQ(d.session.options.overtimeStart, (Date{1, 3, 2024}));
+    EXPECT_EQ(d.session.options.overtimeEnd, (Date{30, 3, 2024}));
+    EXPECT_TRUE(contains(d.snapshotRow(0, 13), " Ημ. Αρχής  : 01/03/24"));
+    EXPECT_EQ(d.session.options.periodIndex, 19);
+}
+
+TEST(RunDialogs, ListOptionsCycleTheGrouping) {
+    DialogSession d;
+    d.session.outputDestination = 1;
+    d.session.options.listIncludeDeleted = true;
+    d.session.menus.listOptionsSelection = 5;
+    d.keys("<Snap><Up><Up><Enter><Snap><Enter><Snap><Enter><Down><Down><Enter>");
+    listOptions(d.session);
+    // On opening: the screen, no deleted cards, grouping 3.
+    EXPECT_TRUE(contains(d.snapshotRow(0, 11), " Eξoδοs      : Οθόνη"));
+    EXPECT_TRUE(contains(d.snapshotRow(0, 13), " Ελεγχος     : Ολα    "));
+    EXPECT_TRUE(contains(d.snapshotRow(0, 14), " Διαγραμμένοι: οχι"));
+    EXPECT_TRUE(contains(d.snapshotRow(1, 13), " Ελεγχος     : Ανα ΔΟΥ"));
+    EXPECT_TRUE(contains(d.snapshotRow(2, 13), " Ελεγχος     : Ανα υπηρεσία "));
+    EXPECT_EQ(d.session.options.listGrouping, 3);
+    EXPECT_EQ(d.session.menus.listOptionsSelection, 5);
+}
+
+TEST(RunDialogs, RegistryPrintoutOptions) {
+    DialogSession d;
+    d.session.outputDestination = 0;
+    bool bars = false;
+    d.keys("<Snap><Home><Enter><Home><Enter><Up><Enter><Up><Up><Enter><Snap><Esc>");
+    registryPrintoutOptions(d.session, bars);
+    EXPECT_TRUE(contains(d.snapshotRow(0, 9), " Εξοδος           : Εκτυπωτής"));
+    EXPECT_TRUE(contains(d.snapshotRow(1, 9), " Εξοδος           : Εκτυπωτής"));
+    EXPECT_TRUE(contains(d.snapshotRow(1, 11), " Κατακόρ.γραμμές  : ναι"));
+    EXPECT_EQ(d.session.options.statementScope, 0);
+    EXPECT_TRUE(d.ui.escapePressed);
+}
+
+}  // namespace
+}  // namespace misthos

@@ -1,0 +1,176 @@
+// The payroll runs menu (payroll entry 2, and " Μισθοδοτ. Καταστάσεις " of the
+// registry printouts): analyses or statements with their options, the kind
+// of run and its dialog, the service, then the run.
+#include <optional>
+
+#include "frame/main_bar.h"
+#include "frame/menu_actions.h"
+#include "frame/session.h"
+#include "pay/run_kinds.h"
+#include "platform/clock.h"
+#include "platform/cp737.h"
+#include "print/ui_adapters.h"
+#include "registry/card_screens.h"
+#include "registry/selection.h"
+#include "registry/service_choice.h"
+#include "screen/ui.h"
+#include "statements/run_dialogs.h"
+#include "statements/screen_questions.h"
+#include "statements/statement.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+
+namespace {
+
+// The registry overwrite question on the status line.
+class ScreenOverwriteQuestion : public OverwriteQuestion {
+public:
+    explicit ScreenOverwriteQuestion(Ui& ui) : ui_(ui) {}
+    bool confirm() override {
+        WindowState saved = ui_.saveWindowState();
+        ui_.statusLineWindow(5);
+        ui_.write("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;"_cp);
+        bool yes = ui_.askYesNo();
+        ui_.restoreWindowState(saved);
+        return yes;
+    }
+
+private:
+    Ui& ui_;
+};
+
+// The interactive side of a statement run.
+class ScreenStatementHost : public StatementHost {
+public:
+    explicit ScreenStatementHost(Session& session) : session_(session), question_(session.ui) {}
+
+    std::optional<int> pickEmployee(const PayrollFile& payroll) override {
+        std::optional<int> chosen = chooseCard(session_, payroll);
+        session_.ui.escapePressed = false;
+        return chosen;
+    }
+
+    OverwriteQuestion& overwriteQuestion() override { return question_; }
+
+    TextOutput openPrinter(const PrinterControl& control, bool& escapePressed) override {
+        UiPrinterWait wait(session_.ui);
+        escapePressed = false;
+        TextOutput out = misthos::openPrinter(printerPort(session_.options), control, wait, escapePressed);
+        session_.ui.escapePressed = false;
+        return out;
+    }
+
+    void showOnScreen(const EmployeeRecord& card, const PayResult& pay, const std::string& statementTitle,
+                      int runKind) override {
+        PayItemTables tables = loadPayItemCatalogue(session_.options);
+        if (runKind == static_cast<int>(RunKind::overtime)) renameForOvertime(tables);
+        PayAmounts items = pay.items;
+        PayItemsForm form(session_, items, tables.names);
+        form.setRunKind(runKind);
+        form.setHeading(employeeFullName(card.surname, card.firstName), statementTitle);
+        form.draw();
+    }
+
+    void announceNegativeAmount(const EmployeeRecord& card) override {
+        Ui& ui = session_.ui;
+        ui.statusLineWindow(2);
+        ui.write("Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));
+        ui.refresh();
+    }
+
+    void showProgress(const std::string& statementTitle, bool writesRegistry) override {
+        session_.ui.showRunProgress(statementTitle, writesRegistry,
+                                    trimRight(session_.serviceTable.service(session_.currentService()).title));
+    }
+
+private:
+    Session& session_;
+    ScreenOverwriteQuestion question_;
+};
+
+// The kinds of the runs pull-down, 1..7, as the computation knows them.
+std::optional<RunKind> kindOfSelection(int selection) {
+    switch (selection) {
+        case 1: return RunKind::regular;
+        case 2: return RunKind::bonus;
+        case 3: return RunKind::leaveCompensation;
+        case 4: return RunKind::overtime;
+        case 5: return RunKind::specialFee;
+        default: return std::nullopt;  // annual increase and differences have runs of their own
+    }
+}
+
+// The dialog of the chosen kind; false when it ended with Esc.
+bool fillKindDialog(Session& session, int selection) {
+    Ui& ui = session.ui;
+    switch (selection) {
+        case 1: monthYearDialog(session); break;
+        case 2:
+            bonusDialog(session);
+            ui.escapePressed = false;  // the highlighted bonus counts as chosen
+            yearDialog(session);
+            break;
+        case 3:
+            session.options.periodIndex = 16;
+            yearDialog(session);
+            break;
+        case 4: overtimeDialog(session); break;
+        default: break;
+    }
+    return !ui.escapePressed;
+}
+
+// Runs the chosen kind over the current service.
+void runStatement(Session& session, RunKind kind) {
+    std::optional<PayrollFile> payroll = chooseExistingService(session);
+    session.ui.escapePressed = false;
+    if (!payroll) return;
+    payroll->close();  // the statement opens the file itself
+
+    ScreenStatementHost host(session);
+    ScreenQuestions questions(session.ui);
+    StatementSetup setup;
+    setup.options = &session.options;
+    setup.outputDestination = session.outputDestination;
+    setup.inPayrollMenu = session.inPayrollMenu;
+    setup.service = &session.serviceTable.service(session.currentService());
+    setup.fileBase = session.currentFileBase();
+    setup.printer = session.printer;
+    setup.employeesPerPage = session.settings.employeesPerPage;
+    setup.today = systemDate();
+    setup.questions = &questions;
+    setup.host = &host;
+    std::unique_ptr<Statement> statement = makeStatement(kind, std::move(setup));
+    if (!statement) return;
+    statement->run();
+}
+
+// The printed statements of overtime, special fees, the annual increase and
+// the differences are runs of their own; this menu prints the regular, bonus
+// and leave-compensation ones and shows every kind on the screen.
+bool menuRunsKind(const Session& session, RunKind kind) {
+    if (kind == RunKind::regular || kind == RunKind::bonus || kind == RunKind::leaveCompensation) return true;
+    return session.outputDestination == 0;
+}
+
+}  // namespace
+
+void enterRunsMenu(Session& session) {
+    Ui& ui = session.ui;
+    applyRunsMenuDefaults(session.options);
+    for (;;) {
+        if (session.inPayrollMenu) drawMainBar(session);
+        chooseStatementsMode(session);
+        if (ui.escapePressed || !chooseRunKind(session)) break;
+        const int selection = session.options.runKindSelection;
+        if (!fillKindDialog(session, selection)) break;
+        std::optional<RunKind> kind = kindOfSelection(selection);
+        if (kind && menuRunsKind(session, *kind)) runStatement(session, *kind);
+    }
+    ui.escapePressed = false;
+    ui.statusLineClear();
+    ui.messageLineClear();
+}
+
+}  // namespace misthos

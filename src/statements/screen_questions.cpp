@@ -1,0 +1,22 @@
+#include "statements/screen_questions.h"
+
+#include "screen/ui.h"
+
+namespace misthos {
+
+double ScreenQuestions::ask(const Question& question) {
+    WindowState saved = ui_.saveWindowState();
+    ui_.messageLineClear();
+    ui_.write(promptLine(question));
+    double answer = ui_.inputRealOrDefault(question.maxLength, question.defaultAnswer);
+    // Esc cannot abandon a computation half done: it keeps the default.
+    if (ui_.escapePressed) {
+        ui_.escapePressed = false;
+        answer = question.defaultAnswer;
+    }
+    ui_.messageLineClear();
+    ui_.restoreWindowState(saved);
+    return answer;
+}
+
+}  // namespace misthos

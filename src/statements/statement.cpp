@@ -1,0 +1,553 @@
+#include "statements/statement.h"
+
+#include <cmath>
+#include <map>
+
+#include "pay/run_kinds.h"
+#include "platform/cp737.h"
+#include "platform/failure.h"
+#include "store/data_files.h"
+#include "store/file_names.h"
+#include "util/amounts.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+
+namespace {
+
+// The pay analyses' XML goes nowhere.
+class NullSink final : public ByteSink {
+public:
+    void write(std::string_view) override {}
+};
+
+// Amounts are formed in cents; a value below zero by less than half a cent
+// is the rounding residue of a difference, not a negative amount.
+bool isNegativeAmount(double x) { return x < -0.005; }
+
+bool sameCents(double a, double b) { return std::llround(roundCents(a) * 100) == std::llround(roundCents(b) * 100); }
+
+std::string withoutTrailingBlanks(std::string text) {
+    std::size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+// Rounded to one decimal as the stored periods are: whole part of ten times
+// the value plus 0.5, divided by ten.
+double roundOneDecimal(double x) { return std::trunc(x * 10 + 0.5) / 10; }
+
+}  // namespace
+
+int pageSizeForAll(int employeeCount, int employeesPerPage) {
+    if (employeesPerPage < 1) employeesPerPage = 14;
+    if (employeeCount <= 1) return employeesPerPage;
+    for (int n = employeesPerPage; n >= 1; --n) {
+        int last = employeeCount % n;
+        if (last >= 1 && last <= 11) return n;
+    }
+    // Only possible with fewer than 12 per page: keep the configured size.
+    return employeesPerPage;
+}
+
+double rebuiltStrikeDays(const PayItems& items, double daysWorked) {
+    double s = sumOfItems(items, 17, 25) + items[item::kInsuranceTotal] + items[item::kEmployerFunds];
+    double base = items[item::kGross] - s;
+    if (sameCents(items[item::kGross], s) || base == 0) return 0;
+    return roundOneDecimal(daysWorked * items[item::kStrike] / (1.2 * base));
+}
+
+Statement::Statement(StatementSetup setup, RunContext context, std::string printExtension,
+                     std::string statementTitle)
+    : setup_(std::move(setup)),
+      context_(context),
+      printExtension_(std::move(printExtension)),
+      statementTitle_(std::move(statementTitle)),
+      tables_(loadPayItemCatalogue(*setup_.options)) {
+    for (std::size_t i = 0; i < headings_.size(); ++i) headings_[i] = tables_.headings[i];
+}
+
+Statement::~Statement() = default;
+
+// ---- The run driver ---------------------------------------------------------------
+
+StatementOutcome Statement::run() {
+    payroll_ = PayrollFile::openForReading(setup_.fileBase);
+    registryWriting_ = RegistryWriting{true, !allEmployees()};
+    openRegistryIfNeeded();
+    if (statementsMode()) openDepositList();
+    openXml();
+    depositTotalAmount_ = depositSecondTotal_ = 0;
+    pageNumber_ = onPage_ = serialNumber_ = 0;
+    setup_.host->showProgress(statementTitle_, options().recordInRegistry && statementsMode());
+
+    const bool analyses = !statementsMode();
+    bool runLoop = true;
+    switch (setup_.outputDestination) {
+        case 0:
+            screenLoop();
+            runLoop = false;
+            break;
+        case 1: {
+            bool escape = false;
+            out_ = setup_.host->openPrinter(printer(), escape);
+            runLoop = !escape;
+            break;
+        }
+        default:
+            printFileName_ = printFileName(setup_.fileBase, printExtension_);
+            out_ = openPrintFile(printFileName_, printer());
+            break;
+    }
+    if (runLoop) {
+        if (allEmployees()) {
+            if (analyses) printAnalysesAll(); else runAll();
+        } else {
+            selectedEmployeesLoop(analyses);
+        }
+    }
+    closeAll();
+
+    StatementOutcome outcome;
+    outcome.printFile = printFileName_;
+    outcome.depositList = depositListName_;
+    outcome.xmlFile = xmlToFile_ ? xmlFile_.name() : std::string();
+    outcome.employees = serialNumber_;
+    outcome.totals = columnTotals_;
+    return outcome;
+}
+
+void Statement::openRegistryIfNeeded() {
+    if (options().recordInRegistry || !setup_.inPayrollMenu) {
+        registry_ = RegistryFile::openFor(setup_.fileBase, payroll_.cardCount());
+    }
+}
+
+void Statement::openDepositList() {
+    NumberedListFile list = openNumberedListFile(setup_.fileBase);
+    depositList_ = std::move(list.stream);
+    depositListName_ = list.dosName;
+}
+
+void Statement::openXml() {
+    if (!statementsMode()) return;  // pay analyses: the XML output is discarded
+    std::string name = xmlSubmissionName(setup_.fileBase, runKind(), options().periodIndex, options().payrollYear,
+                                         setup_.today, options().staffCategory, options().quarterlyEarnings);
+    xmlFile_.assign(withoutTrailingBlanks(name) + ".xml");
+    xmlFile_.openWrite();
+    xmlToFile_ = true;
+}
+
+void Statement::closeAll() {
+    out_.close();
+    xmlFile_.close();
+    depositList_.close();
+    registry_.close();
+    payroll_.close();
+}
+
+ByteSink& Statement::xml() {
+    static NullSink discard;
+    if (xmlToFile_) return xmlFile_;
+    return discard;
+}
+
+XmlContext Statement::xmlContext() const {
+    return misthos::xmlContext(options(), runKind(), service(), XmlBudgetCodes(tables_.codes.data(), tables_.codes.size()));
+}
+
+// ---- The loops ----------------------------------------------------------------------
+
+void Statement::runAll() {
+    std::vector<EmployeeRecord> cards = payroll_.readAllCards();
+    // Live cards in statement order; a repeated statementOrder keeps the card read first.
+    std::map<std::uint16_t, int> order;
+    for (std::size_t p = 0; p < cards.size(); ++p) {
+        if (setup_.inPayrollMenu && cards[p].isDeleted()) continue;
+        ++employeeCount_;
+        order.emplace(cards[p].statementOrder, static_cast<int>(p));
+    }
+    choosePageSize();
+    onPage_ = serialNumber_ = 0;
+    for (const auto& [statementOrder, position] : order) {
+        card_ = cards[static_cast<std::size_t>(position)];
+        processEmployee(position, false);
+    }
+    finishStatement();
+}
+
+void Statement::printAnalysesAll() {
+    std::vector<EmployeeRecord> cards = payroll_.readAllCards();
+    std::map<std::uint16_t, int> order;
+    for (std::size_t p = 0; p < cards.size(); ++p) {
+        if (setup_.inPayrollMenu && cards[p].isDeleted()) continue;
+        ++employeeCount_;
+        order.emplace(cards[p].statementOrder, static_cast<int>(p));
+    }
+    for (const auto& [statementOrder, position] : order) {
+        card_ = cards[static_cast<std::size_t>(position)];
+        processEmployee(position, true);
+    }
+    finishAnalyses();
+}
+
+void Statement::selectedEmployeesLoop(bool analyses) {
+    pageNumber_ = 0;
+    choosePageSize();
+    onPage_ = serialNumber_ = 0;
+    while (auto sequenceNumber = setup_.host->pickEmployee(payroll_)) {
+        registryWriting_.enabled = true;  // each answer governs its own employee
+        card_ = payroll_.readCard(*sequenceNumber);
+        processEmployee(*sequenceNumber - 1, analyses);
+    }
+    if (analyses) {
+        finishAnalyses();
+    } else if (serialNumber_ > 0) {
+        finishStatement();
+    }
+}
+
+void Statement::screenLoop() {
+    while (auto sequenceNumber = setup_.host->pickEmployee(payroll_)) {
+        card_ = payroll_.readCard(*sequenceNumber);
+        currentRecord_ = *sequenceNumber - 1;
+        displayName_ = employeeFullName(card_.surname, card_.firstName);
+        computeCurrent();
+        setup_.host->showOnScreen(card_, pay_, statementTitle_, runKind());
+    }
+}
+
+void Statement::processEmployee(int position, bool analyses) {
+    currentRecord_ = position;
+    displayName_ = employeeFullName(card_.surname, card_.firstName);
+    computeCurrent();
+    if (!(pay_.items[item::kGross] > 0)) return;
+    if (analyses) {
+        printAnalysis();
+        return;
+    }
+    // A negative amount stops the run before the employee reaches the
+    // registry, the page or the bank deposit list.
+    stopOnNegativeAmount();
+    if (options().recordInRegistry) writeToRegistry();
+    printEmployee();
+}
+
+void Statement::stopOnNegativeAmount() {
+    for (double x : pay_.items) {
+        if (isNegativeAmount(x)) {
+            setup_.host->announceNegativeAmount(card_);
+            throw ProgramStop(5, false, cp737ToUtf8(displayName_));
+        }
+    }
+}
+
+void Statement::computeCurrent() {
+    if (setup_.inPayrollMenu) {
+        pay_ = computeEmployee(card_);
+    } else {
+        reloadStoredPeriod();
+    }
+    if (pay_.items[item::kGross] > 0) anyEmployeePaid_ = true;
+}
+
+void Statement::reloadStoredPeriod() {
+    RegistryRecord record = registry_.read(currentRecord_);
+    int slot = options().periodIndex;
+    if (slot < 1 || slot > RegistryRecord::kSlotCount) slot = options().payrollMonth;
+    pay_ = payResultFromSlot(record.slot(slot), context_.runKind, options().bonusKind);
+    pay_.strikeDays = rebuiltStrikeDays(pay_.items, pay_.daysWorked);
+    if (context_.runKind == RunKind::overtime) {
+        pay_.hourlyRate = pay_.items[1];
+        pay_.daysWorked = pay_.items[1] != 0 ? roundOneDecimal(pay_.items[2] / pay_.items[1]) : 0;
+    }
+}
+
+// ---- Page mechanics ----------------------------------------------------------------
+
+void Statement::choosePageSize() {
+    perPage_ = allEmployees() ? pageSizeForAll(employeeCount_, setup_.employeesPerPage) : 11;
+}
+
+void Statement::printEmployee() {
+    if (onPage_ == 0) {
+        if (serialNumber_ > 0) carryForward();
+        ++pageNumber_;
+        printTitle();
+    }
+    ++onPage_;
+    ++serialNumber_;
+    printEmployeeLines();
+    if (statementsMode()) writeDepositLine(pay_.items[item::kFirstHalf], pay_.items[item::kInsuranceTotal]);
+    addToTotals();
+    if (statementsMode() && !differencesMode_) {
+        XmlContext ctx = xmlContext();
+        writeEmployee23(xml(), ctx, card_);
+        writeIncome23(xml(), ctx, incomeTypeText(runKind(), options().quarterlyEarnings), pay_.items);
+        writeNet23(xml(), pay_.items);
+    }
+    if (onPage_ == perPage_) onPage_ = 0;
+}
+
+void Statement::writeDepositLine(double amount, double secondTotalAddend) {
+    double charge = layout::depositCharge(amount);
+    std::string text = layout::depositListLine(displayName_, card_.bankAccount, amount,
+                                               pay_.items[item::kInsuranceTotal], charge);
+    depositList_.write(text + "\r\n");
+    depositTotalAmount_ += amount;
+    depositSecondTotal_ += secondTotalAddend;
+}
+
+void Statement::addToTotals() {
+    stopOnNegativeAmount();
+    for (int k = 0; k < kPayItemCount; ++k) columnTotals_[k] += pay_.items[k];
+    employerShares_ += employerShares23(pay_.items);
+}
+
+void Statement::carryForward() {
+    printTotalsBlock("ΣΕ  ΜΕΤΑΦΟΡΑ"_cp);
+    if (!wide()) control(PrinterSlot::normalPitch);
+    formFeed();
+}
+
+void Statement::formFeed() { endPage(out_); }
+
+void Statement::printPageHeader() {
+    if (options().blankLineBeforeHeader) line();
+    layout::PageHeader header;
+    header.wide = wide();
+    header.administrative = options().staffCategory == 1;
+    header.code690 = options().headerCode690;
+    header.yearText = options().payrollYearText;
+    header.pageNumber = pageNumber_;
+    header.serviceTitle = service().title;
+    header.liquidatorName = service().liquidatorName;
+    header.eapCode = service().eapCode;
+    for (const auto& text : layout::pageHeaderLines(header)) line(text);
+}
+
+void Statement::printTitle() {
+    std::string title = upperText("Μισθοδοτική Κατάσταση"_cp);
+    const int w = wide() ? 68 : 40;
+    const int w2 = wide() ? 101 : 42;
+    if (wide()) title = letterSpaced(title);
+    printPageHeader();
+    if (serialNumber_ == 0 && statementsMode()) {
+        for (const auto& text : layout::depositListHeader(service().title, statementTitle_)) {
+            depositList_.write(text + "\r\n");
+        }
+        if (!differencesMode_) writeHeader23(xml(), xmlContext());
+    }
+    out_.write(blanks(w - static_cast<int>(title.size())));
+    control(PrinterSlot::largeOn);
+    out_.write(title);
+    control(PrinterSlot::largeOff);
+    line();
+    if (options().quarterlyEarnings) {
+        out_.write(blanks(w - 33));
+        control(PrinterSlot::largeOn);
+        out_.write("Τ Ρ Ι Μ Η Ν Ω Ν   Α Π Ο Δ Ο Χ Ω Ν"_cp);
+        control(PrinterSlot::largeOff);
+        line();
+    }
+    out_.write(align(statementTitle_, w2, 'R'));
+    if (!wide()) control(PrinterSlot::condensedPitch);
+    line();
+    line(layout::boxLine("┌"_cp, "┬"_cp, "┐"_cp));
+    for (int r = 0; r < 3; ++r) line(layout::headingLine(r, headings_));
+    line(layout::boxLine("├"_cp, "┼"_cp, "┤"_cp));
+}
+
+void Statement::printEmployeeLines() {
+    auto values = layout::employeeValues(card_, serialNumber_, pay_.daysWorked, pay_.insuranceDays, pay_.strikeDays);
+    line(layout::employeeLine1(values, pay_.items));
+    line(layout::employeeLine2(values, pay_.items));
+    control(PrinterSlot::underlineOn);
+    out_.write(layout::employeeLine3(values, pay_.items));
+    control(PrinterSlot::underlineOff);
+    line();
+}
+
+void Statement::printTotalsBlock(const std::string& text) {
+    for (const auto& l : layout::totalsBlockLines(text, columnTotals_)) line(l);
+}
+
+void Statement::finishStatement() {
+    if (!anyEmployeePaid_) return;
+    printTotalsBlock("Σ Υ Ν Ο Λ Α"_cp);
+    if (!wide()) control(PrinterSlot::normalPitch);
+    if (statementsMode()) {
+        for (const auto& text : layout::depositListTotals(depositTotalAmount_, depositSecondTotal_)) {
+            depositList_.write(text + "\r\n");
+        }
+    }
+    XmlTotals totals = xmlTotalsFromColumns(columnTotals_);
+    printFortnightPayments();
+    printCertification();
+    formFeed();
+    printCashBook();
+    if (statementsMode() && !differencesMode_) {
+        writeTotals23(xml(), xmlContext(), totals, cashBookTotals_, employerShares_);
+    }
+}
+
+void Statement::printFortnightPayments() {
+    const PayItems& t = columnTotals_;
+    double first = roundCents(t[item::kFirstHalf] + t[item::kInsuranceTotal] + t[item::kEmploymentFund]);
+    if (options().advancePayMode && t[item::kSecondHalf] > 0.01) first = t[item::kFirstHalf];
+    for (const auto& text : layout::fortnightReceiptLines(statementTitle_, wide(), first, t[item::kSecondHalf])) {
+        line(text);
+    }
+}
+
+void Statement::printCertification() {
+    bool strikes = std::fabs(columnTotals_[item::kStrike]) >= 0.005;
+    for (const auto& text : layout::certificationLines(strikes, service().liquidatorName)) line(text);
+}
+
+void Statement::printCashBook() {
+    const PayItems& t = columnTotals_;
+    pageNumber_ = 0;
+    printPageHeader();
+    line();
+    line(blanks(30) + statementTitle_);
+    line();
+    double printed = 0;
+    for (int k = 0; k <= item::kEmployerFunds; ++k) {
+        if (k == item::kPartialSum) continue;
+        line(layout::cashBookCodeLine(tables_.codes[k], t[k]));
+        printed += t[k];
+    }
+    if (!sameCents(printed, t[item::kGross])) stopProgram(1);
+    line(layout::cashBookLabelLine("Σ Υ Ν Ο Λ Ο"_cp, t[item::kGross]));
+    line();
+    line("Με βάση την παρούσα έχουμε πιστωθεί στη σελίδα .... του βιβλίου"_cp);
+    line("ταμείου με τα παρακάτω ποσά"_cp);
+    line();
+    line(layout::cashBookLabelLine("ΣΤΟΥΣ ΔΙΚΑΙΟΥΧΟΥΣ"_cp, t[item::kNet] + t[item::kEmploymentFund]));
+    line();
+    PayItems merged = t;
+    merged[item::kFundPension] += merged[item::kFundSpecial] + merged[item::kFundLumpSum];
+    for (int k = item::kIncomeTax; k <= item::kProvidentFund; ++k) {
+        if (k == item::kFundSpecial || k == item::kEmploymentFund || k == item::kFundLumpSum) continue;
+        line(layout::cashBookNamedLine(tables_.names[k], tables_.codes[k], merged[k]));
+    }
+    if (!sameCents(t[item::kDeductionsTotal] + t[item::kNet], t[item::kGross])) stopProgram(3);
+    const std::pair<const char*, double> summary[] = {
+        {"ΣΥΝΟΛΟ ΚΡΑΤΗΣΕΩΝ", t[item::kDeductionsTotal] - t[item::kEmploymentFund]},
+        {"ΣΥΝΟΛΟ ΙΚΑ", t[item::kInsuranceTotal]},
+        {"ΣΥΝΟΛΟ ΟΑΕΔ", t[item::kEmploymentFund]},
+        {"ΣΥΝΟΛΟ ΠΙΣΤΩΣΕΩΝ", t[item::kGross]},
+    };
+    for (const auto& [label, amount] : summary) {
+        line(layout::cashBookLabelLine(utf8ToCp737(label), amount));
+        line();
+    }
+    line(blanks(40) + layout::treasuryPlace(service().treasuryOffice) + blanks(15) + options().payrollYearText);
+    line(blanks(52) + "Ο Υπόλογος"_cp);
+    formFeed();
+    cashBookTotals_ = merged;  // the XML totals per budget code read them
+}
+
+void Statement::writeToRegistry() {
+    writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_.statementOrder,
+                      registryWriting_, setup_.host->overwriteQuestion());
+}
+
+// ---- Pay analyses ------------------------------------------------------------------
+
+void Statement::printAnalysis() {
+    auto lines = layout::payAnalysisLines(service().title, statementTitle_, card_, pay_.items, tables_.names,
+                                          printer().underlineOn(), printer().underlineOff());
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) line(lines[i]);
+    out_.write(lines.back());
+    if (++analysesOnPage_ < 3) {
+        out_.write("\n\n");
+        line();
+    } else {
+        formFeed();
+        analysesOnPage_ = 0;
+    }
+}
+
+void Statement::finishAnalyses() {
+    if (analysesOnPage_ > 0) formFeed();
+}
+
+// ---- The kinds ------------------------------------------------------------------------
+
+namespace {
+
+class RegularStatement final : public Statement {
+public:
+    explicit RegularStatement(StatementSetup setup)
+        : Statement(setup, setUpRegularRun(*setup.options), "mis",
+                    periodName(setup.options->payrollMonth) + " " + setup.options->payrollYearText) {}
+
+protected:
+    PayResult computeEmployee(const EmployeeRecord& card) override {
+        return computeEmployeePay(card, context(), *questions());
+    }
+    int registrySlot() const override { return options().payrollMonth; }
+};
+
+class BonusStatement final : public Statement {
+public:
+    explicit BonusStatement(StatementSetup setup)
+        : Statement(setup, setUpBonusRun(*setup.options), "dor",
+                    bonusTitle(setup.options->bonusKind) + " " + setup.options->payrollYearText) {}
+
+protected:
+    PayResult computeEmployee(const EmployeeRecord& card) override {
+        return computeBonus(card, context(), *questions());
+    }
+    int registrySlot() const override { return options().periodIndex; }
+};
+
+class LeaveCompensationStatement final : public Statement {
+public:
+    explicit LeaveCompensationStatement(StatementSetup setup)
+        : Statement(setup, setUpLeaveCompensationRun(*setup.options), "apz",
+                    "Αποζημίωση Αδείας "_cp + setup.options->payrollYearText) {}
+
+protected:
+    PayResult computeEmployee(const EmployeeRecord& card) override {
+        return computeLeaveCompensation(card, context(), *questions());
+    }
+    int registrySlot() const override { return 16; }
+};
+
+// Overtime and special fees through this driver: their pay analyses on the
+// screen (their printed statements have layouts of their own).
+class HourlyPaidStatement final : public Statement {
+public:
+    HourlyPaidStatement(StatementSetup setup, RunKind kind)
+        : Statement(setup, setUpRun(kind, *setup.options), kind == RunKind::overtime ? "ype" : "eid",
+                    kind == RunKind::overtime
+                        ? setup.options->overtimeTitle
+                        : "ΕΙΔΙΚΗ ΑΠΑΣΧΟΛΗΣΗ "_cp + periodName(setup.options->payrollMonth)) {}
+
+protected:
+    PayResult computeEmployee(const EmployeeRecord& card) override {
+        return computeForRun(card, context(), *questions());
+    }
+    int registrySlot() const override { return context().runKind == RunKind::overtime ? 19 : 18; }
+    void writeToRegistry() override {
+        addToRegistrySlot(registry(), currentRecord_, registrySlot(), pay_.items, runKind());
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Statement> makeStatement(RunKind kind, StatementSetup setup) {
+    switch (kind) {
+        case RunKind::regular: return std::make_unique<RegularStatement>(std::move(setup));
+        case RunKind::bonus: return std::make_unique<BonusStatement>(std::move(setup));
+        case RunKind::leaveCompensation: return std::make_unique<LeaveCompensationStatement>(std::move(setup));
+        case RunKind::overtime:
+        case RunKind::specialFee: return std::make_unique<HourlyPaidStatement>(std::move(setup), kind);
+    }
+    return nullptr;
+}
+
+}  // namespace misthos

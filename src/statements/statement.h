@@ -1,0 +1,211 @@
+// The payroll statement of one run: the object whose operations the run
+// driver calls in a fixed order, the page mechanics (header, title, box,
+// employees per page, carried-forward block, totals block, closing pages),
+// the bank deposit list, the registry write and the XML submission calls.
+// The regular, bonus and leave-compensation statements are its kinds.
+//
+// The driver serves the interactive runs menu and `misthos run` alike; what
+// differs between them (picking employees, the registry overwrite question,
+// the printer wait, the screen branch) comes through StatementHost.
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "exports/xml_psp.h"
+#include "frame/run_options.h"
+#include "pay/computation.h"
+#include "pay/pay_items.h"
+#include "pay/run_context.h"
+#include "print/output.h"
+#include "print/printer.h"
+#include "statements/statement_layout.h"
+#include "store/employee_record.h"
+#include "store/payroll_file.h"
+#include "store/registry_file.h"
+#include "store/service_record.h"
+#include "util/dates.h"
+
+namespace misthos {
+
+// The operator's side of a run.
+class StatementHost {
+public:
+    virtual ~StatementHost() = default;
+    // The next employee of a run over selected employees (sequence number),
+    // nullopt when the operator ends the picking (Esc).
+    virtual std::optional<int> pickEmployee(const PayrollFile& payroll) = 0;
+    // The registry overwrite question.
+    virtual OverwriteQuestion& overwriteQuestion() = 0;
+    // The printer, after the wait for it; escapePressed when the wait ended with Esc.
+    virtual TextOutput openPrinter(const PrinterControl& control, bool& escapePressed) = 0;
+    // The screen destination: one computed employee on the pay-items screen.
+    virtual void showOnScreen(const EmployeeRecord& card, const PayResult& pay, const std::string& statementTitle,
+                              int runKind) = 0;
+    // Before a run ends on a negative amount: the employee whose card holds it.
+    virtual void announceNegativeAmount(const EmployeeRecord& card) = 0;
+    // The progress line of the run.
+    virtual void showProgress(const std::string& statementTitle, bool writesRegistry) = 0;
+};
+
+// Everything a statement run reads from outside.
+struct StatementSetup {
+    RunOptions* options = nullptr;   // run options; the kind's set-up changes a few
+    int outputDestination = 2;       // 0 screen, 1 printer, 2 print file
+    bool inPayrollMenu = true;       // false: reprinting stored periods from the registry menu
+    const ServiceRecord* service = nullptr;
+    std::string fileBase;            // currentFileBase
+    PrinterControl printer;
+    int employeesPerPage = 14;
+    Date today;                      // the system date (XML file name of overtime)
+    Questions* questions = nullptr;
+    StatementHost* host = nullptr;
+};
+
+// What a run leaves behind (DOS names relative to the data directory; empty
+// when the file was not created).
+struct StatementOutcome {
+    std::string printFile;
+    std::string depositList;
+    std::string xmlFile;
+    int employees = 0;               // employees printed (the last serial number)
+    PayItems totals{};               // the column totals
+};
+
+class Statement {
+public:
+    virtual ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Slot 16, the run driver: opens the registry, the deposit list and the
+    // XML file, runs the destination's loop, closes everything.
+    StatementOutcome run();
+
+    int runKind() const { return static_cast<int>(context_.runKind); }
+    const std::string& statementTitle() const { return statementTitle_; }
+    const std::string& printExtension() const { return printExtension_; }
+    const RunContext& context() const { return context_; }
+    int perPage() const { return perPage_; }
+    int employeeCount() const { return employeeCount_; }
+    const PayItems& columnTotals() const { return columnTotals_; }
+
+protected:
+    // The kind's constructor makes its set-up (run_kinds.h) and sets the
+    // extension and the title.
+    Statement(StatementSetup setup, RunContext context, std::string printExtension, std::string statementTitle);
+
+    // ---- The operations, in slot order --------------------------------------------
+    virtual void printPageHeader();                              // 0
+    virtual void printTitle();                                   // 1
+    virtual PayResult computeEmployee(const EmployeeRecord& card) = 0;  // 2
+    virtual void printEmployeeLines();                           // 3
+    virtual void choosePageSize();                               // 4
+    virtual void addToTotals();                                  // 5
+    virtual void carryForward();                                 // 6
+    virtual void printEmployee();                                // 7
+    virtual void finishStatement();                              // 8
+    virtual void printCertification();                           // 9
+    virtual void printTotalsBlock(const std::string& text);      // 10
+    virtual void printCashBook();                                // 11
+    virtual void printFortnightPayments();                       // 12
+    virtual void writeToRegistry();                              // 13: the slot of the kind
+    void runAll();                                               // 14
+    void printAnalysesAll();                                     // 15
+
+    // The registry slot the kind's writeToRegistry fills.
+    virtual int registrySlot() const = 0;
+
+    // ---- Helpers of the kinds ---------------------------------------------------
+    bool wide() const { return options().paperWidth == 0; }
+    bool statementsMode() const { return options().statementsMode == 1; }
+    bool allEmployees() const { return options().statementScope == 1; }
+    const RunOptions& options() const { return *setup_.options; }
+    const PrinterControl& printer() const { return setup_.printer; }
+    const ServiceRecord& service() const { return *setup_.service; }
+    const PayItemTables& tables() const { return tables_; }
+    Questions* questions() const { return setup_.questions; }
+    RegistryFile& registry() { return registry_; }
+    TextOutput& out() { return out_; }
+    void line(const std::string& text = {}) { out_.writeLine(text); }
+    void control(PrinterSlot slot) { out_.control(slot); }
+    void formFeed();
+    void writeDepositLine(double amount, double secondTotalAddend);
+    // Exit code 5 when an amount of the current employee is negative; the
+    // host names the employee first.
+    void stopOnNegativeAmount();
+
+    // The current employee.
+    EmployeeRecord card_;
+    int currentRecord_ = 0;          // 0-based position in the payroll file
+    PayResult pay_;
+    std::string displayName_;
+
+    // The statement's state.
+    PayItems columnTotals_{};
+    int pageNumber_ = 0;
+    int employeeCount_ = 0;
+    int onPage_ = 0;
+    int serialNumber_ = 0;
+    int perPage_ = 11;
+    bool anyEmployeePaid_ = false;
+    bool differencesMode_ = false;
+    EmployerShares employerShares_;
+    double depositTotalAmount_ = 0;  // the bank list totals
+    double depositSecondTotal_ = 0;
+    PayItems cashBookTotals_{};      // the totals with item 20 merged, for the XML totals
+
+private:
+    // One employee of either loop: computed (or reloaded from the registry),
+    // then stored and printed when the gross is positive.
+    void processEmployee(int position, bool analyses);
+    // Computing one employee: the kind's computation in the payroll menu, the
+    // stored period in the registry menu.
+    void computeCurrent();
+    void reloadStoredPeriod();
+    void selectedEmployeesLoop(bool analyses);
+    void screenLoop();
+    void printAnalysis();
+    void finishAnalyses();
+    void openRegistryIfNeeded();
+    void openDepositList();
+    void openXml();
+    void closeAll();
+    XmlContext xmlContext() const;
+    ByteSink& xml();
+
+    StatementSetup setup_;
+    RunContext context_;
+    std::string printExtension_;
+    std::string statementTitle_;
+    PayItemTables tables_;
+    std::array<std::string, layout::kHeadingCount> headings_;
+
+    PayrollFile payroll_;
+    RegistryFile registry_;
+    RegistryWriting registryWriting_;
+    TextOutput out_;
+    OutputStream depositList_;
+    std::string depositListName_;
+    LongNameTextFile xmlFile_;
+    bool xmlToFile_ = false;         // "Αναλύσεις": nothing reaches the disk
+    std::string printFileName_;
+    int analysesOnPage_ = 0;
+};
+
+// The statement of a run kind: regular (with its quarterly-earnings
+// variant), bonus and leave compensation print here; overtime and special
+// fees are shown through it on the screen only. The kind's set-up changes
+// setup.options as the kind requires.
+std::unique_ptr<Statement> makeStatement(RunKind kind, StatementSetup setup);
+
+// choosePageSize for "Ολων": from employeesPerPage down, the first n that
+// leaves a last page of 1..11 employees; employeesPerPage itself when the
+// count is 1 or less or when no n down to 1 does.
+int pageSizeForAll(int employeeCount, int employeesPerPage);
+
+// The strike days of a stored period, rebuilt from its strike deduction.
+double rebuiltStrikeDays(const PayItems& items, double daysWorked);
+
+}  // namespace misthos

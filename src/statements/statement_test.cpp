@@ -1,0 +1,306 @@
+#include "statements/statement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/failure.h"
+#include "statements/statement_test_support.h"
+#include "store/registry_file.h"
+
+namespace misthos {
+namespace {
+
+using testing::ServiceFixture;
+using testing::TestCard;
+using testing::TestHost;
+using testing::consistentItems;
+
+const std::filesystem::path kGoldenDir = std::filesystem::path(MISTHOS_TESTDATA) / "statements";
+
+// Compares with the golden file; MISTHOS_UPDATE_GOLDEN=1 writes it instead.
+void expectGolden(const std::string& actual, const std::string& name) {
+    std::filesystem::path golden = kGoldenDir / name;
+    if (std::getenv("MISTHOS_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(kGoldenDir);
+        testing::writeBytes(golden, actual);
+    }
+    std::string expected = testing::readBytes(golden);
+    ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
+    EXPECT_EQ(actual, expected) << "differs from " << golden;
+}
+
+// Eight cards: a deleted card, an employee without pay, a repeated statement
+// order, a payable amount below the 0.30 charge and a strike deduction.
+std::vector<TestCard> smallService() {
+    return {
+        {1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ", consistentItems(1450.00, 35.00, 60.12, 102.55, 40.00)},
+        {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ", consistentItems(1210.50, 0, 0, 48.10)},
+        {0, "ΓΚΙΚΑΣ", "ΠΕΤΡΟΣ", consistentItems(999.00, 0, 0, 0)},                   // deleted
+        {3, "ΔΗΜΟΥ", "ΕΛΕΝΗ", PayItems{}, 0},                                        // no pay this month
+        {2, "ΕΥΘΥΜΙΟΥ", "ΑΝΝΑ", consistentItems(800.00, 0, 0, 0)},                   // order 2 again
+        {4, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ", consistentItems(0.20, 0, 0, 0), 1},                 // pays 0.20
+        {5, "ΗΛΙΟΠΟΥΛΟΣ", "ΚΩΝΣΤΑΝΤΙΝΟΣ", consistentItems(1788.40, 70.00, 95.30, 221.35, 0, 93.41), 30, 2},
+        {6, "ΘΕΟΧΑΡΗΣ", "ΙΩΑΝΝΗΣ", consistentItems(1320.00, 0, 0, 64.00, 120.00)},
+    };
+}
+
+struct RunSettings {
+    int paperWidth = 1;
+    int printerModel = 4;
+    int scope = 1;
+    std::vector<int> picks;
+    int employeesPerPage = 3;
+    int staffCategory = 0;
+    bool quarterly = false;
+    bool record = false;
+    bool blankLine = false;
+};
+
+class StatementRun {
+public:
+    StatementRun(ServiceFixture& fixture, RunSettings settings) : fixture_(fixture) {
+        options.payrollMonth = 5;
+        options.payrollYear = 2024;
+        options.payrollYearText = "2024";
+        options.periodIndex = 5;
+        options.statementsMode = 1;
+        options.statementScope = settings.scope;
+        options.paperWidth = static_cast<std::uint8_t>(settings.paperWidth);
+        options.printerModel = static_cast<std::uint8_t>(settings.printerModel);
+        options.staffCategory = static_cast<std::uint8_t>(settings.staffCategory);
+        options.quarterlyEarnings = settings.quarterly;
+        options.recordInRegistry = settings.record;
+        options.blankLineBeforeHeader = settings.blankLine;
+        host.picks = settings.picks;
+        setup.options = &options;
+        setup.outputDestination = 2;
+        setup.service = &fixture.service;
+        setup.fileBase = "TESTSX";
+        setup.printer = buildPrinterControl(settings.printerModel);
+        setup.employeesPerPage = settings.employeesPerPage;
+        setup.today = Date{10, 5, 2024};
+        setup.questions = &questions;
+        setup.host = &host;
+    }
+    StatementOutcome run() {
+        testing::FixedItemsStatement statement(setup, fixture_);
+        return statement.run();
+    }
+
+    RunOptions options;
+    TestHost host;
+    BatchQuestions questions;
+    StatementSetup setup;
+
+private:
+    ServiceFixture& fixture_;
+};
+
+TEST(Statement, NarrowStatementOfAllEmployeesWithACarriedForwardPage) {
+    ServiceFixture fixture("narrow_all");
+    fixture.write(smallService());
+    StatementRun run(fixture, {});
+    StatementOutcome outcome = run.run();
+    // Seven cards are taken (the deleted one is not), three a page leaves one
+    // on the last page; five have pay: pages of 3 and 2.
+    EXPECT_EQ(outcome.employees, 5);
+    EXPECT_EQ(outcome.printFile, "PRINTS\\TESTSX.mis");
+    EXPECT_EQ(outcome.depositList, "PRINTS\\TESTSX.el1");
+    expectGolden(fixture.printFile("mis"), "narrow_all.mis");
+    expectGolden(fixture.printFile("el1"), "narrow_all.el1");
+    // The XML submission holds the five printed employees and its end.
+    std::string xml = testing::readBytes(fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ.xml");
+    std::size_t employees = 0;
+    for (std::size_t at = xml.find("<employee>"); at != std::string::npos; at = xml.find("<employee>", at + 1)) {
+        ++employees;
+    }
+    EXPECT_EQ(employees, 5u);
+    EXPECT_TRUE(xml.ends_with("</psp>\r\n"));
+    EXPECT_EQ(outcome.xmlFile, "..\\xml\\TESTSX "_cp + "ΜΑΙΟΣ 2024 ΙΚΑ.xml"_cp);
+    // The totals are the sums over the printed employees.
+    double gross = 0;
+    for (int p : {0, 1, 5, 6, 7}) gross += fixture.card(p).items[item::kGross];
+    EXPECT_NEAR(outcome.totals[item::kGross], gross, 0.001);
+}
+
+TEST(Statement, WideStatementOfSelectedEmployees) {
+    ServiceFixture fixture("wide_selected");
+    fixture.write(smallService());
+    RunSettings settings;
+    settings.paperWidth = 0;
+    settings.printerModel = 0;
+    settings.scope = 0;
+    settings.picks = {7, 1};
+    settings.staffCategory = 1;
+    settings.quarterly = true;
+    settings.blankLine = true;
+    StatementRun run(fixture, settings);
+    StatementOutcome outcome = run.run();
+    EXPECT_EQ(outcome.employees, 2);
+    expectGolden(fixture.printFile("mis"), "wide_selected.mis");
+    expectGolden(fixture.printFile("el1"), "wide_selected.el1");
+    std::string xml =
+        testing::readBytes(fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ  Διοικ  Τρίμ Αποδ.xml");
+    EXPECT_NE(xml.find("<income type=\"02\">"), std::string::npos);
+}
+
+TEST(Statement, EachRunTakesTheNextFreeDepositList) {
+    ServiceFixture fixture("numbered_lists");
+    fixture.write(smallService());
+    testing::writeBytes(fixture.data() / "PRINTS" / "TESTSX.el2", "kept");
+    StatementRun first(fixture, {});
+    EXPECT_EQ(first.run().depositList, "PRINTS\\TESTSX.el1");
+    StatementRun second(fixture, {});
+    EXPECT_EQ(second.run().depositList, "PRINTS\\TESTSX.el3");
+    EXPECT_EQ(testing::readBytes(fixture.data() / "PRINTS" / "TESTSX.el2"), "kept");
+    EXPECT_EQ(fixture.printFile("el1"), fixture.printFile("el3"));
+}
+
+TEST(Statement, AnalysesWriteNeitherDepositListNorXml) {
+    ServiceFixture fixture("analyses");
+    fixture.write(smallService());
+    StatementRun run(fixture, {});
+    run.options.statementsMode = 0;
+    StatementOutcome outcome = run.run();
+    EXPECT_TRUE(outcome.depositList.empty());
+    EXPECT_TRUE(outcome.xmlFile.empty());
+    EXPECT_FALSE(std::filesystem::exists(fixture.data() / "PRINTS" / "TESTSX.el1"));
+    EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "xml"));
+    // Five analyses: a page of three ends with a form feed, the last page of
+    // two gets one more.
+    std::string text = fixture.printFile("mis");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
+    EXPECT_EQ(text.find("Α Π Ο Λ Α Β Ε Σ"_cp), text.find("\x1b-\x01"_cp) + 3);
+}
+
+// ---- Endings ------------------------------------------------------------------
+
+int runUntilStop(StatementRun& run) {
+    try {
+        run.run();
+    } catch (const ProgramStop& stop) {
+        return stop.code;
+    }
+    return 0;
+}
+
+TEST(Statement, NegativeAmountStopsBeforeTheEmployeeIsPrinted) {
+    ServiceFixture fixture("negative");
+    auto cards = smallService();
+    cards[6].items[item::kNet] = -10;  // ΗΛΙΟΠΟΥΛΟΣ, order 5
+    fixture.write(cards);
+    StatementRun run(fixture, {});
+    EXPECT_EQ(runUntilStop(run), 5);
+    ASSERT_EQ(run.host.negativeNames.size(), 1u);
+    EXPECT_EQ(run.host.negativeNames[0], "ΗΛΙΟΠΟΥΛΟΣ");
+    // What came before stays; the employee reaches neither the page nor the bank list.
+    std::string list = fixture.printFile("el1");
+    EXPECT_NE(list.find("ΖΑΦΕΙΡΙΟΥ"_cp), std::string::npos);
+    EXPECT_EQ(list.find("ΗΛΙΟΠΟΥΛΟΣ"_cp), std::string::npos);
+    EXPECT_EQ(fixture.printFile("mis").find("ΗΛΙΟΠΟΥΛΟΣ"_cp), std::string::npos);
+}
+
+TEST(Statement, CashBookChecksEndTheRun) {
+    {
+        ServiceFixture fixture("exit1");
+        auto cards = smallService();
+        cards[0].items[12] = 5;  // an incentive outside the gross: the expenditure lines exceed it
+        fixture.write(cards);
+        StatementRun run(fixture, {});
+        EXPECT_EQ(runUntilStop(run), 1);
+        EXPECT_NE(fixture.printFile("mis").find("ΑΡΙΘ.ΚΩΔ.ΕΞΟΔΟΥ"_cp), std::string::npos);
+    }
+    {
+        ServiceFixture fixture("exit3");
+        auto cards = smallService();
+        cards[1].items[item::kDeductionsTotal] += 1;  // deductions plus net no longer the gross
+        fixture.write(cards);
+        StatementRun run(fixture, {});
+        EXPECT_EQ(runUntilStop(run), 3);
+        std::string xml = testing::readBytes(fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ.xml");
+        EXPECT_EQ(xml.find("<totals"), std::string::npos);  // the document stops where the run did
+    }
+}
+
+// ---- The registry ------------------------------------------------------------------
+
+TEST(Statement, RecordsEachPrintedEmployeeInTheMonthsSlot) {
+    ServiceFixture fixture("registry");
+    fixture.write(smallService());
+    RunSettings settings;
+    settings.record = true;
+    StatementRun run(fixture, settings);
+    run.run();
+    RegistryFile registry = RegistryFile::openForReading("TESTSX");
+    for (int p = 0; p < 8; ++p) {
+        RegistryRecord record = registry.read(p);
+        const RegistrySlot& slot = record.slot(5);
+        bool printed = p == 0 || p == 1 || p == 5 || p == 6 || p == 7;
+        EXPECT_EQ(slot.quantity, printed ? static_cast<int>(fixture.card(p).daysWorked) : 0) << p;
+        for (int k = 0; k < kPayItemCount; ++k) {
+            EXPECT_NEAR(slot.amounts[k], printed ? fixture.card(p).items[k] : 0.0, 0.0005) << p << " item " << k;
+        }
+    }
+    EXPECT_EQ(run.host.questionsAsked, 0);
+}
+
+TEST(Statement, OneAnswerGovernsARunOverAllEmployees) {
+    ServiceFixture fixture("registry_answer");
+    fixture.write(smallService());
+    RunSettings settings;
+    settings.record = true;
+    StatementRun(fixture, settings).run();
+    // Card 2's month is cleared again; the question comes at card 1 (order 1).
+    {
+        RegistryFile registry = RegistryFile::open("TESTSX");
+        RegistryRecord record = registry.read(1);
+        record.slot(5).clear();
+        registry.write(1, record);
+    }
+    StatementRun declined(fixture, settings);
+    declined.host.overwriteAnswer = false;
+    declined.run();
+    EXPECT_EQ(declined.host.questionsAsked, 1);
+    EXPECT_EQ(RegistryFile::openForReading("TESTSX").read(1).slot(5).quantity, 0);
+
+    // Over selected employees each employee whose month is written is asked.
+    settings.scope = 0;
+    settings.picks = {1, 2};
+    StatementRun selected(fixture, settings);
+    selected.host.overwriteAnswer = false;
+    selected.run();
+    EXPECT_EQ(selected.host.questionsAsked, 1);  // card 2's slot is empty: written without a question
+    EXPECT_EQ(RegistryFile::openForReading("TESTSX").read(1).slot(5).quantity, 30);
+}
+
+// ---- Page size and stored periods ------------------------------------------------------
+
+TEST(Statement, PageSizeLeavesOneToElevenOnTheLastPage) {
+    struct Case {
+        int employees, perPage, expected;
+    };
+    const Case cases[] = {
+        {30, 14, 14}, {28, 14, 13}, {1, 14, 14}, {0, 14, 14}, {26, 14, 12}, {12, 12, 11},
+        // Below 12 per page no n may fit: the configured size stays, never 0.
+        {4, 2, 2}, {6, 1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pageSizeForAll(c.employees, c.perPage), c.expected) << c.employees << " / " << c.perPage;
+    }
+}
+
+TEST(Statement, StrikeDaysRebuiltFromTheStoredDeduction) {
+    PayItems items{};
+    items[item::kGross] = 1200;
+    EXPECT_DOUBLE_EQ(rebuiltStrikeDays(items, 30), 0);
+    items[item::kInsuranceTotal] = 200;
+    items[item::kStrike] = 80;  // 30 x 80 / (1.2 x 1000) = 2.0
+    EXPECT_DOUBLE_EQ(rebuiltStrikeDays(items, 30), 2.0);
+    items[item::kStrike] = 55;  // 1.375 -> 1.4
+    EXPECT_DOUBLE_EQ(rebuiltStrikeDays(items, 30), 1.4);
+}
+
+}  // namespace
+}  // namespace misthos

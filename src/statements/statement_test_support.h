@@ -1,0 +1,190 @@
+// A small service on disk for the statement tests: a start directory with
+// "anapl" (service table, payroll file, registry file, PRINTS) and "xml",
+// and a statement whose computation returns fixed pay items per card.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/config.h"
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "statements/statement.h"
+#include "store/employee_record.h"
+#include "store/registry_record.h"
+#include "store/service_record.h"
+#include "util/amounts.h"
+#include "util/greek_text.h"
+
+namespace misthos::testing {
+
+inline std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Pay items that keep every relation the statements check: earnings 0 and 1,
+// social insurance 20 % + 10 % of them, employer funds, tax, the employment
+// fund 1 %, loans; everything else formed from them.
+inline PayItems consistentItems(double basic, double family, double employerFunds, double tax, double loan = 0,
+                                double strike = 0) {
+    PayItems it{};
+    it[0] = basic;
+    it[1] = family;
+    it[11] = it[0] + it[1];
+    it[33] = roundCents(it[11] * 0.20);
+    it[34] = roundCents(it[11] * 0.10);
+    it[13] = it[33];
+    it[14] = employerFunds;
+    it[15] = it[11] + it[13] + it[14];
+    it[16] = tax;
+    it[22] = roundCents(it[11] * 0.01);
+    it[27] = strike;
+    it[28] = loan;
+    for (int k = 16; k <= 30; ++k) it[31] += it[k];
+    it[32] = it[15] - it[31];
+    it[35] = it[33] + it[34];
+    it[36] = it[32] - it[35];
+    it[37] = it[36];
+    return it;
+}
+
+struct TestCard {
+    std::uint16_t statementOrder = 1;
+    std::string surname, firstName;  // UTF-8
+    PayItems items{};
+    double daysWorked = 30;
+    double strikeDays = 0;
+};
+
+// The service on disk.
+class ServiceFixture {
+public:
+    explicit ServiceFixture(const std::string& name) {
+        root_ = std::filesystem::temp_directory_path() / ("misthos_statements_" + name);
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "anapl" / "MHTR");
+        std::filesystem::create_directories(root_ / "anapl" / "PRINTS");
+        std::filesystem::create_directories(root_ / "xml");
+        service.title = "3ο ΔΗΜ. ΣΧΟΛΕΙΟ ΛΑΡΙΣΑΣ"_cp;
+        service.eapCode = "100034567";
+        service.city = "ΛΑΡΙΣΑ"_cp;
+        service.treasuryOffice = "ΛΑΡΙΣΗΣ ΚΕΝΤΡ."_cp;
+        service.liquidatorName = "ΔΗΜΗΤΡΙΑΔΗΣ ΚΩΝΣΤΑΝΤΙΝΟΣ ΤΟΥ ΙΩΑΝΝΗ"_cp;
+        service.fileName = "TESTSX";
+    }
+    ~ServiceFixture() { std::filesystem::remove_all(root_); }
+
+    // Writes the service table, the cards and an empty registry, and makes
+    // "anapl" the data directory.
+    void write(const std::vector<TestCard>& cards) {
+        cards_ = cards;
+        std::string table(ServiceRecord::kSize, '\0');
+        service.encode(reinterpret_cast<std::uint8_t*>(table.data()));
+        writeBytes(root_ / "anapl" / "sxoleia.dat", table);
+        std::string payroll, registry;
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            EmployeeRecord card;
+            card.statementOrder = cards[i].statementOrder;
+            card.surname = utf8ToCp737(cards[i].surname);
+            card.firstName = utf8ToCp737(cards[i].firstName);
+            card.amtNumber = static_cast<std::uint16_t>(i + 1);
+            card.branch = "ΠΕ70"_cp;
+            card.oldScaleStep = static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 10 + i);
+            card.registryNumber = std::to_string(580000 + i);
+            card.bankAccount = std::to_string(5100200300 + i * 7);
+            card.fatherName = "ΙΩΑΝΝΗΣ"_cp;
+            card.taxNumber = std::to_string(100000000 + i);
+            card.grade = 0x80;
+            card.scaleStep = 3;
+            card.ikaInsured = true;
+            std::string bytes(EmployeeRecord::kSize, '\0');
+            card.encode(reinterpret_cast<std::uint8_t*>(bytes.data()));
+            payroll += bytes;
+            registry += std::string(RegistryRecord::kSize, '\0');
+        }
+        writeBytes(root_ / "anapl" / "TESTSX.eap", payroll);
+        writeBytes(root_ / "anapl" / "MHTR" / "TESTSX.mtr", registry);
+        setConfig(Config::defaults());
+        setStartDirectory(root_);
+        changeDirectoryOrStop("anapl");
+    }
+
+    const TestCard& card(int position) const { return cards_.at(static_cast<std::size_t>(position)); }
+    std::filesystem::path data() const { return root_ / "anapl"; }
+    std::filesystem::path root() const { return root_; }
+    std::string printFile(const std::string& extension) const {
+        return readBytes(data() / "PRINTS" / ("TESTSX." + extension));
+    }
+
+    ServiceRecord service;
+
+private:
+    std::filesystem::path root_;
+    std::vector<TestCard> cards_;
+};
+
+// The host of a test run: the cards to pick, the registry answer, what was shown.
+class TestHost : public StatementHost, public OverwriteQuestion {
+public:
+    std::vector<int> picks;
+    bool overwriteAnswer = true;
+    int questionsAsked = 0;
+    std::vector<std::string> negativeNames;
+
+    std::optional<int> pickEmployee(const PayrollFile&) override {
+        if (next_ >= picks.size()) return std::nullopt;
+        return picks[next_++];
+    }
+    OverwriteQuestion& overwriteQuestion() override { return *this; }
+    bool confirm() override {
+        ++questionsAsked;
+        return overwriteAnswer;
+    }
+    TextOutput openPrinter(const PrinterControl&, bool& escapePressed) override {
+        escapePressed = true;
+        return {};
+    }
+    void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, int) override {}
+    void announceNegativeAmount(const EmployeeRecord& card) override {
+        negativeNames.push_back(cp737ToUtf8(card.surname));
+    }
+    void showProgress(const std::string&, bool) override {}
+
+private:
+    std::size_t next_ = 0;
+};
+
+// The regular statement with the fixed items of the fixture's cards.
+class FixedItemsStatement : public Statement {
+public:
+    FixedItemsStatement(StatementSetup setup, const ServiceFixture& fixture)
+        : Statement(setup, RunContext{}, "mis",
+                    periodName(setup.options->payrollMonth) + " " + setup.options->payrollYearText),
+          fixture_(fixture) {}
+
+protected:
+    PayResult computeEmployee(const EmployeeRecord& card) override {
+        const TestCard& fixed = fixture_.card(currentRecord_);
+        (void)card;
+        PayResult pay;
+        pay.items = fixed.items;
+        pay.daysWorked = fixed.daysWorked;
+        pay.insuranceDays = fixed.daysWorked * 25 / 30;
+        pay.strikeDays = fixed.strikeDays;
+        return pay;
+    }
+    int registrySlot() const override { return options().payrollMonth; }
+
+private:
+    const ServiceFixture& fixture_;
+};
+
+}  // namespace misthos::testing

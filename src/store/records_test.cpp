@@ -1,0 +1,245 @@
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "platform/cp737.h"
+#include "store/employee_record.h"
+#include "store/registry_record.h"
+#include "store/service_record.h"
+#include "store/store_test_support.h"
+#include "util/real48.h"
+
+namespace misthos {
+namespace {
+
+using testing::junk;
+
+void putWord(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
+    b[at] = static_cast<std::uint8_t>(v & 0xFF);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void putString(std::vector<std::uint8_t>& b, std::size_t at, const std::string& s) {
+    b[at] = static_cast<std::uint8_t>(s.size());
+    std::memcpy(b.data() + at + 1, s.data(), s.size());
+}
+void putAmount(std::vector<std::uint8_t>& b, std::size_t at, double v) { encodeReal48(v, b.data() + at); }
+// Real48 keeps 39 bits of fraction: amounts compare to a millionth.
+void putDate(std::vector<std::uint8_t>& b, std::size_t at, int d, int m, int y) {
+    putWord(b, at, static_cast<std::uint16_t>(d));
+    putWord(b, at + 2, static_cast<std::uint16_t>(m));
+    putWord(b, at + 4, static_cast<std::uint16_t>(y));
+}
+
+// A card image written field by field at the offsets of the layout, over junk
+// so that a wrong offset reads garbage.
+TEST(EmployeeRecord, ReadsEveryFieldAtItsOffset) {
+    auto b = junk(EmployeeRecord::kSize, 7);
+    putWord(b, 0, 258);
+    putString(b, 2, "123456");
+    putString(b, 12, "000123456789012");
+    putWord(b, 28, 17);
+    putDate(b, 30, 1, 9, 2010);
+    putDate(b, 36, 30, 6, 2040);
+    putString(b, 42, "123456789");
+    putString(b, 52, "Α ΑΘΗΝΩΝ"_cp);
+    putString(b, 64, "ΠΑΠΑΔΟΠΟΥΛΟΣ"_cp);
+    putString(b, 85, "ΓΕΩΡΓΙΟΣ"_cp);
+    putString(b, 100, "ΙΩΑΝ"_cp);
+    putString(b, 111, "ΠΕ70"_cp);
+    b[118] = 14;
+    b[119] = 1;
+    b[120] = 5;
+    for (int k = 0; k < 7; ++k) putAmount(b, 121 + 6 * k, 10.25 + k);
+    b[163] = 0x91;
+    b[164] = 0;
+    b[165] = 1;
+    b[166] = 0;
+    b[167] = 2;  // any non-zero byte is yes
+    putAmount(b, 168, 55.5);
+    putAmount(b, 174, 183.4);
+    putAmount(b, 180, 85.3);
+    putAmount(b, 186, 142.75);
+    putAmount(b, 192, 40);
+    b[198] = static_cast<std::uint8_t>("κ"_cp[0]);
+    b[199] = 0xFF;
+    putWord(b, 201, 50106);
+    putAmount(b, 203, 35.22);
+    putString(b, 209, "ΠΑΤΗΣΙΩΝ 12"_cp);
+    putString(b, 230, "2101234567");
+    putAmount(b, 241, 18.5);
+    putString(b, 247, "1234567890123456789012345");
+    putString(b, 273, "ΑΒ123456"_cp);
+    putString(b, 284, "01018012345");
+    putAmount(b, 296, 12.5);
+    putAmount(b, 302, 8);
+    putAmount(b, 308, 10);
+    putAmount(b, 314, 30);
+    b[320] = 3;
+    putAmount(b, 321, 100);
+    putAmount(b, 327, 250);
+    putAmount(b, 333, -120);
+
+    EmployeeRecord c = EmployeeRecord::decode(b.data());
+    EXPECT_EQ(c.statementOrder, 258);
+    EXPECT_EQ(c.registryNumber, "123456");
+    EXPECT_EQ(c.bankAccount, "000123456789012");
+    EXPECT_EQ(c.amtNumber, 17);
+    EXPECT_EQ(c.serviceStartDate, (Date{1, 9, 2010}));
+    EXPECT_EQ(c.serviceEndDate, (Date{30, 6, 2040}));
+    EXPECT_EQ(c.taxNumber, "123456789");
+    EXPECT_EQ(c.taxOffice, "Α ΑΘΗΝΩΝ"_cp);
+    EXPECT_EQ(c.surname, "ΠΑΠΑΔΟΠΟΥΛΟΣ"_cp);
+    EXPECT_EQ(c.firstName, "ΓΕΩΡΓΙΟΣ"_cp);
+    EXPECT_EQ(c.fatherName, "ΙΩΑΝ"_cp);
+    EXPECT_EQ(c.branch, "ΠΕ70"_cp);
+    EXPECT_EQ(c.oldScaleStep, 14);
+    EXPECT_TRUE(c.reducedContrib12m);
+    EXPECT_EQ(c.deductionCategory, 5);
+    for (int k = 0; k < 7; ++k) EXPECT_NEAR(c.oldSchemeAmounts[k], 10.25 + k, 1e-6);
+    EXPECT_EQ(c.grade, 0x91);
+    EXPECT_EQ(c.gradeText(), "ΣΤ"_cp);
+    EXPECT_FALSE(c.mtpyMember);
+    EXPECT_TRUE(c.teaxMember);
+    EXPECT_FALSE(c.ikaInsured);
+    EXPECT_TRUE(c.unpaidLeave);
+    EXPECT_NEAR(c.fixedTax, 55.5, 1e-6);
+    EXPECT_NEAR(c.tsmedeAmount, 183.4, 1e-6);
+    EXPECT_NEAR(c.postalSavingsInstalment, 85.3, 1e-6);
+    EXPECT_NEAR(c.depositsLoansInstalment, 142.75, 1e-6);
+    EXPECT_NEAR(c.undulyPaidRecovery, 40, 1e-6);
+    EXPECT_EQ(c.specialCase, "κ"_cp[0]);
+    EXPECT_EQ(c.scaleStep, -1);
+    EXPECT_EQ(c.insurancePackageCode, 50106);
+    EXPECT_NEAR(c.oldSchemeAmount9, 35.22, 1e-6);
+    EXPECT_EQ(c.address, "ΠΑΤΗΣΙΩΝ 12"_cp);
+    EXPECT_EQ(c.phone, "2101234567");
+    EXPECT_NEAR(c.workHours, 18.5, 1e-6);
+    EXPECT_EQ(c.iban, "1234567890123456789012345");
+    EXPECT_EQ(c.idCardNumber, "ΑΒ123456"_cp);
+    EXPECT_EQ(c.amka, "01018012345");
+    EXPECT_NEAR(c.teaxAmounts[0], 12.5, 1e-6);
+    EXPECT_NEAR(c.teaxAmounts[1], 8, 1e-6);
+    EXPECT_NEAR(c.targetIncentivePct, 10, 1e-6);
+    EXPECT_NEAR(c.unhealthyAllowance, 30, 1e-6);
+    EXPECT_EQ(c.children, 3);
+    EXPECT_NEAR(c.remoteAreaAllowance, 100, 1e-6);
+    EXPECT_NEAR(c.positionAllowance, 250, 1e-6);
+    EXPECT_NEAR(c.reductionDifference, -120, 1e-6);
+    EXPECT_FALSE(c.isDeleted());
+
+    // Unchanged, it gives back its image: junk past the strings, the flag
+    // byte 2, the spare byte and the reserved area.
+    auto out = c.encoded();
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), b);
+}
+
+TEST(EmployeeRecord, FieldsWrittenInMemoryLandAtTheirOffsets) {
+    EmployeeRecord c;
+    c.statementOrder = 3;
+    c.surname = "ΝΙΚΟΛΑΟΥ"_cp;
+    c.branch = "ΠΕ60"_cp;
+    c.workHours = 14;
+    c.children = -2;  // only the low byte is stored
+    c.ikaInsured = true;
+    c.amka = "123456789012345";  // longer than its 11 characters: cut
+    auto b = c.encoded();
+    EXPECT_EQ(b[0], 3);
+    EXPECT_EQ(b[64], 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[65]), 8), "ΝΙΚΟΛΑΟΥ"_cp);
+    EXPECT_EQ(b[111], 4);
+    EXPECT_NEAR(decodeReal48(&b[241]), 14, 1e-6);
+    EXPECT_EQ(b[320], 0xFE);
+    EXPECT_EQ(b[166], 1);
+    EXPECT_EQ(b[284], 11);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[285]), 11), "12345678901");
+    for (std::size_t i = 339; i < 400; ++i) EXPECT_EQ(b[i], 0) << i;
+    EXPECT_EQ(b[200], 0);
+}
+
+// Images of pure junk (length bytes beyond their fields, Real48 bytes that
+// are no canonical form) decode without overrun and encode back unchanged.
+TEST(Records, JunkImagesRoundTripToTheSameBytes) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        auto e = junk(EmployeeRecord::kSize, seed);
+        auto ee = EmployeeRecord::decode(e.data()).encoded();
+        EXPECT_EQ(std::vector<std::uint8_t>(ee.begin(), ee.end()), e) << seed;
+        auto s = junk(ServiceRecord::kSize, seed);
+        auto se = ServiceRecord::decode(s.data()).encoded();
+        EXPECT_TRUE(std::equal(se.begin(), se.end(), s.begin())) << seed;
+        auto r = junk(RegistryRecord::kSize, seed);
+        std::vector<std::uint8_t> re(RegistryRecord::kSize);
+        RegistryRecord::decode(r.data()).encode(re.data());
+        EXPECT_EQ(re, r) << seed;
+    }
+}
+
+TEST(Records, OverlongLengthByteIsClampedAndChangedStringsKeepTheJunkAfterThem) {
+    auto b = junk(EmployeeRecord::kSize, 99);
+    b[2] = 200;  // registryNumber is string[9]
+    putString(b, 64, "ΚΑΡΑΓΙΑΝΝΗΣ"_cp);
+    EmployeeRecord c = EmployeeRecord::decode(b.data());
+    EXPECT_EQ(c.registryNumber.size(), 9u);
+    EXPECT_EQ(c.registryNumber, std::string(reinterpret_cast<const char*>(&b[3]), 9));
+
+    c.surname = "ΡΑΠΤΗΣ"_cp;
+    c.registryNumber = "42";
+    auto out = c.encoded();
+    EXPECT_EQ(out[64], 6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&out[65]), 6), "ΡΑΠΤΗΣ"_cp);
+    // Past the new length the old characters stay, as an in-place rewrite leaves them.
+    EXPECT_TRUE(std::equal(out.begin() + 71, out.begin() + 85, b.begin() + 71));
+    EXPECT_EQ(out[2], 2);
+    EXPECT_EQ(EmployeeRecord::decode(out.data()).surname, "ΡΑΠΤΗΣ"_cp);
+}
+
+TEST(ServiceRecord, ReadsEveryFieldAtItsOffset) {
+    auto b = junk(ServiceRecord::kSize, 3);
+    struct Field {
+        std::size_t offset;
+        std::string text;
+        std::string ServiceRecord::*member;
+    };
+    const Field fields[] = {
+        {0, "1ο ΔΗΜ. ΣΧΟΛΕΙΟ ΑΘΗΝΩΝ"_cp, &ServiceRecord::title},
+        {26, "100012345", &ServiceRecord::eapCode},
+        {36, "ΑΘΗΝΑ"_cp, &ServiceRecord::city},
+        {52, "Α ΑΘΗΝΩΝ"_cp, &ServiceRecord::treasuryOffice},
+        {68, "ΠΑΠΑΔΑΚΗΣ ΕΜΜΑΝΟΥΗΛ"_cp, &ServiceRecord::liquidatorName},
+        {104, "SXOL1", &ServiceRecord::fileName},
+        {115, "04012345678901", &ServiceRecord::debitAccount},
+        {136, "1234567", &ServiceRecord::customerCode},
+        {144, "0012", &ServiceRecord::contractNumber},
+    };
+    for (const auto& f : fields) putString(b, f.offset, f.text);
+    ServiceRecord s = ServiceRecord::decode(b.data());
+    for (const auto& f : fields) EXPECT_EQ(s.*f.member, f.text) << f.offset;
+    EXPECT_EQ(s.fileBase(), "SXOL1");
+    auto out = s.encoded();
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), b.begin()));  // reserved 149..165 kept
+}
+
+TEST(RegistryRecord, SlotsAndAmountsAtTheirOffsets) {
+    std::vector<std::uint8_t> b(RegistryRecord::kSize, 0);
+    b[4 * 235] = 22;                              // slot 5 quantity
+    putAmount(b, 4 * 235 + 1 + 6 * 11, 1234.56);  // slot 5, item 11
+    putAmount(b, 24 * 235 + 1 + 6 * 38, 617.28);  // slot 25, item 38
+    RegistryRecord r = RegistryRecord::decode(b.data());
+    EXPECT_EQ(r.slot(5).quantity, 22);
+    EXPECT_NEAR(r.slot(5).amounts[11], 1234.56, 1e-6);
+    EXPECT_NEAR(r.slot(25).amounts[38], 617.28, 1e-6);
+    EXPECT_TRUE(r.isSlotInUse(5));
+    EXPECT_FALSE(r.isSlotInUse(6));
+    EXPECT_TRUE(r.isSlotInUse(20));  // always, although all zero
+    EXPECT_FALSE(r.isSlotInUse(25)); // amounts without a quantity: empty
+
+    r.slot(1).quantity = 30;
+    r.slot(1).amounts[0] = 1500;
+    std::vector<std::uint8_t> out(RegistryRecord::kSize);
+    r.encode(out.data());
+    EXPECT_EQ(out[0], 30);
+    EXPECT_NEAR(decodeReal48(&out[1]), 1500, 1e-6);
+    EXPECT_TRUE(std::equal(out.begin() + 235, out.end(), b.begin() + 235));
+}
+
+}  // namespace
+}  // namespace misthos
