@@ -87,7 +87,7 @@ protected:
     static void TearDownTestSuite() { fs::remove_all(root); }
 
     static void writeService(const char* directory, const char* base, const std::vector<EmployeeRecord>& cards) {
-        ASSERT_TRUE(changeDirectory(std::string("\\") + directory) || changeDirectory((root / directory).string()));
+        ASSERT_TRUE(changeDirectory((root / directory).string()));
         ServiceTable table;
         ServiceRecord service;
         service.title = "ΣΧΟΛΕΙΟ"_cp;

@@ -13,7 +13,7 @@ struct Session;
 
 // ---- Around the menus ---------------------------------------------------------
 // Step 3 of the main menu cycle: the pay-item names, budget codes and column
-// headings filled again from the run options.
+// headings filled again from the run options (defined by the frame).
 void refreshPayItemCatalogue(Session& session);
 // Before the records pull-down of either main menu, while
 // serviceChoice.mustChooseService is set: choose a service and open its

@@ -1,16 +1,26 @@
 // Whole-card examples worked out by hand from the payroll rules, item by
-// item, and checked against the computation of every run kind. Each example
-// gives the card, the run, the questions answered and every non-zero item;
-// all other items must be 0. The derivation of each amount is written beside
-// it so that a failing item can be traced to the rule that produced it.
+// item, and checked against the computation of every run kind, both through
+// the library and through `misthos compute` on an installation written for
+// the purpose. Each example gives the card, the run, the questions answered
+// and every non-zero item; all other items must be 0. The derivation of each
+// amount is written beside it so that a failing item can be traced to the
+// rule that produced it.
 //
 // Notation: rc(x) rounds to cents half away from zero, ru(x) to whole euros.
-// B is the contribution base, C the contribution basic amount (old scheme
-// item 0 after proration in regular runs).
+// B is the contribution base, C the contribution basic amount (old-scheme
+// item 0 after proration in regular runs), A the card's ΤΣΜΕΔΕ amount.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +32,7 @@
 #include "pay/run_kinds.h"
 #include "platform/cp737.h"
 #include "store/employee_record.h"
+#include "store/service_record.h"
 
 namespace misthos {
 namespace {
@@ -38,6 +49,7 @@ public:
 };
 
 std::uint8_t gradeByte(const char* utf8Letter) { return static_cast<std::uint8_t>(utf8ToCp737(utf8Letter)[0]); }
+char letter(const char* utf8Letter) { return utf8ToCp737(utf8Letter)[0]; }
 
 // A live card with the defaults a new card gets, then the example's fields.
 EmployeeRecord baseCard() {
@@ -53,33 +65,113 @@ EmployeeRecord baseCard() {
     return card;
 }
 
-RunOptions baseOptions(int month, int year, int staffCategory) {
+using Expected = std::map<int, double>;
+
+// One worked example: the card, the run as `misthos compute` takes it, and
+// what the computation must give.
+struct Example {
+    std::string name;
+    EmployeeRecord card;
+    RunKind kind = RunKind::regular;
+    int month = 1;
+    int year = 2013;
+    bool admin = false;                  // administrative staff's data directory (staff category 1)
+    std::vector<std::string> keywords;   // start-up keywords
+    std::string bonus;                   // "easter", "christmas", "leave-allowance"
+    std::optional<double> days;          // working days (whole period off)
+    std::optional<double> allowanceDays;
+    std::optional<double> strikeDays;    // strikes happened, with this answer
+    std::optional<double> hours;
+    bool allowancesWhole = false;
+    bool quarterly = false;
+
+    Expected items;
+    // Working values checked where the example states them.
+    std::optional<double> daysWorked, insuranceDays, fullInsuranceDays, strikeDaysOut, hoursFactor;
+    std::optional<double> contributionBase, contributionBasic, employeeContributions;
+    std::optional<std::vector<QuestionKind>> asked;
+};
+
+const char* kindName(RunKind kind) {
+    switch (kind) {
+        case RunKind::regular: return "regular";
+        case RunKind::bonus: return "bonus";
+        case RunKind::overtime: return "overtime";
+        case RunKind::specialFee: return "special-fee";
+        case RunKind::leaveCompensation: return "leave-compensation";
+    }
+    return "regular";
+}
+
+// The run options of an example: the runs menu just entered, then what the
+// keywords and the command-line options stand for.
+RunOptions optionsOf(const Example& example) {
     RunOptions options;
-    options.payrollMonth = static_cast<std::uint16_t>(month);
-    options.payrollYear = static_cast<std::uint16_t>(year);
-    options.payrollYearText = std::to_string(year);
-    options.staffCategory = static_cast<std::uint8_t>(staffCategory);
+    options.payrollMonth = static_cast<std::uint16_t>(example.month);
+    options.payrollYear = static_cast<std::uint16_t>(example.year);
+    options.payrollYearText = std::to_string(example.year);
+    options.staffCategory = example.admin ? 1 : 0;
+    for (const std::string& keyword : example.keywords) {
+        if (keyword == "TSAY") options.altContributionRules = true;
+        if (keyword == "TEADY") options.teadyContribution = true;
+        if (keyword == "EPOXI") options.altExpenditureCodes = true;
+        if (keyword == "SAMONIMOI") options.advancePayMode = true, options.staffCategory = 1;
+        if (keyword == "MISH") options.halfOvertimeRate = true;
+        if (keyword == "FRONT") options.fixedOvertimeRate = true;
+        if (keyword == "3") options.tripleSpecialFee = true;
+    }
     applyRunsMenuDefaults(options);
+    if (example.bonus == "easter") options.bonusKind = 1;
+    if (example.bonus == "christmas") options.bonusKind = 2;
+    if (example.bonus == "leave-allowance") options.bonusKind = 3;
+    if (example.days) options.wholePeriod = false;
+    if (example.strikeDays) options.strikesHappened = true;
+    options.allowancesWhole = example.allowancesWhole;
+    options.quarterlyEarnings = example.quarterly;
     return options;
 }
 
-using Expected = std::map<int, double>;
-
 // Every item against the expected table (absent items expected 0), to the cent.
-void expectItems(const PayResult& result, const Expected& expected) {
+void expectItems(const PayItems& items, const Expected& expected) {
     std::ostringstream wrong;
     for (int i = 0; i < kPayItemCount; ++i) {
         auto found = expected.find(i);
         double want = found == expected.end() ? 0.0 : found->second;
-        double got = result.items[std::size_t(i)];
+        double got = items[std::size_t(i)];
         if (!(std::fabs(got - want) < 0.001)) wrong << "  item " << i << ": got " << got << ", want " << want << "\n";
     }
     EXPECT_TRUE(wrong.str().empty()) << "items that differ:\n" << wrong.str();
 }
 
-PayResult run(RunKind kind, const EmployeeRecord& card, RunOptions options, RecordingQuestions& questions) {
-    RunContext context = setUpRun(kind, options);
-    return computeForRun(card, context, questions);
+void expectNear(const char* what, std::optional<double> want, double got) {
+    if (want) {
+        EXPECT_NEAR(got, *want, 1e-6) << what;
+    }
+}
+
+// The example through the library: set-up of its kind, then its computation.
+void expectByLibrary(const Example& example) {
+    SCOPED_TRACE(example.name);
+    RunOptions options = optionsOf(example);
+    RunContext run = setUpRun(example.kind, options);
+    RecordingQuestions questions;
+    questions.answers.workingDays = example.days;
+    questions.answers.allowanceDays = example.allowanceDays;
+    questions.answers.strikeDays = example.strikeDays;
+    questions.answers.overtimeHours = example.hours;
+    PayResult result = computeForRun(example.card, run, questions);
+    expectItems(result.items, example.items);
+    expectNear("daysWorked", example.daysWorked, result.daysWorked);
+    expectNear("insuranceDays", example.insuranceDays, result.insuranceDays);
+    expectNear("fullInsuranceDays", example.fullInsuranceDays, result.fullInsuranceDays);
+    expectNear("strikeDays", example.strikeDaysOut, result.strikeDays);
+    expectNear("hoursFactor", example.hoursFactor, result.hoursFactor);
+    expectNear("contributionBase", example.contributionBase, result.contributionBase);
+    expectNear("contributionBasic", example.contributionBasic, result.contributionBasic);
+    expectNear("employeeContributions", example.employeeContributions, result.employeeContributions);
+    if (example.asked) {
+        EXPECT_EQ(questions.asked, *example.asked);
+    }
 }
 
 // =============================================================================
@@ -89,8 +181,11 @@ PayResult run(RunKind kind, const EmployeeRecord& card, RunOptions options, Reco
 // Card 1. Teacher ΠΕ70, grade Β step 3, two children, package 101 without
 // the reduction, deduction category 0, ΤΕΑΧ member, March 2013 (after the
 // 1/11/2012 phase of the transitional difference), full month, full time.
-TEST(WorkedExamples, TeacherPE_GradeB_March2013_Package101_Category0) {
-    EmployeeRecord card = baseCard();
+Example TeacherPE_GradeB_March2013_Package101_Category0() {
+    Example example;
+    example.name = "TeacherPE_GradeB_March2013_Package101_Category0";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΠΕ70"_cp;
     card.grade = gradeByte("Β");
     card.scaleStep = 3;
@@ -102,9 +197,10 @@ TEST(WorkedExamples, TeacherPE_GradeB_March2013_Package101_Category0) {
     card.oldScaleStep = 10;
     card.serviceStartDate = {1, 9, 2012};
     card.serviceEndDate = {21, 6, 2013};
-    RunOptions options = baseOptions(3, 2013, 0);
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::regular, card, options, questions);
+    example.month = 3;
+    example.year = 2013;
+    example.admin = false;
+    example.kind = RunKind::regular;
 
     // daysWorked: 1/3..30/3 inside the service dates = 30; hoursFactor 1.
     // New scheme: ΠΕ/Β/3 = 2023 (ΠΕ/Β/0 1906 x1.02 -> 1944 -> 1983 -> 2023).
@@ -126,22 +222,26 @@ TEST(WorkedExamples, TeacherPE_GradeB_March2013_Package101_Category0) {
     // Items 31 = 62 + 20.33 = 82.33, 32 = 2429.95; payable 2429.95 - 756.17 = 1673.78:
     //   c = 0.78 >= 0.5 -> tax 0 + 0.78 - 1 < 0 -> + 1 -> item 16 = 0.78.
     //   Item 31 = 83.11, item 32 = 2429.17, item 36 = 1673.00 = item 37.
-    expectItems(result, {{0, 1963.00}, {1, 70.00}, {11, 2033.00}, {13, 479.28}, {15, 2512.28}, {16, 0.78},
-                         {18, 62.00}, {22, 20.33}, {31, 83.11}, {32, 2429.17}, {33, 479.28}, {34, 276.89},
-                         {35, 756.17}, {36, 1673.00}, {37, 1673.00}});
-    EXPECT_DOUBLE_EQ(result.daysWorked, 30);
-    EXPECT_NEAR(result.insuranceDays, 25.0, 1e-9);  // min(1678.15 / 10.52, 25)
-    EXPECT_NEAR(result.contributionBase, 1678.15, 1e-6);
-    EXPECT_NEAR(result.contributionBasic, 1305.00, 1e-6);
-    EXPECT_TRUE(questions.asked.empty());
+    example.items = Expected{{0, 1963.00}, {1, 70.00}, {11, 2033.00}, {13, 479.28}, {15, 2512.28}, {16, 0.78},
+                             {18, 62.00}, {22, 20.33}, {31, 83.11}, {32, 2429.17}, {33, 479.28}, {34, 276.89},
+                             {35, 756.17}, {36, 1673.00}, {37, 1673.00}};
+    example.daysWorked = 30;
+    example.insuranceDays = 25.0;  // min(1678.15 / 10.52, 25)
+    example.contributionBase = 1678.15;
+    example.contributionBasic = 1305.00;
+    example.asked = std::vector<QuestionKind>{};
+    return example;
 }
 
 // Card 2. Administrative staff ΔΕ1, grade Γ step 2, no children, package 103
 // with the 12-month reduction, deduction category 2 with ΤΕΑΧ, part time
 // 6 daily hours, started on 11/12/2011, positive transitional difference,
 // December 2011.
-TEST(WorkedExamples, AdminDE1_PartTime_StartMidMonth_Dec2011_Package103Reduced_Category2) {
-    EmployeeRecord card = baseCard();
+Example AdminDE1_PartTime_StartMidMonth_Dec2011_Package103Reduced_Category2() {
+    Example example;
+    example.name = "AdminDE1_PartTime_StartMidMonth_Dec2011_Package103Reduced_Category2";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΔΕ1"_cp;
     card.grade = gradeByte("Γ");
     card.scaleStep = 2;
@@ -154,9 +254,10 @@ TEST(WorkedExamples, AdminDE1_PartTime_StartMidMonth_Dec2011_Package103Reduced_C
     card.oldScaleStep = 17;
     card.serviceStartDate = {11, 12, 2011};
     card.serviceEndDate = {30, 12, 2012};
-    RunOptions options = baseOptions(12, 2011, 1);
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::regular, card, options, questions);
+    example.month = 12;
+    example.year = 2011;
+    example.admin = true;
+    example.kind = RunKind::regular;
 
     // daysWorked = 11/12..30/12 = 20; fullInsuranceDays = rc(25 x 20/30) = 16.67.
     // hoursFactor: administrative, 0.5 <= 6 < 7.5 -> 6 / 7.5 = 0.8.
@@ -174,20 +275,24 @@ TEST(WorkedExamples, AdminDE1_PartTime_StartMidMonth_Dec2011_Package103Reduced_C
     // Item 22 = rc(7.568) = 7.57. Item 15 = 756.80 + 14.11 + 120.23 = 891.14.
     // Item 31 = 28.22 + 7.57 = 35.79, item 32 = 855.35; payable 687.31 -> c = 0.31 < 0.5
     //   -> item 16 = 0.31, item 31 = 36.10, item 32 = 855.04, item 36 = 687.00.
-    expectItems(result, {{0, 692.80}, {3, 64.00}, {11, 756.80}, {13, 120.23}, {14, 14.11}, {15, 891.14},
-                         {16, 0.31}, {18, 28.22}, {22, 7.57}, {31, 36.10}, {32, 855.04}, {33, 120.23},
-                         {34, 47.81}, {35, 168.04}, {36, 687.00}, {37, 687.00}});
-    EXPECT_DOUBLE_EQ(result.daysWorked, 20);
-    EXPECT_NEAR(result.fullInsuranceDays, 16.67, 1e-9);
-    EXPECT_NEAR(result.insuranceDays, 16.67, 1e-9);  // 470.40 / 10.52 = 44.7 capped
-    EXPECT_NEAR(result.hoursFactor, 0.8, 1e-12);
+    example.items = Expected{{0, 692.80}, {3, 64.00}, {11, 756.80}, {13, 120.23}, {14, 14.11}, {15, 891.14},
+                             {16, 0.31}, {18, 28.22}, {22, 7.57}, {31, 36.10}, {32, 855.04}, {33, 120.23},
+                             {34, 47.81}, {35, 168.04}, {36, 687.00}, {37, 687.00}};
+    example.daysWorked = 20;
+    example.fullInsuranceDays = 16.67;
+    example.insuranceDays = 16.67;  // 470.40 / 10.52 = 44.7 capped
+    example.hoursFactor = 0.8;
+    return example;
 }
 
 // Card 3. Teacher ΤΕ16, grade Α step 4, three children, remote-area and
 // position allowances, package 105, deduction category 4 (engineers' fund at
 // full rates), not a ΤΕΑΧ member but with fixed ΤΕΑΧ amounts, May 2014.
-TEST(WorkedExamples, TeacherTE_GradeA_May2014_Package105_EngineersCategory4) {
-    EmployeeRecord card = baseCard();
+Example TeacherTE_GradeA_May2014_Package105_EngineersCategory4() {
+    Example example;
+    example.name = "TeacherTE_GradeA_May2014_Package105_EngineersCategory4";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΤΕ16"_cp;
     card.grade = gradeByte("Α");
     card.scaleStep = 4;
@@ -201,9 +306,10 @@ TEST(WorkedExamples, TeacherTE_GradeA_May2014_Package105_EngineersCategory4) {
     card.oldScaleStep = 14;
     card.serviceStartDate = {1, 9, 2013};
     card.serviceEndDate = {30, 6, 2014};
-    RunOptions options = baseOptions(5, 2014, 0);
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::regular, card, options, questions);
+    example.month = 5;
+    example.year = 2014;
+    example.admin = false;
+    example.kind = RunKind::regular;
 
     // New scheme: ΤΕ/Α/4 = 2156 (1992, 2032, 2073, 2114, 2156); 3 children 120;
     //   item 5 = 60, item 7 = 150; item 11 = 2486.00.
@@ -222,21 +328,25 @@ TEST(WorkedExamples, TeacherTE_GradeA_May2014_Package105_EngineersCategory4) {
     // Item 22 = 24.86. Item 15 = 2486 + 303.34 + 451.48 = 3240.82.
     // Item 31 = 19.80 + 294.03 + 83.20 + 24.86 + 58.81 + 94.83 + 88.20 = 663.73, item 32 = 2577.09;
     //   payable 1832.32 -> tax 0.32, item 31 = 664.05, item 32 = 2576.77, item 36 = 1832.00.
-    expectItems(result, {{0, 2156.00}, {1, 120.00}, {5, 60.00}, {7, 150.00}, {11, 2486.00}, {13, 451.48},
-                         {14, 303.34}, {15, 3240.82}, {16, 0.32}, {18, 19.80}, {20, 294.03}, {21, 83.20},
-                         {22, 24.86}, {23, 58.81}, {24, 94.83}, {25, 88.20}, {31, 664.05}, {32, 2576.77},
-                         {33, 451.48}, {34, 293.29}, {35, 744.77}, {36, 1832.00}, {37, 1832.00}});
+    example.items = Expected{{0, 2156.00}, {1, 120.00}, {5, 60.00}, {7, 150.00}, {11, 2486.00}, {13, 451.48},
+                             {14, 303.34}, {15, 3240.82}, {16, 0.32}, {18, 19.80}, {20, 294.03}, {21, 83.20},
+                             {22, 24.86}, {23, 58.81}, {24, 94.83}, {25, 88.20}, {31, 664.05}, {32, 2576.77},
+                             {33, 451.48}, {34, 293.29}, {35, 744.77}, {36, 1832.00}, {37, 1832.00}};
     // employeeContributions = 24.86 + 293.29 + (294.03 + 83.20 + 58.81 + 94.83 + 88.20
     //   - 196.02 - 63.22 - 44.10) + 19.80 = 653.68
-    EXPECT_NEAR(result.employeeContributions, 653.68, 1e-6);
+    example.employeeContributions = 653.68;
+    return example;
 }
 
 // Card 4. Administrative staff ΥΕ16, grade Ε step 5, five children,
 // unhealthy-work allowance, package 50106, deduction category 3 without a
 // ΤΣΜΕΔΕ amount (fixed pension 122.03), ΤΕΑΧ member, keyword TEADY,
 // January 2012.
-TEST(WorkedExamples, AdminYE_GradeE_Jan2012_Package50106_Category3_Teady) {
-    EmployeeRecord card = baseCard();
+Example AdminYE_GradeE_Jan2012_Package50106_Category3_Teady() {
+    Example example;
+    example.name = "AdminYE_GradeE_Jan2012_Package50106_Category3_Teady";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΥΕ16"_cp;
     card.grade = gradeByte("Ε");
     card.scaleStep = 5;
@@ -246,10 +356,11 @@ TEST(WorkedExamples, AdminYE_GradeE_Jan2012_Package50106_Category3_Teady) {
     card.teaxMember = true;
     card.unhealthyAllowance = 35;
     card.oldScaleStep = 5;
-    RunOptions options = baseOptions(1, 2012, 1);
-    options.teadyContribution = true;
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::regular, card, options, questions);
+    example.month = 1;
+    example.year = 2012;
+    example.admin = true;
+    example.keywords = {"TEADY"};
+    example.kind = RunKind::regular;
 
     // New scheme: ΥΕ/Ε/5 = 948; 5 children = 70 x 5 - 110 = 240; item 6 = 35; item 11 = 1223.00.
     // Old scheme: ΥΕ -> category 0, step 18; v = 651 + 13 x 28 = 1015; b = 1015;
@@ -264,16 +375,20 @@ TEST(WorkedExamples, AdminYE_GradeE_Jan2012_Package50106_Category3_Teady) {
     // Item 22 = rc(12.23) 12.23. Item 15 = 1223 + 114.08 + 389.27 = 1726.35.
     // Item 31 = 65.46 + 122.03 + 12.23 = 199.72, item 32 = 1526.63; payable 987.67:
     //   c = 0.67 -> 0.67 - 1 < 0 -> + 1 -> tax 0.67; item 31 = 200.39, 32 = 1525.96, 36 = 987.00.
-    expectItems(result, {{0, 948.00}, {1, 240.00}, {6, 35.00}, {11, 1223.00}, {13, 389.27}, {14, 114.08},
-                         {15, 1726.35}, {16, 0.67}, {18, 65.46}, {20, 122.03}, {22, 12.23}, {31, 200.39},
-                         {32, 1525.96}, {33, 389.27}, {34, 149.69}, {35, 538.96}, {36, 987.00}, {37, 987.00}});
+    example.items = Expected{{0, 948.00}, {1, 240.00}, {6, 35.00}, {11, 1223.00}, {13, 389.27}, {14, 114.08},
+                             {15, 1726.35}, {16, 0.67}, {18, 65.46}, {20, 122.03}, {22, 12.23}, {31, 200.39},
+                             {32, 1525.96}, {33, 389.27}, {34, 149.69}, {35, 538.96}, {36, 987.00}, {37, 987.00}};
+    return example;
 }
 
 // Card 5. Teacher ΠΕ11, grade Δ step 1, one child, package 101 reduced,
 // deduction category 8 under TSAY with a ΤΣΜΕΔΕ amount of exactly 5, two
 // strike days, November 2011 (first month of the transitional difference).
-TEST(WorkedExamples, TeacherPE_Tsay_Category8_Tsmede5_Strike_Nov2011) {
-    EmployeeRecord card = baseCard();
+Example TeacherPE_Tsay_Category8_Tsmede5_Strike_Nov2011() {
+    Example example;
+    example.name = "TeacherPE_Tsay_Category8_Tsmede5_Strike_Nov2011";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΠΕ11"_cp;
     card.grade = gradeByte("Δ");
     card.scaleStep = 1;
@@ -287,12 +402,12 @@ TEST(WorkedExamples, TeacherPE_Tsay_Category8_Tsmede5_Strike_Nov2011) {
     card.oldScaleStep = 16;
     card.serviceStartDate = {1, 9, 2011};
     card.serviceEndDate = {21, 6, 2012};
-    RunOptions options = baseOptions(11, 2011, 0);
-    options.altContributionRules = true;
-    options.strikesHappened = true;
-    RecordingQuestions questions;
-    questions.answers.strikeDays = 2;
-    PayResult result = run(RunKind::regular, card, options, questions);
+    example.month = 11;
+    example.year = 2011;
+    example.admin = false;
+    example.keywords = {"TSAY"};
+    example.strikeDays = 2;
+    example.kind = RunKind::regular;
 
     // New scheme: ΠΕ/Δ/1 = 1409; d = -80 in -100..-50: from 1/11/2011 a = -40 -> item 0 = 1369;
     //   item 1 = 50; item 11 = 1419.00.
@@ -310,20 +425,24 @@ TEST(WorkedExamples, TeacherPE_Tsay_Category8_Tsmede5_Strike_Nov2011) {
     // Strike: daily rc((1419 - 368.49) x 1.2 / 30 = 42.0204) = 42.02; item 27 = 2 x 42.02 = 84.04.
     // Item 31 = 89.42 + 0.88 + 14.19 + 2.93 + 133.66 + 84.04 = 325.12, 32 = 1566.13;
     //   payable 966.47 -> tax 0.47, item 31 = 325.59, 32 = 1565.66, 36 = 966.00.
-    expectItems(result, {{0, 1369.00}, {1, 50.00}, {11, 1419.00}, {13, 410.45}, {14, 61.80}, {15, 1891.25},
-                         {16, 0.47}, {20, 89.42}, {21, 0.88}, {22, 14.19}, {23, 2.93}, {24, 133.66},
-                         {27, 84.04}, {31, 325.59}, {32, 1565.66}, {33, 410.45}, {34, 189.21}, {35, 599.66},
-                         {36, 966.00}, {37, 966.00}});
-    EXPECT_DOUBLE_EQ(result.strikeDays, 2);
-    EXPECT_EQ(questions.asked, std::vector<QuestionKind>{QuestionKind::strikeDays});
+    example.items = Expected{{0, 1369.00}, {1, 50.00}, {11, 1419.00}, {13, 410.45}, {14, 61.80}, {15, 1891.25},
+                             {16, 0.47}, {20, 89.42}, {21, 0.88}, {22, 14.19}, {23, 2.93}, {24, 133.66},
+                             {27, 84.04}, {31, 325.59}, {32, 1565.66}, {33, 410.45}, {34, 189.21}, {35, 599.66},
+                             {36, 966.00}, {37, 966.00}};
+    example.strikeDaysOut = 2;
+    example.asked = std::vector<QuestionKind>{QuestionKind::strikeDays};
+    return example;
 }
 
 // Card 6. Administrative staff (SAMONIMOI) ΤΕ01, grade Ε step 2, one child,
 // remote-area and unhealthy allowances paid for 20 days ("κ"), package 101,
 // deduction category 5 with a ΤΣΜΕΔΕ amount of 150, ΤΕΑΧ member, keyword
 // EPOXI (budget codes only), June 2013: provident fund and two halves.
-TEST(WorkedExamples, AdminTE_Samonimoi_Epoxi_Category5_Tsmede150_AllowanceDays_June2013) {
-    EmployeeRecord card = baseCard();
+Example AdminTE_Samonimoi_Epoxi_Category5_Tsmede150_AllowanceDays_June2013() {
+    Example example;
+    example.name = "AdminTE_Samonimoi_Epoxi_Category5_Tsmede150_AllowanceDays_June2013";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΤΕ01"_cp;
     card.grade = gradeByte("Ε");
     card.scaleStep = 2;
@@ -332,16 +451,16 @@ TEST(WorkedExamples, AdminTE_Samonimoi_Epoxi_Category5_Tsmede150_AllowanceDays_J
     card.deductionCategory = 5;
     card.tsmedeAmount = 150;
     card.teaxMember = true;
-    card.specialCase = static_cast<char>(utf8ToCp737("κ")[0]);
+    card.specialCase = letter("κ");
     card.remoteAreaAllowance = 100;
     card.unhealthyAllowance = 40;
     card.oldScaleStep = 12;
-    RunOptions options = baseOptions(6, 2013, 1);
-    options.advancePayMode = true;
-    options.altExpenditureCodes = true;
-    RecordingQuestions questions;
-    questions.answers.allowanceDays = 20;
-    PayResult result = run(RunKind::regular, card, options, questions);
+    example.month = 6;
+    example.year = 2013;
+    example.admin = true;
+    example.keywords = {"SAMONIMOI", "EPOXI"};
+    example.allowanceDays = 20;
+    example.kind = RunKind::regular;
 
     // New scheme: ΤΕ/Ε/2 = 1187; item 1 = 50; "κ" with 20 days: items 5, 6 x 20/30
     //   -> 66.666.., 26.666.. (not rounded), prorated -> 66.67, 26.67. Item 11 = 1330.34.
@@ -357,19 +476,23 @@ TEST(WorkedExamples, AdminTE_Samonimoi_Epoxi_Category5_Tsmede150_AllowanceDays_J
     // Item 15 = 1330.34 + 150.22 + 333.58 = 1814.14.
     // Item 31 = 58.40 + 150 + 75.33 + 60.02 = 343.75, 32 = 1470.39; payable 944.09 -> tax 0.09;
     //   31 = 343.84, 32 = 1470.30, 36 = 944.00 -> 37 = rc(472.00), 38 = 472.00.
-    expectItems(result, {{0, 1187.00}, {1, 50.00}, {5, 66.67}, {6, 26.67}, {11, 1330.34}, {13, 333.58},
-                         {14, 150.22}, {15, 1814.14}, {16, 0.09}, {18, 58.40}, {20, 150.00}, {24, 75.33},
-                         {30, 60.02}, {31, 343.84}, {32, 1470.30}, {33, 333.58}, {34, 192.72}, {35, 526.30},
-                         {36, 944.00}, {37, 472.00}, {38, 472.00}});
+    example.items = Expected{{0, 1187.00}, {1, 50.00}, {5, 66.67}, {6, 26.67}, {11, 1330.34}, {13, 333.58},
+                             {14, 150.22}, {15, 1814.14}, {16, 0.09}, {18, 58.40}, {20, 150.00}, {24, 75.33},
+                             {30, 60.02}, {31, 343.84}, {32, 1470.30}, {33, 333.58}, {34, 192.72}, {35, 526.30},
+                             {36, 944.00}, {37, 472.00}, {38, 472.00}};
     // The days of allowances are asked once per scheme.
-    EXPECT_EQ(questions.asked, (std::vector<QuestionKind>{QuestionKind::allowanceDays, QuestionKind::allowanceDays}));
+    example.asked = std::vector<QuestionKind>{QuestionKind::allowanceDays, QuestionKind::allowanceDays};
+    return example;
 }
 
 // Card 7. Teacher ΠΕ70 on unpaid leave, grade Γ step 0, four children,
 // deduction category 1, ΤΕΑΧ member, a tax on the card, both loans and a
 // recovery, package 101, February 2015.
-TEST(WorkedExamples, TeacherPE_UnpaidLeave_Feb2015) {
-    EmployeeRecord card = baseCard();
+Example TeacherPE_UnpaidLeave_Feb2015() {
+    Example example;
+    example.name = "TeacherPE_UnpaidLeave_Feb2015";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΠΕ70"_cp;
     card.grade = gradeByte("Γ");
     card.scaleStep = 0;
@@ -384,11 +507,11 @@ TEST(WorkedExamples, TeacherPE_UnpaidLeave_Feb2015) {
     card.undulyPaidRecovery = 20;
     card.serviceStartDate = {1, 9, 2014};
     card.serviceEndDate = {21, 6, 2015};
-    RunOptions options = baseOptions(2, 2015, 0);
-    options.strikesHappened = true;  // not asked on unpaid leave
-    RecordingQuestions questions;
-    questions.answers.strikeDays = 3;
-    PayResult result = run(RunKind::regular, card, options, questions);
+    example.month = 2;
+    example.year = 2015;
+    example.admin = false;
+    example.strikeDays = 3;
+    example.kind = RunKind::regular;
 
     // New scheme: ΠΕ/Γ/0 = 1588; 4 children = 170; item 11 = 1758.00.
     // Old scheme: step 18: v = 651, b = ru(891.87) = 892, S = 942, r1 = ru(23.55) 24,
@@ -402,11 +525,12 @@ TEST(WorkedExamples, TeacherPE_UnpaidLeave_Feb2015) {
     //   item 26 = 1758.00 (items 28, 29 stay; items 13, 33..35 are not touched).
     // Item 31 = 1758 + 50 + 30 = 1838, item 32 = -80.00; payable -80 - 611.98 = -691.98:
     //   c = -0.98 < 0.5 -> tax -0.98 -> below 0 -> item 16 = 0. Item 36 = -691.98 = item 37.
-    expectItems(result, {{0, 1588.00}, {1, 170.00}, {11, 1758.00}, {13, 387.89}, {15, 1758.00}, {26, 1758.00},
-                         {28, 50.00}, {29, 30.00}, {31, 1838.00}, {32, -80.00}, {33, 387.89}, {34, 224.09},
-                         {35, 611.98}, {36, -691.98}, {37, -691.98}});
-    EXPECT_TRUE(questions.asked.empty());
-    EXPECT_DOUBLE_EQ(result.strikeDays, 0);
+    example.items = Expected{{0, 1588.00}, {1, 170.00}, {11, 1758.00}, {13, 387.89}, {15, 1758.00}, {26, 1758.00},
+                             {28, 50.00}, {29, 30.00}, {31, 1838.00}, {32, -80.00}, {33, 387.89}, {34, 224.09},
+                             {35, 611.98}, {36, -691.98}, {37, -691.98}};
+    example.asked = std::vector<QuestionKind>{};
+    example.strikeDaysOut = 0;
+    return example;
 }
 
 // Card 8. Teacher ΔΕ02, grade Δ step 3, old-scheme amounts on the card,
@@ -414,15 +538,18 @@ TEST(WorkedExamples, TeacherPE_UnpaidLeave_Feb2015) {
 // special case "Τ", a tax and a postal-savings loan, April 2010 (the 1/1/2010
 // cut but not the 1/6/2010 one, April's allowance values), 25 working days
 // answered with the whole period off.
-TEST(WorkedExamples, TeacherDE_April2010_OldAmounts_Category6_Tsmede5_CaseT_25Days) {
-    EmployeeRecord card = baseCard();
+Example TeacherDE_April2010_OldAmounts_Category6_Tsmede5_CaseT_25Days() {
+    Example example;
+    example.name = "TeacherDE_April2010_OldAmounts_Category6_Tsmede5_CaseT_25Days";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΔΕ02"_cp;
     card.grade = gradeByte("Δ");
     card.scaleStep = 3;
     card.insurancePackageCode = 103;
     card.deductionCategory = 6;
     card.tsmedeAmount = 5;
-    card.specialCase = static_cast<char>(utf8ToCp737("Τ")[0]);
+    card.specialCase = letter("Τ");
     card.fixedTax = 250;
     card.postalSavingsInstalment = 40;
     // Feed items 1, 3, 2, 7, 8, 5, 6.
@@ -431,11 +558,11 @@ TEST(WorkedExamples, TeacherDE_April2010_OldAmounts_Category6_Tsmede5_CaseT_25Da
     card.oldScaleStep = 9;
     card.serviceStartDate = {1, 9, 2009};
     card.serviceEndDate = {21, 6, 2010};
-    RunOptions options = baseOptions(4, 2010, 0);
-    options.wholePeriod = false;
-    RecordingQuestions questions;
-    questions.answers.workingDays = 25;
-    PayResult result = run(RunKind::regular, card, options, questions);
+    example.month = 4;
+    example.year = 2010;
+    example.admin = false;
+    example.days = 25;
+    example.kind = RunKind::regular;
 
     // daysWorked = 25 (answered; counted 30). fullInsuranceDays = rc(25 x 25/30) = 20.83.
     // New scheme: ΔΕ/Δ/3 = 1153 -> item 0 = rc(1153 x 25/30 = 960.833) = 960.83 = item 11.
@@ -462,21 +589,25 @@ TEST(WorkedExamples, TeacherDE_April2010_OldAmounts_Category6_Tsmede5_CaseT_25Da
     // Item 31 = 208.33 + 233.86 + 9.61 + 56.11 + 90.48 + 63.14 + 40 = 701.53, 32 = 865.67;
     //   payable 317.72: c = 0.72 -> tax 208.33 + 0.72 - 1 = 208.05; 31 = 701.25, 32 = 865.95,
     //   36 = 318.00.
-    expectItems(result, {{0, 960.83}, {11, 960.83}, {13, 358.57}, {14, 247.80}, {15, 1567.20}, {16, 208.05},
-                         {20, 233.86}, {22, 9.61}, {23, 56.11}, {24, 90.48}, {25, 63.14}, {28, 40.00},
-                         {31, 701.25}, {32, 865.95}, {33, 358.57}, {34, 189.38}, {35, 547.95}, {36, 318.00},
-                         {37, 318.00}});
-    EXPECT_DOUBLE_EQ(result.daysWorked, 25);
-    EXPECT_NEAR(result.insuranceDays, 20.83, 1e-9);
-    EXPECT_NEAR(result.contributionBase, 1402.86, 1e-6);
-    EXPECT_EQ(questions.asked, std::vector<QuestionKind>{QuestionKind::workingDays});
+    example.items = Expected{{0, 960.83}, {11, 960.83}, {13, 358.57}, {14, 247.80}, {15, 1567.20}, {16, 208.05},
+                             {20, 233.86}, {22, 9.61}, {23, 56.11}, {24, 90.48}, {25, 63.14}, {28, 40.00},
+                             {31, 701.25}, {32, 865.95}, {33, 358.57}, {34, 189.38}, {35, 547.95}, {36, 318.00},
+                             {37, 318.00}};
+    example.daysWorked = 25;
+    example.insuranceDays = 20.83;
+    example.contributionBase = 1402.86;
+    example.asked = std::vector<QuestionKind>{QuestionKind::workingDays};
+    return example;
 }
 
 // Card 9. Teacher ΠΕ70, grade Α step 7, six children, remote-area allowance,
 // part time 18 weekly hours, package 50106, ΤΕΑΧ member, a tax, quarterly
 // earnings, July 2007 (before the 2008 raises).
-TEST(WorkedExamples, TeacherPE_Quarterly_PartTime_July2007_Package50106) {
-    EmployeeRecord card = baseCard();
+Example TeacherPE_Quarterly_PartTime_July2007_Package50106() {
+    Example example;
+    example.name = "TeacherPE_Quarterly_PartTime_July2007_Package50106";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΠΕ70"_cp;
     card.grade = gradeByte("Α");
     card.scaleStep = 7;
@@ -490,10 +621,11 @@ TEST(WorkedExamples, TeacherPE_Quarterly_PartTime_July2007_Package50106) {
     card.oldScaleStep = 15;
     card.serviceStartDate = {1, 9, 2006};
     card.serviceEndDate = {30, 8, 2007};
-    RunOptions options = baseOptions(7, 2007, 0);
-    options.quarterlyEarnings = true;
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::regular, card, options, questions);
+    example.month = 7;
+    example.year = 2007;
+    example.admin = false;
+    example.quarterly = true;
+    example.kind = RunKind::regular;
 
     // hoursFactor: teacher 18 / 24 = 0.75.
     // New scheme: ΠΕ/Α/7 = 2409; 6 children = 310; quarterly keeps items 0 and 1 only (item 5 -> 0).
@@ -508,10 +640,11 @@ TEST(WorkedExamples, TeacherPE_Quarterly_PartTime_July2007_Package50106) {
     // Tax: rc(80) prorated by days and hours: rc(80 x 0.75) = 60.00.
     // Item 31 = 60 + 20.39 = 80.39, 32 = 2014.37; payable 1928.27 -> tax 60.27, 31 = 80.66,
     //   32 = 2014.10, 36 = 1928.00.
-    expectItems(result, {{0, 1806.75}, {1, 232.50}, {11, 2039.25}, {13, 55.51}, {15, 2094.76}, {16, 60.27},
-                         {22, 20.39}, {31, 80.66}, {32, 2014.10}, {33, 55.51}, {34, 30.59}, {35, 86.10},
-                         {36, 1928.00}, {37, 1928.00}});
-    EXPECT_NEAR(result.contributionBase, 755.25, 1e-6);
+    example.items = Expected{{0, 1806.75}, {1, 232.50}, {11, 2039.25}, {13, 55.51}, {15, 2094.76}, {16, 60.27},
+                             {22, 20.39}, {31, 80.66}, {32, 2014.10}, {33, 55.51}, {34, 30.59}, {35, 86.10},
+                             {36, 1928.00}, {37, 1928.00}};
+    example.contributionBase = 755.25;
+    return example;
 }
 
 // =============================================================================
@@ -520,18 +653,22 @@ TEST(WorkedExamples, TeacherPE_Quarterly_PartTime_July2007_Package50106) {
 
 // Easter bonus 2012 for a teacher who started on 1/2/2012, package 101,
 // category 0 (no ΤΕΑΧ in a bonus: the basic amount is 0).
-TEST(WorkedExamples, EasterBonus2012_StartedFebruary) {
-    EmployeeRecord card = baseCard();
+Example EasterBonus2012_StartedFebruary() {
+    Example example;
+    example.name = "EasterBonus2012_StartedFebruary";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΠΕ70"_cp;
     card.grade = gradeByte("Β");
     card.insurancePackageCode = 101;
     card.teaxMember = true;
     card.serviceStartDate = {1, 2, 2012};
     card.serviceEndDate = {21, 6, 2012};
-    RunOptions options = baseOptions(3, 2012, 0);
-    options.bonusKind = 1;
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::bonus, card, options, questions);
+    example.month = 3;
+    example.year = 2012;
+    example.admin = false;
+    example.bonus = "easter";
+    example.kind = RunKind::bonus;
 
     // Period 16/12/2011..15/4/2012, in service from 1/2/2012: days 1/2..15/4 = 75.
     // Item 4 = rc(250 x 75 / 120) = 156.25 = item 11 = B; C = 0.
@@ -540,28 +677,32 @@ TEST(WorkedExamples, EasterBonus2012_StartedFebruary) {
     // Item 22 = rc(1.5625) 1.56. Item 15 = 156.25 + 44.62 = 200.87.
     // Tax = rc(15.625) 15.63. Item 31 = 17.19, 32 = 183.68; payable 113.28 -> tax 15.91,
     //   31 = 17.47, 32 = 183.40, 36 = 113.00 = item 37.
-    expectItems(result, {{4, 156.25}, {11, 156.25}, {13, 44.62}, {15, 200.87}, {16, 15.91}, {22, 1.56},
-                         {31, 17.47}, {32, 183.40}, {33, 44.62}, {34, 25.78}, {35, 70.40}, {36, 113.00},
-                         {37, 113.00}});
-    EXPECT_DOUBLE_EQ(result.daysWorked, 75);
+    example.items = Expected{{4, 156.25}, {11, 156.25}, {13, 44.62}, {15, 200.87}, {16, 15.91}, {22, 1.56},
+                             {31, 17.47}, {32, 183.40}, {33, 44.62}, {34, 25.78}, {35, 70.40}, {36, 113.00},
+                             {37, 113.00}};
+    example.daysWorked = 75;
+    return example;
 }
 
 // Christmas bonus 2013 for administrative staff on 5 daily hours, category 2
 // with ΤΕΑΧ, package 103, one strike day.
-TEST(WorkedExamples, ChristmasBonus2013_PartTimeAdmin_Category2_Strike) {
-    EmployeeRecord card = baseCard();
+Example ChristmasBonus2013_PartTimeAdmin_Category2_Strike() {
+    Example example;
+    example.name = "ChristmasBonus2013_PartTimeAdmin_Category2_Strike";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΔΕ02"_cp;
     card.grade = gradeByte("Γ");
     card.insurancePackageCode = 103;
     card.deductionCategory = 2;
     card.teaxMember = true;
     card.workHours = 5;
-    RunOptions options = baseOptions(12, 2013, 1);
-    options.bonusKind = 2;
-    options.strikesHappened = true;
-    RecordingQuestions questions;
-    questions.answers.strikeDays = 1;
-    PayResult result = run(RunKind::bonus, card, options, questions);
+    example.month = 12;
+    example.year = 2013;
+    example.admin = true;
+    example.bonus = "christmas";
+    example.strikeDays = 1;
+    example.kind = RunKind::bonus;
 
     // Period 16/4..15/12/2013 whole: 240 days of 240. hoursFactor 5 / 7.5.
     // Item 4 = rc(500 x 5/7.5 x 240/240 = 333.333) = 333.33 = item 11 = B.
@@ -573,27 +714,32 @@ TEST(WorkedExamples, ChristmasBonus2013_PartTimeAdmin_Category2_Strike) {
     //   = 1.325) = 1.33; item 27 = 1.33.
     // Tax rc(33.333) 33.33. Item 31 = 33.33 + 20 + 3.33 + 1.33 = 57.99, 32 = 370.54;
     //   payable 240.34 -> tax 33.67, 31 = 58.33, 32 = 370.20, 36 = 240.00.
-    expectItems(result, {{4, 333.33}, {11, 333.33}, {13, 85.20}, {14, 10.00}, {15, 428.53}, {16, 33.67},
-                         {18, 20.00}, {22, 3.33}, {27, 1.33}, {31, 58.33}, {32, 370.20}, {33, 85.20},
-                         {34, 45.00}, {35, 130.20}, {36, 240.00}, {37, 240.00}});
-    EXPECT_DOUBLE_EQ(result.daysWorked, 240);
+    example.items = Expected{{4, 333.33}, {11, 333.33}, {13, 85.20}, {14, 10.00}, {15, 428.53}, {16, 33.67},
+                             {18, 20.00}, {22, 3.33}, {27, 1.33}, {31, 58.33}, {32, 370.20}, {33, 85.20},
+                             {34, 45.00}, {35, 130.20}, {36, 240.00}, {37, 240.00}};
+    example.daysWorked = 240;
+    return example;
 }
 
 // Leave allowance 2014 for a teacher who started on 1/1/2014, category 4
 // (full engineers' rates in every run), fixed ΤΕΑΧ amounts (not charged
 // outside regular runs), package 50106 (base-only rates in a bonus).
-TEST(WorkedExamples, LeaveAllowance2014_Category4_Package50106) {
-    EmployeeRecord card = baseCard();
+Example LeaveAllowance2014_Category4_Package50106() {
+    Example example;
+    example.name = "LeaveAllowance2014_Category4_Package50106";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΤΕ16"_cp;
     card.grade = gradeByte("Α");
     card.insurancePackageCode = 50106;
     card.deductionCategory = 4;
     card.teaxAmounts = {12.50, 7.30};
     card.serviceStartDate = {1, 1, 2014};
-    RunOptions options = baseOptions(6, 2014, 0);
-    options.bonusKind = 3;
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::bonus, card, options, questions);
+    example.month = 6;
+    example.year = 2014;
+    example.admin = false;
+    example.bonus = "leave-allowance";
+    example.kind = RunKind::bonus;
 
     // Period 1/7/2013..30/6/2014, in service from 1/1/2014: 180 days of 360.
     // Item 4 = rc(250 x 180 / 360) = 125.00 = item 11 = B.
@@ -606,24 +752,30 @@ TEST(WorkedExamples, LeaveAllowance2014_Category4_Package50106) {
     // Item 22 = 1.25. Item 15 = 125 + 25.80 + 9.19 = 159.99. Tax 12.50.
     // Item 31 = 12.50 + 25 + 1.25 + 5 + 8.07 + 7.50 = 59.32, 32 = 100.67; payable 86.41 -> tax 12.91,
     //   31 = 59.73, 32 = 100.26, 36 = 86.00.
-    expectItems(result, {{4, 125.00}, {11, 125.00}, {13, 9.19}, {14, 25.80}, {15, 159.99}, {16, 12.91},
-                         {20, 25.00}, {22, 1.25}, {23, 5.00}, {24, 8.07}, {25, 7.50}, {31, 59.73},
-                         {32, 100.26}, {33, 9.19}, {34, 5.07}, {35, 14.26}, {36, 86.00}, {37, 86.00}});
-    EXPECT_DOUBLE_EQ(result.daysWorked, 180);
+    example.items = Expected{{4, 125.00}, {11, 125.00}, {13, 9.19}, {14, 25.80}, {15, 159.99}, {16, 12.91},
+                             {20, 25.00}, {22, 1.25}, {23, 5.00}, {24, 8.07}, {25, 7.50}, {31, 59.73},
+                             {32, 100.26}, {33, 9.19}, {34, 5.07}, {35, 14.26}, {36, 86.00}, {37, 86.00}};
+    example.daysWorked = 180;
+    return example;
 }
 
 // A bonus for a card marked "Δ" is 0 whatever the service.
-TEST(WorkedExamples, BonusForCaseDeltaIsZero) {
-    EmployeeRecord card = baseCard();
+Example BonusForCaseDeltaIsZero() {
+    Example example;
+    example.name = "BonusForCaseDeltaIsZero";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΠΕ70"_cp;
     card.grade = gradeByte("Β");
     card.insurancePackageCode = 101;
-    card.specialCase = static_cast<char>(utf8ToCp737("Δ")[0]);
-    RunOptions options = baseOptions(12, 2013, 0);
-    options.bonusKind = 2;
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::bonus, card, options, questions);
-    expectItems(result, {});
+    card.specialCase = letter("Δ");
+    example.month = 12;
+    example.year = 2013;
+    example.admin = false;
+    example.bonus = "christmas";
+    example.kind = RunKind::bonus;
+    example.items = Expected{};
+    return example;
 }
 
 // =============================================================================
@@ -633,8 +785,11 @@ TEST(WorkedExamples, BonusForCaseDeltaIsZero) {
 // Leave compensation 2012 for a teacher ΠΕ70, grade Β step 0, two children,
 // transitional difference -150, in service 10/9/2011..21/6/2012, category 0
 // with ΤΕΑΧ, package 101 (no social insurance in this kind).
-TEST(WorkedExamples, LeaveCompensation2012_PartYear) {
-    EmployeeRecord card = baseCard();
+Example LeaveCompensation2012_PartYear() {
+    Example example;
+    example.name = "LeaveCompensation2012_PartYear";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΠΕ70"_cp;
     card.grade = gradeByte("Β");
     card.scaleStep = 0;
@@ -644,9 +799,10 @@ TEST(WorkedExamples, LeaveCompensation2012_PartYear) {
     card.teaxMember = true;
     card.serviceStartDate = {10, 9, 2011};
     card.serviceEndDate = {21, 6, 2012};
-    RunOptions options = baseOptions(6, 2012, 0);
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::leaveCompensation, card, options, questions);
+    example.month = 6;
+    example.year = 2012;
+    example.admin = false;
+    example.kind = RunKind::leaveCompensation;
 
     // referenceDate 30/6/2012: d = -150 -> a = d x 2/3 = -100 (the 1/11/2012 phase not yet).
     //   ΠΕ/Β/0 = 1906 -> item 0 = 1806, item 1 = 70.
@@ -658,15 +814,19 @@ TEST(WorkedExamples, LeaveCompensation2012_PartYear) {
     // Item 22 = rc(11.7563) 11.76. Item 15 = 1175.63.
     // roundPayable(1): items 31 and 32 are still 0 when it runs, so no cents move (item 16 stays 0);
     //   it forms item 31 = 56.59 + 11.76 = 68.35 and item 32 = 1107.28 = 36 = 37.
-    expectItems(result, {{0, 1131.76}, {1, 43.87}, {11, 1175.63}, {15, 1175.63}, {18, 56.59}, {22, 11.76},
-                         {31, 68.35}, {32, 1107.28}, {36, 1107.28}, {37, 1107.28}});
-    EXPECT_DOUBLE_EQ(result.daysWorked, 282);
+    example.items = Expected{{0, 1131.76}, {1, 43.87}, {11, 1175.63}, {15, 1175.63}, {18, 56.59}, {22, 11.76},
+                             {31, 68.35}, {32, 1107.28}, {36, 1107.28}, {37, 1107.28}};
+    example.daysWorked = 282;
+    return example;
 }
 
 // Overtime, 7.5 hours at the MISH rate, category 4 (full engineers' rates),
 // package 101, a ΤΕΑΧ member (no ΤΕΑΧ in overtime), loans not deducted.
-TEST(WorkedExamples, Overtime_Mish_Category4) {
-    EmployeeRecord card = baseCard();
+Example Overtime_Mish_Category4() {
+    Example example;
+    example.name = "Overtime_Mish_Category4";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΠΕ70"_cp;
     card.grade = gradeByte("Β");
     card.insurancePackageCode = 101;
@@ -674,11 +834,12 @@ TEST(WorkedExamples, Overtime_Mish_Category4) {
     card.teaxMember = true;
     card.postalSavingsInstalment = 50;
     card.fixedTax = 30;
-    RunOptions options = baseOptions(3, 2013, 0);
-    options.halfOvertimeRate = true;
-    RecordingQuestions questions;
-    questions.answers.overtimeHours = 7.5;
-    PayResult result = run(RunKind::overtime, card, options, questions);
+    example.month = 3;
+    example.year = 2013;
+    example.admin = false;
+    example.keywords = {"MISH"};
+    example.hours = 7.5;
+    example.kind = RunKind::overtime;
 
     // Item 0 = 7.50 hours, item 1 = 5.00, item 2 = 37.50 = item 11 = B.
     // Item 17 = rc(0.375) 0.38. ΤΕΑΧ: e = 0 in overtime -> 0.
@@ -689,25 +850,30 @@ TEST(WorkedExamples, Overtime_Mish_Category4) {
     // Item 22 = rc(0.375) 0.38. Item 15 = 37.50 + 7.74 + 10.71 = 55.95.
     // Item 31 = items 16..27 = 0.38 + 7.50 + 0.38 + 1.50 + 2.42 + 2.26 = 14.44; no tax, no loan,
     //   no rounding: item 32 = 41.51, item 36 = 41.51 - 16.90 = 24.61 = item 37.
-    expectItems(result, {{0, 7.50}, {1, 5.00}, {2, 37.50}, {11, 37.50}, {13, 10.71}, {14, 7.74}, {15, 55.95},
-                         {17, 0.38}, {20, 7.50}, {22, 0.38}, {23, 1.50}, {24, 2.42}, {25, 2.26}, {31, 14.44},
-                         {32, 41.51}, {33, 10.71}, {34, 6.19}, {35, 16.90}, {36, 24.61}, {37, 24.61}});
-    EXPECT_EQ(questions.asked, std::vector<QuestionKind>{QuestionKind::overtimeHours});
+    example.items = Expected{{0, 7.50}, {1, 5.00}, {2, 37.50}, {11, 37.50}, {13, 10.71}, {14, 7.74}, {15, 55.95},
+                             {17, 0.38}, {20, 7.50}, {22, 0.38}, {23, 1.50}, {24, 2.42}, {25, 2.26}, {31, 14.44},
+                             {32, 41.51}, {33, 10.71}, {34, 6.19}, {35, 16.90}, {36, 24.61}, {37, 24.61}};
+    example.asked = std::vector<QuestionKind>{QuestionKind::overtimeHours};
+    return example;
 }
 
 // Special fee with keyword 3, category 2 with ΤΕΑΧ, package 105.
-TEST(WorkedExamples, SpecialFee_Triple_Category2_Package105) {
-    EmployeeRecord card = baseCard();
+Example SpecialFee_Triple_Category2_Package105() {
+    Example example;
+    example.name = "SpecialFee_Triple_Category2_Package105";
+    EmployeeRecord& card = example.card;
+    card = baseCard();
     card.branch = "ΠΕ70"_cp;
     card.grade = gradeByte("Β");
     card.insurancePackageCode = 105;
     card.deductionCategory = 2;
     card.teaxMember = true;
     card.fixedTax = 30;
-    RunOptions options = baseOptions(3, 2013, 0);
-    options.tripleSpecialFee = true;
-    RecordingQuestions questions;
-    PayResult result = run(RunKind::specialFee, card, options, questions);
+    example.month = 3;
+    example.year = 2013;
+    example.admin = false;
+    example.keywords = {"3"};
+    example.kind = RunKind::specialFee;
 
     // Item 9 = 150.00 = item 11 = B.
     // ΤΕΑΧ category 2: e = r = 4.50 -> item 18 = 9.00, item 14 = 4.50.
@@ -715,9 +881,376 @@ TEST(WorkedExamples, SpecialFee_Triple_Category2_Package105) {
     // Item 22 = 1.50. Item 15 = 150 + 4.50 + 46.07 = 200.57.
     // Item 31 = 9.00 + 1.50 = 10.50, 32 = 190.07; payable 114.07 -> tax 0.07, 31 = 10.57,
     //   32 = 190.00, 36 = 114.00; item 37 = item 32 = 190.00.
-    expectItems(result, {{9, 150.00}, {11, 150.00}, {13, 46.07}, {14, 4.50}, {15, 200.57}, {16, 0.07},
-                         {18, 9.00}, {22, 1.50}, {31, 10.57}, {32, 190.00}, {33, 46.07}, {34, 29.93},
-                         {35, 76.00}, {36, 114.00}, {37, 190.00}});
+    example.items = Expected{{9, 150.00}, {11, 150.00}, {13, 46.07}, {14, 4.50}, {15, 200.57}, {16, 0.07},
+                             {18, 9.00}, {22, 1.50}, {31, 10.57}, {32, 190.00}, {33, 46.07}, {34, 29.93},
+                             {35, 76.00}, {36, 114.00}, {37, 190.00}};
+    return example;
+}
+
+// =============================================================================
+// Social insurance by package and the funds by deduction category, on card 1
+// =============================================================================
+
+// Card 1 (B = 1678.15, C = 1305.00, item 11 = 2033.00) under another package.
+// The rest of the card follows from the two shares w and m: item 15 =
+// 2033 + m; items 18 and 22 give 82.33, so before rounding item 32 =
+// 1950.67 + m and the payable amount is 1950.67 - w; its cents c become the
+// tax in both branches of the rounding (tax 0 + c, or c - 1 < 0 put back to c).
+Example packageExample(int package, bool reduced, bool insured, double w, double m) {
+    Example example = TeacherPE_GradeB_March2013_Package101_Category0();
+    example.name = "package " + std::to_string(package) + (reduced ? " reduced" : "") + (insured ? "" : " not insured");
+    example.card.insurancePackageCode = static_cast<std::uint16_t>(package);
+    example.card.reducedContrib12m = reduced;
+    example.card.ikaInsured = insured;
+    double payable = std::round((1950.67 - w) * 100) / 100;
+    double c = std::round((payable - std::floor(payable)) * 100) / 100;
+    example.items[13] = example.items[33] = m;
+    example.items[34] = w;
+    example.items[35] = std::round((w + m) * 100) / 100;
+    example.items[15] = 2033.00 + m;
+    example.items[16] = c;
+    example.items[31] = 82.33 + c;
+    example.items[32] = std::round((1950.67 + m - c) * 100) / 100;
+    example.items[36] = example.items[37] = std::round((payable - c) * 100) / 100;
+    return example;
+}
+
+TEST(WorkedExamples, Card1UnderEveryPackage) {
+    // The 0.5 % addition on both shares: rc(1678.15 x 0.005 = 8.39075) = 8.39.
+    struct Row {
+        int package;
+        bool reduced, insured;
+        double w, m;
+    };
+    const Row rows[] = {
+        // 12.665 % = rc(212.5377) 212.54 + 8.39; employer as 101 unreduced.
+        {101, true, true, 220.93, 479.28},
+        // 13 % = rc(218.1595) 218.16 + 8.39; 25.06 % = rc(420.5444) 420.54 + 8.39.
+        {103, false, true, 226.55, 428.93},
+        // 9.665 % = rc(162.1932) 162.19 + 8.39.
+        {103, true, true, 170.58, 428.93},
+        // 19.45 % = rc(326.4002) 326.40 + 8.39; 30.21 % = rc(506.9691) 506.97 + 8.39.
+        {105, false, true, 334.79, 515.36},
+        // 16.115 % = rc(270.4339) 270.43 + 8.39.
+        {105, true, true, 278.82, 515.36},
+        // 10.85 % = rc(182.0793) 182.08; 20.76 % = rc(348.3839) 348.38 (no reduced rate).
+        {123, true, true, 190.47, 356.77},
+        // 7.18 % = rc(120.4912) 120.49; 10.43 % = rc(175.0310) 175.03.
+        {129, false, true, 128.88, 183.42},
+        // 4.18 % = rc(70.1467) 70.15; 7.43 % = rc(124.6865) 124.69.
+        {131, false, true, 78.54, 133.08},
+        // 12.32 % = rc(206.7481) 206.75; 22.53 % = rc(378.0872) 378.09.
+        {154, false, true, 215.14, 386.48},
+        // 13.22 % = rc(221.8514) 221.85; 23.18 % = rc(388.9952) 389.00.
+        {511, false, true, 230.24, 397.39},
+        {518, false, true, 230.24, 397.39},
+        // 9.67 % of C = rc(126.1935) 126.19 + 3.55 % of B = rc(59.5743) 59.57 + 8.39;
+        // 28.33 % of C = rc(369.7065) 369.71 + 6.85 % of B = rc(114.9533) 114.95 + 8.39.
+        {50106, false, true, 194.15, 493.05},
+        // 6.67 % of C = rc(87.0435) 87.04 + 59.57 + 8.39; 25.33 % of C = rc(330.5565) 330.56 + 114.95 + 8.39.
+        {50107, false, true, 155.00, 453.90},
+        // A code not listed counts as 101.
+        {999, false, true, 276.89, 479.28},
+        // Not insured: both shares 0 whatever the package.
+        {105, false, false, 0, 0},
+    };
+    for (const Row& row : rows) expectByLibrary(packageExample(row.package, row.reduced, row.insured, row.w, row.m));
+}
+
+TEST(WorkedExamples, Card1FundsByDeductionCategory) {
+    // B = 1678.15, C = 1305.00. ΤΕΑΧ from C: 5 % = 65.25 capped at 62.00; category 2:
+    // e = r = 3 % of B = 50.3445, item 18 = rc(100.689) = 100.69 (not 2 x 50.34), employer part 50.34.
+    // Full engineers' rates of B: P = rc(111.9326) 111.93, Q = rc(223.6974) 223.70 -> item 20 335.63;
+    //   L1 = L2 = rc(50.3445) 50.34 -> item 25 100.68; E = rc(67.126) 67.13;
+    //   H1 = rc(36.0802) 36.08, H2 = rc(72.1605) 72.16 -> item 24 108.24.
+    //   Employer parts: rc(335.63 x 2/3) 223.75 + 100.68 / 2 = 50.34 + rc(108.24 x 2/3) 72.16 = 346.25.
+    // A fixed pension P: employer part rc(P x 2/3) (150 -> 100.00, 122.03 -> 81.35).
+    // TSAY: no employer pension; the employer part is H2 alone; H1 = 5 % = rc(83.9075) 83.91
+    //   (categories 8, 9), category 10: P = 6.67 % 111.93, H1 = 2.55 % rc(42.7928) 42.79,
+    //   H2 = 5.1 % rc(85.5857) 85.59, S = 0.88, E = 4 % 67.13.
+    struct Row {
+        bool tsay;
+        int category;
+        double A;
+        double i18, i20, i21, i23, i24, i25, i14;
+    };
+    const Row rows[] = {
+        {false, 0, 150, 62.00, 150.00, 0, 0, 0, 0, 100.00},
+        {false, 2, 0, 100.69, 0, 0, 0, 0, 0, 50.34},
+        {false, 2, 150, 100.69, 150.00, 0, 0, 0, 0, 150.34},
+        {false, 3, 0, 62.00, 122.03, 0, 0, 0, 0, 81.35},
+        {false, 3, 150, 62.00, 150.00, 0, 0, 0, 0, 100.00},
+        {false, 4, 150, 0, 335.63, 83.20, 67.13, 108.24, 100.68, 346.25},
+        {false, 5, 0, 62.00, 122.03, 0, 0, 108.24, 0, 81.35 + 72.16},
+        {false, 5, 150, 62.00, 150.00, 0, 0, 108.24, 0, 100.00 + 72.16},
+        {false, 6, 0, 0, 335.63, 58.24, 67.13, 108.24, 100.68, 346.25},
+        {false, 8, 150, 0, 150.00, 0, 0, 0, 0, 100.00},
+        {false, 10, 0, 0, 0, 0, 0, 0, 0, 0},
+        {false, 11, 150, 0, 150.00, 0, 0, 0, 0, 100.00},
+        {false, 14, 150, 0, 0, 0, 0, 0, 0, 0},
+        {true, 2, 150, 100.69, 150.00, 0, 0, 0, 0, 50.34},
+        {true, 3, 0, 62.00, 0, 0, 0, 0, 0, 0},
+        {true, 4, 150, 0, 150.00, 0, 0, 0, 0, 0},
+        {true, 7, 0, 62.00, 149.10, 0, 0, 0, 0, 0},
+        {true, 8, 0, 0, 149.10, 0.88, 2.93, 83.91 + 72.16, 0, 72.16},
+        {true, 9, 150, 62.00, 150.00, 0, 0, 83.91 + 72.16, 0, 72.16},
+        {true, 10, 150, 0, 111.93, 0.88, 67.13, 42.79 + 85.59, 0, 85.59},
+        {true, 15, 150, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        Example example = TeacherPE_GradeB_March2013_Package101_Category0();
+        example.card.deductionCategory = static_cast<std::uint8_t>(row.category);
+        example.card.tsmedeAmount = row.A;
+        if (row.tsay) example.keywords = {"TSAY"};
+        RunOptions options = optionsOf(example);
+        RunContext run = setUpRun(example.kind, options);
+        BatchQuestions questions;
+        PayResult result = computeForRun(example.card, run, questions);
+        SCOPED_TRACE(std::string(row.tsay ? "TSAY " : "") + "category " + std::to_string(row.category) +
+                     " A " + std::to_string(row.A));
+        const std::pair<int, double> want[] = {{18, row.i18}, {20, row.i20}, {21, row.i21}, {23, row.i23},
+                                               {24, row.i24}, {25, row.i25}, {14, row.i14}};
+        for (auto [item, amount] : want) EXPECT_NEAR(result.items[std::size_t(item)], amount, 0.001) << "item " << item;
+        // Whatever the fund, the totals stay consistent.
+        EXPECT_NEAR(result.items[15], 2033.00 + result.items[14] + result.items[13], 0.001);
+        EXPECT_NEAR(result.items[36], std::round(result.items[36]), 0.001);
+    }
+}
+
+// =============================================================================
+// Every example through the library
+// =============================================================================
+
+std::vector<Example> allExamples() {
+    return {
+        TeacherPE_GradeB_March2013_Package101_Category0(),
+        AdminDE1_PartTime_StartMidMonth_Dec2011_Package103Reduced_Category2(),
+        TeacherTE_GradeA_May2014_Package105_EngineersCategory4(),
+        AdminYE_GradeE_Jan2012_Package50106_Category3_Teady(),
+        TeacherPE_Tsay_Category8_Tsmede5_Strike_Nov2011(),
+        AdminTE_Samonimoi_Epoxi_Category5_Tsmede150_AllowanceDays_June2013(),
+        TeacherPE_UnpaidLeave_Feb2015(),
+        TeacherDE_April2010_OldAmounts_Category6_Tsmede5_CaseT_25Days(),
+        TeacherPE_Quarterly_PartTime_July2007_Package50106(),
+        EasterBonus2012_StartedFebruary(),
+        ChristmasBonus2013_PartTimeAdmin_Category2_Strike(),
+        LeaveAllowance2014_Category4_Package50106(),
+        BonusForCaseDeltaIsZero(),
+        LeaveCompensation2012_PartYear(),
+        Overtime_Mish_Category4(),
+        SpecialFee_Triple_Category2_Package105(),
+    };
+}
+
+TEST(WorkedExamples, Card1_TeacherPE_March2013) { expectByLibrary(TeacherPE_GradeB_March2013_Package101_Category0()); }
+TEST(WorkedExamples, Card2_AdminDE1_PartTime_Dec2011) {
+    expectByLibrary(AdminDE1_PartTime_StartMidMonth_Dec2011_Package103Reduced_Category2());
+}
+TEST(WorkedExamples, Card3_TeacherTE_Category4_May2014) { expectByLibrary(TeacherTE_GradeA_May2014_Package105_EngineersCategory4()); }
+TEST(WorkedExamples, Card4_AdminYE_Teady_Jan2012) { expectByLibrary(AdminYE_GradeE_Jan2012_Package50106_Category3_Teady()); }
+TEST(WorkedExamples, Card5_TeacherPE_Tsay_Strike_Nov2011) { expectByLibrary(TeacherPE_Tsay_Category8_Tsmede5_Strike_Nov2011()); }
+TEST(WorkedExamples, Card6_AdminTE_Samonimoi_June2013) {
+    expectByLibrary(AdminTE_Samonimoi_Epoxi_Category5_Tsmede150_AllowanceDays_June2013());
+}
+TEST(WorkedExamples, Card7_UnpaidLeave_Feb2015) { expectByLibrary(TeacherPE_UnpaidLeave_Feb2015()); }
+TEST(WorkedExamples, Card8_TeacherDE_April2010_25Days) {
+    expectByLibrary(TeacherDE_April2010_OldAmounts_Category6_Tsmede5_CaseT_25Days());
+}
+TEST(WorkedExamples, Card9_Quarterly_July2007) { expectByLibrary(TeacherPE_Quarterly_PartTime_July2007_Package50106()); }
+TEST(WorkedExamples, EasterBonus2012) { expectByLibrary(EasterBonus2012_StartedFebruary()); }
+TEST(WorkedExamples, ChristmasBonus2013) { expectByLibrary(ChristmasBonus2013_PartTimeAdmin_Category2_Strike()); }
+TEST(WorkedExamples, LeaveAllowance2014) { expectByLibrary(LeaveAllowance2014_Category4_Package50106()); }
+TEST(WorkedExamples, BonusCaseDelta) { expectByLibrary(BonusForCaseDeltaIsZero()); }
+TEST(WorkedExamples, LeaveCompensation2012) { expectByLibrary(LeaveCompensation2012_PartYear()); }
+TEST(WorkedExamples, OvertimeMish) { expectByLibrary(Overtime_Mish_Category4()); }
+TEST(WorkedExamples, SpecialFeeTriple) { expectByLibrary(SpecialFee_Triple_Category2_Package105()); }
+
+// =============================================================================
+// Every example through `misthos compute`
+// =============================================================================
+
+namespace fs = std::filesystem;
+
+// An installation of one service ("REVIEW") in each data directory, holding
+// the given cards; returns the start directory.
+class ExampleInstallation {
+public:
+    ExampleInstallation() {
+        root_ = fs::temp_directory_path() / ("misthos-worked-examples-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+    }
+    ~ExampleInstallation() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    // Appends the card to the payroll file of the teachers' or the
+    // administrative staff's service; returns its card number.
+    int add(const EmployeeRecord& card, bool admin) {
+        std::vector<EmployeeRecord>& cards = admin ? admin_ : teachers_;
+        cards.push_back(card);
+        cards.back().statementOrder = static_cast<std::uint16_t>(cards.size());
+        return int(cards.size());
+    }
+    void write() const {
+        writeDirectory("anapl", teachers_);
+        writeDirectory("danapl", admin_);
+    }
+    const fs::path& root() const { return root_; }
+
+private:
+    void writeDirectory(const char* name, const std::vector<EmployeeRecord>& cards) const {
+        fs::path dir = root_ / name;
+        fs::create_directories(dir / "MHTR");
+        fs::create_directories(dir / "PRINTS");
+        ServiceRecord service;
+        service.title = "ΕΛΕΓΧΟΣ ΥΠΟΛΟΓΙΣΜΩΝ"_cp;
+        service.fileName = "REVIEW";
+        auto serviceBytes = service.encoded();
+        std::ofstream(dir / "sxoleia.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(serviceBytes.data()), std::streamsize(serviceBytes.size()));
+        std::ofstream payroll(dir / "REVIEW.eap", std::ios::binary);
+        std::ofstream registry(dir / "MHTR" / "REVIEW.mtr", std::ios::binary);
+        const std::string emptyRegistry(5875, '\0');
+        for (const EmployeeRecord& card : cards) {
+            auto bytes = card.encoded();
+            payroll.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            registry.write(emptyRegistry.data(), std::streamsize(emptyRegistry.size()));
+        }
+    }
+
+    fs::path root_;
+    std::vector<EmployeeRecord> teachers_, admin_;
+};
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+CommandResult runCommand(const std::vector<std::string>& args, const fs::path& scratch) {
+    std::string command = std::string("'") + MISTHOS_BINARY + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    fs::path out = scratch / "out.txt", err = scratch / "err.txt";
+    command += " >'" + out.string() + "' 2>'" + err.string() + "'";
+    CommandResult result;
+    int status = std::system(command.c_str());
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFile(out);
+    result.err = readFile(err);
+    return result;
+}
+
+std::string numberText(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::vector<std::string> computeArgs(const Example& example, const fs::path& root, int cardNumber) {
+    std::vector<std::string> args = {"compute", "--root", root.string(), "--service", "1", "--card",
+                                     std::to_string(cardNumber), "--kind", kindName(example.kind),
+                                     "--month", std::to_string(example.month), "--year", std::to_string(example.year)};
+    if (example.admin) args.push_back("--admin");
+    if (!example.bonus.empty()) args.insert(args.end(), {"--bonus", example.bonus});
+    if (example.days) args.insert(args.end(), {"--days", numberText(*example.days)});
+    if (example.allowanceDays) args.insert(args.end(), {"--allowance-days", numberText(*example.allowanceDays)});
+    if (example.strikeDays) args.insert(args.end(), {"--strike-days", numberText(*example.strikeDays)});
+    if (example.hours) args.insert(args.end(), {"--hours", numberText(*example.hours)});
+    if (example.allowancesWhole) args.push_back("--allowances-whole");
+    if (example.quarterly) args.push_back("--quarterly");
+    args.insert(args.end(), example.keywords.begin(), example.keywords.end());
+    return args;
+}
+
+// The numbers of the "items" array of the command's JSON.
+std::vector<double> itemsOfJson(const std::string& json) {
+    std::vector<double> items;
+    std::size_t at = json.find("\"items\":[");
+    if (at == std::string::npos) return items;
+    std::istringstream in(json.substr(at + 9, json.find(']', at) - at - 9));
+    std::string number;
+    while (std::getline(in, number, ',')) items.push_back(std::stod(number));
+    return items;
+}
+
+bool binaryBuilt() { return fs::exists(MISTHOS_BINARY); }
+
+TEST(WorkedExamplesCompute, EveryExampleThroughTheCommand) {
+    if (!binaryBuilt()) GTEST_SKIP() << "misthos is not built";
+    ExampleInstallation installation;
+    std::vector<Example> examples = allExamples();
+    // The card of each example as the administrative staff's card when the example runs for them.
+    std::vector<int> cardNumbers;
+    for (const Example& example : examples) {
+        bool admin = example.admin || std::count(example.keywords.begin(), example.keywords.end(), "SAMONIMOI");
+        cardNumbers.push_back(installation.add(example.card, admin));
+    }
+    installation.write();
+    for (std::size_t i = 0; i < examples.size(); ++i) {
+        Example example = examples[i];
+        SCOPED_TRACE(example.name);
+        // SAMONIMOI takes the administrative staff; their cards are read from the administrative directory.
+        if (std::count(example.keywords.begin(), example.keywords.end(), "SAMONIMOI")) example.admin = true;
+        CommandResult result = runCommand(computeArgs(example, installation.root(), cardNumbers[i]), installation.root());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        std::vector<double> items = itemsOfJson(result.out);
+        ASSERT_EQ(items.size(), std::size_t(kPayItemCount)) << result.out;
+        PayItems got{};
+        for (int k = 0; k < kPayItemCount; ++k) got[std::size_t(k)] = items[std::size_t(k)];
+        expectItems(got, example.items);
+        EXPECT_NE(result.out.find("\"kind\":\"" + std::string(kindName(example.kind)) + "\""), std::string::npos);
+        EXPECT_NE(result.out.find("\"month\":" + std::to_string(example.month) + ","), std::string::npos);
+        EXPECT_NE(result.out.find("\"year\":" + std::to_string(example.year) + ","), std::string::npos);
+    }
+}
+
+TEST(WorkedExamplesCompute, UnknownBranchAndGradeEndWithTheirCodesAndMessages) {
+    if (!binaryBuilt()) GTEST_SKIP() << "misthos is not built";
+    ExampleInstallation installation;
+    EmployeeRecord card = TeacherPE_GradeB_March2013_Package101_Category0().card;
+    EmployeeRecord unknownCategory = card, unknownGrade = card, unreadableNumber = card;
+    unknownCategory.branch = "ΑΒ12"_cp;
+    unknownGrade.grade = gradeByte("Ζ");
+    unreadableNumber.branch = "ΠΕ7Χ"_cp;  // a known category; the old scheme cannot read the number
+    int category = installation.add(unknownCategory, false);
+    int grade = installation.add(unknownGrade, false);
+    int number = installation.add(unreadableNumber, false);
+    installation.write();
+    auto compute = [&](int cardNumber, const char* kind) {
+        return runCommand({"compute", "--root", installation.root().string(), "--service", "1", "--card",
+                           std::to_string(cardNumber), "--kind", kind, "--month", "3", "--year", "2013"},
+                          installation.root());
+    };
+    struct Case {
+        int card;
+        const char* kind;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {category, "regular", 7, "Λάθος Κλάδος"},
+        {category, "leave-compensation", 7, "Λάθος Κλάδος"},
+        {grade, "regular", 10, "Λάθος Βαθμός"},
+        {grade, "leave-compensation", 10, "Λάθος Βαθμός"},
+        {number, "regular", 7, "Λάθος Κλάδος"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " card " + std::to_string(c.card));
+        CommandResult result = compute(c.card, c.kind);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+    // The new scheme alone reads no branch number; bonuses read neither scale.
+    EXPECT_EQ(compute(number, "leave-compensation").exitCode, 0);
+    EXPECT_EQ(compute(category, "bonus").exitCode, 0);
 }
 
 }  // namespace

@@ -96,6 +96,11 @@ TEST_F(CardsFixture, DeleteClosesTheGapAndRestoreComesLast) {
     EXPECT_TRUE(t.run("1<Enter><Esc>", restoreCard));
     EXPECT_EQ(t.terminal.beepCount(), beeps + 6);
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 0, 3, 4}));
+    // A deleted card still opens on the card screen, marked in its header.
+    EXPECT_TRUE(t.run("3<Enter><Snap><Esc>", showCard));
+    EXPECT_NE(t.terminal.snapshots().back().find("ΔΙΑΓΡΑΜΜΕΝΟΣ"), std::string::npos);
+    EXPECT_EQ(t.terminal.snapshots().back().find("Σειρά κατάστασης"), std::string::npos);
+    EXPECT_TRUE(t.ui.screen().at(61, 1).attr & 0x80);  // blinking
     // Restored, with every field back.
     EXPECT_TRUE(t.run("3<Enter>Ν<Esc>", restoreCard));
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 5, 3, 4}));

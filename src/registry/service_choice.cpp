@@ -83,7 +83,14 @@ bool chooseService(Session& session) {
 
 void openServiceForCards(Session& session) {
     Ui& ui = session.ui;
-    if (!chooseService(session)) return;
+    const bool chosen = chooseService(session);
+    ui.statusLineClear();
+    ui.messageLineClear();
+    ui.workWindow();
+    if (!chosen) {
+        ui.escapePressed = true;
+        return;
+    }
     const std::string& base = session.serviceChoice.currentFileBase;
     if (!fileExists(payrollFileName(base))) {
         askOnStatusLine(ui, 12, missingFileQuestion(base, " ΔΕΝ ΥΠΑΡΧΕΙ. Να ανοίξει; (N/O) "_cp));

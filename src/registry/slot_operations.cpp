@@ -43,8 +43,9 @@ void askOnStatusLine(Ui& ui, int column, const std::string& question) {
     ui.write(question);
 }
 
-// The work on the slots of one employee; false when Esc ended the item.
-// Returns to the card choice when it is done with this employee.
+// The work on the slots of one employee; returns to the card choice when it
+// is done with this employee (Esc in the slot choice, after a sum or a
+// deletion, or after Esc on the screen while correcting).
 void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, RegistryFile& registry,
                  int sequenceNumber) {
     Ui& ui = session.ui;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/keywords.h"
+#include "util/amounts.h"
 #include "frame/session.h"
 #include "platform/cp737.h"
 #include "print/output.h"
@@ -56,7 +56,7 @@ std::optional<int> typedWord(Ui& ui, int maxLength) {
 
 void setPayrollYear(RunOptions& options, int year) {
     options.payrollYear = static_cast<std::uint16_t>(year);
-    options.payrollYearText = yearText(year);
+    options.payrollYearText = fixedDigits(static_cast<std::uint32_t>(year), 4);
 }
 
 // The year line of the month and year dialogs: typed at column 10 and

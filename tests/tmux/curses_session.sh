@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Drives the real curses program inside a detached tmux session of 80 x 25:
-# start, open a pull-down, end with " Τέλος ", then checks the exit code and
-# that the terminal was given back (canonical mode and echo on again, the
-# menu screen gone).
+# Drives the real curses program inside detached tmux sessions of 80 x 25:
+#  1. start, open the end-of-work pull-down, end with " Τέλος ": exit code 0;
+#  2. start, open a pull-down, Ctrl+C: exit code 255 and "Λάθος" on stderr.
+# Each time the terminal must be given back: canonical mode and echo on
+# again, and the program's screen gone.
 # Usage: curses_session.sh /path/to/misthos
 set -euo pipefail
 binary=$(realpath "$1")
-name="misthos-test-$$-$RANDOM"
 work=$(mktemp -d)
+servers=()
 cleanup() {
-    tmux -L "$name" kill-server 2>/dev/null || true
+    for s in "${servers[@]}"; do tmux -L "$s" kill-server 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -18,25 +19,14 @@ trap cleanup EXIT
 mkdir -p "$work/root/anapl"
 head -c 166 /dev/zero > "$work/root/anapl/sxoleia.dat"
 
-cat > "$work/run.sh" <<SCRIPT
-#!/bin/sh
-env LANG=C.UTF-8 "$binary" --root "$work/root" 2>"$work/stderr"
-echo \$? > "$work/exit"
-stty -a > "$work/stty"
-echo "shell is back"
-sleep 60
-SCRIPT
-chmod +x "$work/run.sh"
-
-tmux -L "$name" -f /dev/null new-session -d -s "$name" -x 80 -y 25 "$work/run.sh"
-tmux -L "$name" set -sg escape-time 10 >/dev/null
-
+name=""
+run=""
 pane() { tmux -L "$name" capture-pane -p -t "$name"; }
 fail() {
-    echo "FAIL: $1" >&2
+    echo "FAIL ($name): $1" >&2
     echo "---- screen:" >&2
     pane >&2 || true
-    [ -f "$work/stderr" ] && { echo "---- stderr:" >&2; cat "$work/stderr" >&2; }
+    [ -f "$run/stderr" ] && { echo "---- stderr:" >&2; cat "$run/stderr" >&2; }
     exit 1
 }
 # Waits (up to 10 s) until the screen shows the text.
@@ -47,26 +37,59 @@ wait_for() {
     done
     fail "did not see: $1"
 }
+keys() { tmux -L "$name" send-keys -t "$name" "$@"; }
 
-wait_for "Μ Ι Σ Θ Ο Δ Ο Σ Ι Α"
-wait_for "ver. "
-# Entry 5 of the payroll bar, its pull-down, the second item " Τέλος ".
-tmux -L "$name" send-keys -t "$name" End Enter
+# Starts the program in a new tmux server; the pane keeps a shell after it.
+start_program() {
+    name="misthos-test-$$-$1"
+    servers+=("$name")
+    run="$work/$1"
+    mkdir -p "$run"
+    cat > "$run/run.sh" <<SCRIPT
+#!/bin/sh
+env LANG=C.UTF-8 "$binary" --root "$work/root" 2>"$run/stderr"
+echo \$? > "$run/exit"
+stty -a > "$run/stty"
+echo "shell is back"
+sleep 60
+SCRIPT
+    chmod +x "$run/run.sh"
+    tmux -L "$name" -f /dev/null new-session -d -s "$name" -x 80 -y 25 "$run/run.sh"
+    tmux -L "$name" set -sg escape-time 10 >/dev/null
+    wait_for "Μ Ι Σ Θ Ο Δ Ο Σ Ι Α"
+    wait_for "ver. "
+}
+
+# Waits for the end and checks the exit code and the restored terminal.
+expect_ending() {
+    for _ in $(seq 1 200); do
+        [ -s "$run/exit" ] && [ -s "$run/stty" ] && break
+        sleep 0.05
+    done
+    [ -s "$run/exit" ] || fail "the program did not end"
+    local code
+    code=$(cat "$run/exit")
+    [ "$code" = "$1" ] || fail "exit code $code, expected $1"
+    wait_for "shell is back"
+    grep -qE '(^| )icanon( |$)' "$run/stty" || fail "canonical mode not restored: $(cat "$run/stty")"
+    grep -qE '(^| )echo( |$)' "$run/stty" || fail "echo not restored: $(cat "$run/stty")"
+    if pane | grep -qF "Μ Ι Σ Θ Ο Δ Ο Σ Ι Α"; then fail "the program's screen is still shown"; fi
+}
+
+# 1. The normal end: entry 5 of the payroll bar, its second item " Τέλος ".
+start_program normal
+keys End Enter
 wait_for "Μητρώο"
-tmux -L "$name" send-keys -t "$name" Down Enter
+keys Down Enter
+expect_ending 0
+[ ! -s "$run/stderr" ] || fail "unexpected output on stderr: $(cat "$run/stderr")"
 
-for _ in $(seq 1 200); do
-    [ -s "$work/exit" ] && [ -s "$work/stty" ] && break
-    sleep 0.05
-done
-[ -s "$work/exit" ] || fail "the program did not end"
-code=$(cat "$work/exit")
-[ "$code" = "0" ] || fail "exit code $code, expected 0"
-wait_for "shell is back"
-# The tty is back in its ordinary mode.
-grep -qE '(^| )icanon( |$)' "$work/stty" || fail "canonical mode not restored: $(cat "$work/stty")"
-grep -qE '(^| )echo( |$)' "$work/stty" || fail "echo not restored: $(cat "$work/stty")"
-# The menu screen is gone (the terminal's own screen came back).
-if pane | grep -qF "Μ Ι Σ Θ Ο Δ Ο Σ Ι Α"; then fail "the program's screen is still shown"; fi
-[ ! -s "$work/stderr" ] || fail "unexpected output on stderr: $(cat "$work/stderr")"
-echo "ok: curses session ended with 0 and the terminal restored"
+# 2. Ctrl+C inside a pull-down ends as Ctrl+Break.
+start_program break
+keys Right Enter
+wait_for "Αρχείο Καταστάσεων"
+keys C-c
+expect_ending 255
+grep -qF "Λάθος" "$run/stderr" || fail "no message on stderr"
+
+echo "ok: curses sessions ended (0, 255) and the terminal was restored"

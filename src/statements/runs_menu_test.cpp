@@ -1,0 +1,149 @@
+// The runs menu on the screen: one pay analysis per run kind, its amounts on
+// the pay-items screen compared with `misthos compute` for the same card.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "frame/menu_actions.h"
+#include "frame/session.h"
+#include "platform/clock.h"
+#include "platform/config.h"
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/headless_terminal.h"
+#include "screen/ui.h"
+#include "store/service_table.h"
+
+namespace misthos {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// The 39 numbers of "items":[...] in a compute answer.
+std::vector<double> computedItems(const std::string& json) {
+    std::vector<double> items;
+    std::size_t at = json.find("\"items\":[");
+    if (at == std::string::npos) return items;
+    const char* p = json.c_str() + at + 9;
+    while (*p && *p != ']') {
+        char* end = nullptr;
+        items.push_back(std::strtod(p, &end));
+        p = end;
+        if (*p == ',') ++p;
+    }
+    return items;
+}
+
+// Where the pay-items screen shows item k: (data column, row).
+std::pair<int, int> payItemCell(int k) {
+    if (k <= 15) return {30, k + 3};
+    if (k <= 31) return {69, k - 13};
+    if (k == 32) return {69, 20};
+    if (k <= 35) return {30, k - 13};
+    return {69, k - 15};
+}
+
+class ScreenAnalyses : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = fs::temp_directory_path() / "misthos_statements_screen";
+        fs::remove_all(root_);
+        std::string demo = std::string(MISTHOS_BINARY) + " demo " + root_.string() + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(demo.c_str()), 0) << demo;
+    }
+    static void TearDownTestSuite() { fs::remove_all(root_); }
+    static fs::path root_;
+};
+fs::path ScreenAnalyses::root_;
+
+struct KindCase {
+    const char* name;
+    int menuItem;           // in the kinds pull-down
+    const char* dialogKeys; // the kind's dialog
+    const char* answerKeys; // the operator questions of the computation
+    const char* computeArgs;
+};
+
+TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
+    const KindCase cases[] = {
+        {"regular", 1, "<Enter>", "", "--kind regular"},
+        {"christmas bonus", 2, "<Down><Enter><Enter>", "", "--kind bonus --bonus christmas"},
+        {"leave compensation", 3, "<Enter>", "", "--kind leave-compensation"},
+        {"overtime", 4, "<Enter>", "7.5<Enter>", "--kind overtime --hours 7.5"},
+        {"special fee", 5, "", "", "--kind special-fee"},
+    };
+    for (const KindCase& c : cases) {
+        setSystemDateOverride(Date{10, 5, 2024});
+        setConfig(loadConfig(root_ / kConfigFileName));
+        setStartDirectory(root_);
+        changeDirectoryOrStop("anapl");
+        std::string kindKeys = "<Home>";
+        for (int i = 1; i < c.menuItem; ++i) kindKeys += "<Down>";
+        std::string script = std::string("<Enter><Enter>") + kindKeys + "<Enter>" + c.dialogKeys + "1<Enter>" +
+                             "2<Enter>" + c.answerKeys + "<Snap><Esc>" + "<Esc><Esc>";
+        HeadlessTerminal terminal(script);
+        Ui ui(terminal);
+        Session session(ui);
+        session.serviceTable = loadServiceTable();
+        session.options.payrollMonth = 5;
+        session.options.payrollYear = 2024;
+        session.options.payrollYearText = "2024";
+        try {
+            enterRunsMenu(session);
+        } catch (const ProgramStop& stop) {
+            FAIL() << c.name << ": the run ended with " << stop.code << " " << stop.detail;
+        }
+        ASSERT_EQ(terminal.snapshots().size(), 1u) << c.name;
+        EXPECT_EQ(terminal.stepsLeft(), 0u) << c.name;
+
+        std::string json = commandOutput("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " +
+                                         root_.string() + " --service 1 --card 2 --month 5 --year 2024 " +
+                                         c.computeArgs);
+        std::vector<double> expected = computedItems(json);
+        ASSERT_EQ(expected.size(), 39u) << c.name << ": " << json;
+        const CellScreen& shown = terminal.shownScreen();
+        (void)shown;
+        const std::string& snap = terminal.snapshots()[0];
+        std::vector<std::u32string> rows;
+        {
+            std::size_t start = 0;
+            for (int r = 0; r < 25; ++r) {
+                std::size_t end = snap.find('\n', start);
+                std::string row = snap.substr(start, end - start);
+                std::u32string wide;
+                for (std::size_t pos = 0; pos < row.size();) wide.push_back(nextUtf8(row, pos));
+                rows.push_back(wide);
+                start = end + 1;
+            }
+        }
+        EXPECT_NE(rows[0].find(U"ΒΑΣΙΛΕΙΟΥ ΧΡΙΣΤΙΝΑ"), std::u32string::npos) << c.name;
+        for (int k = 0; k <= 37; ++k) {
+            auto [column, row] = payItemCell(k);
+            std::u32string cell = rows[static_cast<std::size_t>(row - 1)].substr(static_cast<std::size_t>(column - 1), 7);
+            std::string text;
+            for (char32_t ch : cell) appendUtf8(text, ch);
+            double shownValue = std::strtod(text.c_str(), nullptr);
+            EXPECT_NEAR(shownValue, expected[static_cast<std::size_t>(k)], 0.005)
+                << c.name << " item " << k << " shows '" << text << "'";
+        }
+    }
+    setSystemDateOverride(std::nullopt);
+}
+
+}  // namespace
+}  // namespace misthos
