@@ -30,14 +30,19 @@ bool deductsFromBasic(int category) {
 }
 constexpr int kCategoryFromBase = 2;  // ΤΕΑΧ and provident fund from the whole base
 
-// The ΤΕΑΧ ceiling in drachmas by year, converted at 340.75; 62.00 from 2003.
-constexpr double kDrachmasPerEuro = 340.75;
-constexpr DatedValue<double> kTeaxCeilingDrachmas[] = {
-    {firstOf(1, 1997), 17200}, {firstOf(1, 1998), 17720}, {firstOf(1, 1999), 18320},
-    {firstOf(1, 2000), 18920}, {firstOf(1, 2001), 19552}, {firstOf(1, 2002), 20306},
+// The ΤΕΑΧ ceiling of the 5 % by year: in drachmas, converted at 340.75,
+// until 2002; 62.00 euros from 2003.
+struct Ceiling {
+    double amount;
+    double perEuro;  // 340.75 for drachmas, 1 for euros
 };
-constexpr Date kEuroCeilingFrom = firstOf(1, 2003);
-constexpr double kEuroCeiling = 62.00;
+constexpr double kDrachmasPerEuro = 340.75;
+constexpr DatedValue<Ceiling> kTeaxCeilings[] = {
+    {firstOf(1, 1997), {17200, kDrachmasPerEuro}}, {firstOf(1, 1998), {17720, kDrachmasPerEuro}},
+    {firstOf(1, 1999), {18320, kDrachmasPerEuro}}, {firstOf(1, 2000), {18920, kDrachmasPerEuro}},
+    {firstOf(1, 2001), {19552, kDrachmasPerEuro}}, {firstOf(1, 2002), {20306, kDrachmasPerEuro}},
+    {firstOf(1, 2003), {62.00, 1}},
+};
 
 // ---- Engineers' fund ------------------------------------------------------------
 
@@ -121,9 +126,8 @@ double hoursFactorOf(const EmployeeRecord& card, int staffCategory) {
 }
 
 double teaxCeiling(Date referenceDate) {
-    if (appliesFrom(kEuroCeilingFrom, referenceDate)) return kEuroCeiling;
-    double drachmas = valueOn(kTeaxCeilingDrachmas, referenceDate, 0.0);
-    return roundCents(drachmas / kDrachmasPerEuro);
+    Ceiling ceiling = valueOn(kTeaxCeilings, referenceDate, Ceiling{0, 1});
+    return roundCents(ceiling.amount / ceiling.perEuro);
 }
 
 // ---- Contributions ----------------------------------------------------------------

@@ -90,7 +90,8 @@ struct IncentiveAmounts {
 constexpr IncentiveAmounts kIncentive[5] = {{86, 57}, {96, 64}, {135, 90}, {150, 100}, {120, 80}};
 constexpr IncentiveAmounts kTeachersIncentive = {150, 100};
 constexpr int kIncentiveStepAddition = 10;
-constexpr Date kIncentiveChange = firstOf(1, 2008);
+// Which amount of the incentive applies: 1 the amounts from 2008.
+constexpr DatedValue<int> kIncentivePeriod[] = {{firstOf(1, 2008), 1}};
 
 bool isTeacher(int staffCategory) { return staffCategory == 0; }
 
@@ -293,7 +294,7 @@ double teachersAllowance(Date referenceDate) { return roundCents(valueOn(kTeache
 double preparationAllowance(Date referenceDate) { return valueOn(kPreparationAllowance, referenceDate, 0.0); }
 
 double incentive(const OldBranch& branch, int oldScaleStep, int staffCategory, Date referenceDate) {
-    bool from2008 = appliesFrom(kIncentiveChange, referenceDate);
+    bool from2008 = valueOn(kIncentivePeriod, referenceDate, 0) == 1;
     double amount;
     if (isTeacher(staffCategory)) {
         amount = from2008 ? kTeachersIncentive.from2008 : kTeachersIncentive.before2008;

@@ -116,7 +116,12 @@ const fs::path& startDirectory() { return directories().start; }
 const fs::path& currentDirectory() { return directories().current; }
 
 bool changeDirectory(std::string_view dosName) {
-    ResolvedName r = resolveDosName(dosName);
+    ResolvedName r;
+    try {
+        r = resolveDosName(dosName);
+    } catch (const ProgramStop&) {
+        return false;  // a drive that is not there or not ready
+    }
     std::error_code ec;
     if (r.kind != ResolvedName::Kind::File || !fs::is_directory(r.path, ec)) return false;
     directories().current = r.path;

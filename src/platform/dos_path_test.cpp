@@ -98,6 +98,7 @@ TEST_F(DosPath, DevicesAndDrives) {
 TEST_F(DosPath, CurrentDirectoryAndReturnToStart) {
     EXPECT_EQ(currentDosDirectory(), "C:\\");
     EXPECT_FALSE(changeDirectory("nosuch"));
+    EXPECT_FALSE(changeDirectory("a:\\"));  // no diskette drive: refused, not fatal
     EXPECT_EQ(currentDirectory(), root);
     EXPECT_TRUE(changeDirectory("anapl"));
     EXPECT_EQ(currentDosDirectory(), "C:\\anapl");

@@ -34,6 +34,8 @@ class Installation {
 public:
     Installation() {
         std::random_device rd;
+        previousStart_ = startDirectory();
+        previousCurrent_ = currentDirectory();
         root_ = fs::temp_directory_path() / ("misthos-forms-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(root_ / "anapl" / "MHTR");
         fs::create_directories(root_ / "anapl" / "PRINTS");
@@ -41,6 +43,10 @@ public:
         changeDirectoryOrStop("anapl");
     }
     ~Installation() {
+        // The start and data directories are the program's global state: give
+        // them back to whatever the next test expects.
+        if (!previousStart_.empty()) setStartDirectory(previousStart_);
+        if (!previousCurrent_.empty()) changeDirectory(previousCurrent_.string());
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -90,6 +96,7 @@ public:
 
 private:
     fs::path root_;
+    fs::path previousStart_, previousCurrent_;
 };
 
 // A session on a headless terminal; the key script is given per run.

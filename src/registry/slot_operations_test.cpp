@@ -5,6 +5,7 @@
 #include "registry/registry_test_support.h"
 #include "registry/selection.h"
 #include "registry/service_choice.h"
+#include "platform/config.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -131,6 +132,24 @@ TEST_F(ServicesFixture, ChoiceByNumberStepsAndList) {
     EXPECT_EQ(choose("<Enter><Up><Esc>"), -1);
     EXPECT_EQ(t.session.currentService(), 1);  // the line under the bar
     EXPECT_EQ(t.session.currentFileBase(), "SCHOOLB");  // unchanged by Esc
+}
+
+TEST_F(ServicesFixture, TheListPrintsOnTau) {
+    const Config saved = config();
+    Config printing = saved;
+    const auto printed = inst.root() / "lpt1.out";
+    printing.printerPorts[0] = printed.string();
+    setConfig(printing);
+    bool chosen = false;
+    EXPECT_TRUE(t.run("<Enter><Down>τ", [&](Session& s) { chosen = chooseService(s); }));
+    setConfig(saved);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(t.session.currentService(), 2);  // the line under the bar
+    std::ifstream in(printed, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string line1 = "  1 "_cp + align("1ο ΔΗΜ. ΣΧΟΛΕΙΟ"_cp, 30, 'L') + align("ΠΑΠΑΔΟΠΟΥΛΟΣ"_cp, 25, 'L');
+    const std::string line2 = "  2 "_cp + align("2ο ΔΗΜ. ΣΧΟΛΕΙΟ"_cp, 30, 'L') + align("ΠΑΠΑΔΟΠΟΥΛΟΣ"_cp, 25, 'L');
+    EXPECT_EQ(bytes, line1 + "\r\n" + line2 + "\r\n\f");
 }
 
 TEST_F(ServicesFixture, OpenForCardsCreatesMissingFilesOnYes) {

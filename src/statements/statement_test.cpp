@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/failure.h"
@@ -273,6 +274,35 @@ TEST(Statement, OneAnswerGovernsARunOverAllEmployees) {
     selected.run();
     EXPECT_EQ(selected.host.questionsAsked, 1);  // card 2's slot is empty: written without a question
     EXPECT_EQ(RegistryFile::openForReading("TESTSX").read(1).slot(5).quantity, 30);
+}
+
+TEST(Statement, RegistryMenuReprintsTheStoredPeriod) {
+    ServiceFixture fixture("reprint");
+    fixture.write(smallService());
+    // May of ΗΛΙΟΠΟΥΛΟΣ as stored: 30 days, a strike deduction worth 2 days.
+    PayItems stored = fixture.card(6).items;
+    {
+        RegistryFile registry = RegistryFile::open("TESTSX");
+        RegistryRecord record = registry.read(6);
+        record.slot(5).quantity = 30;
+        for (int k = 0; k < kPayItemCount; ++k) record.slot(5).amounts[k] = stored[k];
+        registry.write(6, record);
+    }
+    RunSettings settings;
+    settings.scope = 0;
+    settings.picks = {7};
+    StatementRun run(fixture, settings);
+    run.setup.inPayrollMenu = false;
+    StatementOutcome outcome = run.run();
+    EXPECT_EQ(outcome.employees, 1);
+    EXPECT_NEAR(outcome.totals[item::kGross], stored[item::kGross], 0.001);
+    // Strike days: 30 x 93.41 / (1.2 x (gross - contributions - insurance - employer funds)).
+    double s = 0;
+    for (int k = 17; k <= 25; ++k) s += stored[k];
+    s += stored[item::kInsuranceTotal] + stored[item::kEmployerFunds];
+    double days = std::trunc(30 * 93.41 / (1.2 * (stored[item::kGross] - s)) * 10 + 0.5) / 10;
+    std::string text = fixture.printFile("mis");
+    EXPECT_NE(text.find("\x1b-\x01"_cp + "│   │"_cp + amountText(days, 4, 1)), std::string::npos) << days;
 }
 
 // ---- Page size and stored periods ------------------------------------------------------

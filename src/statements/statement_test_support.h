@@ -62,6 +62,7 @@ struct TestCard {
     PayItems items{};
     double daysWorked = 30;
     double strikeDays = 0;
+    bool unpaidLeave = false;
 };
 
 // The service on disk.
@@ -105,6 +106,9 @@ public:
             card.grade = 0x80;
             card.scaleStep = 3;
             card.ikaInsured = true;
+            card.unpaidLeave = cards[i].unpaidLeave;
+            card.serviceStartDate = Date{1, 9, 2020};
+            card.serviceEndDate = Date{30, 6, 2030};
             std::string bytes(EmployeeRecord::kSize, '\0');
             card.encode(reinterpret_cast<std::uint8_t*>(bytes.data()));
             payroll += bytes;

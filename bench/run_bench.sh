@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# A regular monthly run over a service of 10,000 cards: print file, bank
+# deposit list, XML submission and a registry write for every employee,
+# timed beside copying the same bytes (the payroll and registry files read,
+# the outputs written).
+#
+#   bench/run_bench.sh [path/to/misthos] [cards]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+MISTHOS=${1:-build/misthos}
+CARDS=${2:-10000}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export MISTHOS_TODAY=2024-05-10
+RUN_ARGS=(--service 1 --kind regular --month 5 --year 2024)
+
+"$MISTHOS" demo "$WORK/inst" >/dev/null
+DATA="$WORK/inst/anapl"
+BASE=$("$MISTHOS" dump services --root "$WORK/inst" | python3 -c 'import json,sys; print(json.load(sys.stdin)["services"][0]["fileName"].strip()[:8])')
+
+# The demo cards that a statement prints without stopping: positive gross,
+# no negative amount.
+GOOD=()
+COUNT=$(python3 -c "import os; print(os.path.getsize('$DATA/$BASE.eap') // 400)")
+for ((card = 1; card <= COUNT; card++)); do
+    if "$MISTHOS" compute --root "$WORK/inst" "${RUN_ARGS[@]}" --card "$card" 2>/dev/null |
+        python3 -c 'import json,sys; it=json.load(sys.stdin)["items"]; sys.exit(0 if it[15] > 0 and min(it) >= 0 else 1)'; then
+        GOOD+=("$card")
+    fi
+done
+
+# The service grown to $CARDS cards: the good cards repeated, each with its
+# own statement order (the first two bytes of a card), and an empty registry.
+python3 - "$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$CARDS" "${GOOD[@]}" <<'EOF'
+import struct, sys
+payroll, registry, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+good = [int(c) for c in sys.argv[4:]]
+data = open(payroll, "rb").read()
+cards = [data[(c - 1) * 400:c * 400] for c in good]
+with open(payroll, "wb") as out:
+    for i in range(count):
+        card = cards[i % len(cards)]
+        out.write(struct.pack("<H", i + 1) + card[2:])
+with open(registry, "wb") as out:
+    out.write(bytes(5875 * count))
+EOF
+
+now() { date +%s.%N; }
+START=$(now)
+"$MISTHOS" run --root "$WORK/inst" "${RUN_ARGS[@]}" --record >"$WORK/summary.json"
+END=$(now)
+RUN_SECONDS=$(python3 -c "print(f'{$END - $START:.3f}')")
+
+mkdir -p "$WORK/copy"
+START=$(now)
+cp "$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$DATA/PRINTS/"* "$WORK/inst/xml/"* "$WORK/copy/"
+END=$(now)
+COPY_SECONDS=$(python3 -c "print(f'{$END - $START:.3f}')")
+BYTES=$(du -cb "$WORK/copy" | tail -1 | cut -f1)
+
+python3 - "$WORK/summary.json" <<EOF
+import json, sys
+s = json.load(open(sys.argv[1]))
+print(f"cards: $CARDS, employees printed: {s['employees']}, gross total: {s['totals'][15]:.2f}")
+EOF
+echo "run: ${RUN_SECONDS} s   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s"

@@ -1,0 +1,134 @@
+// `misthos run` against `misthos compute` and `misthos dump` on a small
+// service: the same computation, the files of the interactive run, the
+// registry slots and the endings.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "statements/statement_test_support.h"
+
+namespace misthos {
+namespace {
+
+using testing::ServiceFixture;
+using testing::TestCard;
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+CommandResult runCommand(const std::string& arguments) {
+    std::string command = "MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " " + arguments + " 2>&1";
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The numbers of a JSON array that follows `key`.
+std::vector<double> numbersAfter(const std::string& json, const std::string& key, std::size_t from = 0) {
+    std::vector<double> values;
+    std::size_t at = json.find(key, from);
+    if (at == std::string::npos) return values;
+    const char* p = json.c_str() + at + key.size();
+    while (*p && *p != ']') {
+        char* end = nullptr;
+        values.push_back(std::strtod(p, &end));
+        if (end == p) break;
+        p = end;
+        if (*p == ',') ++p;
+    }
+    return values;
+}
+
+// Real cards: branch ΠΕ70, grade Α, step 3, in service the whole year.
+std::vector<TestCard> realCards(bool withUnpaidLeave) {
+    std::vector<TestCard> cards = {
+        {1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"},
+        {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"},
+        {3, "ΓΚΙΚΑΣ", "ΠΕΤΡΟΣ"},
+    };
+    cards[2].unpaidLeave = withUnpaidLeave;
+    return cards;
+}
+
+TEST(RunCommand, SelectedRunAgreesWithComputeAndRecordsTheMonth) {
+    ServiceFixture fixture("cli_selected");
+    fixture.write(realCards(false));
+    std::string root = fixture.root().string();
+    CommandResult run = runCommand("run --root " + root + " --service 1 --kind regular --month 5 --year 2024 --cards 1,3 --record");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("\"printFile\":\"PRINTS/TESTSX.mis\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"depositList\":\"PRINTS/TESTSX.el1\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"xml\":\"../xml/TESTSX ΜΑΙΟΣ 2024 ΙΚΑ.xml\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"employees\":2"), std::string::npos) << run.out;
+    std::vector<double> totals = numbersAfter(run.out, "\"totals\":[");
+    ASSERT_EQ(totals.size(), 39u);
+
+    std::vector<double> sum(39, 0.0);
+    for (int card : {1, 3}) {
+        CommandResult compute = runCommand("compute --root " + root + " --service 1 --kind regular --month 5 --year 2024 --card " +
+                                           std::to_string(card));
+        std::vector<double> items = numbersAfter(compute.out, "\"items\":[");
+        ASSERT_EQ(items.size(), 39u) << compute.out;
+        ASSERT_GT(items[15], 0) << "card " << card << " has no pay";
+        for (int k = 0; k < 39; ++k) sum[static_cast<std::size_t>(k)] += items[static_cast<std::size_t>(k)];
+        // The registry slot of May holds the computation.
+        CommandResult dump = runCommand("dump registry --root " + root + " --service 1 --card " + std::to_string(card));
+        std::size_t slot5 = dump.out.find("\"slot\":5,");
+        ASSERT_NE(slot5, std::string::npos) << dump.out;
+        EXPECT_NE(dump.out.find("\"quantity\":30", slot5), std::string::npos);
+        std::vector<double> stored = numbersAfter(dump.out, "\"amounts\":[", slot5);
+        ASSERT_EQ(stored.size(), 39u);
+        for (int k = 0; k < 39; ++k) EXPECT_NEAR(stored[k], items[k], 0.005) << "card " << card << " item " << k;
+    }
+    for (int k = 0; k < 39; ++k) EXPECT_NEAR(totals[k], sum[k], 0.005) << "item " << k;
+    // Card 2 was not picked: its month stays empty.
+    CommandResult dump2 = runCommand("dump registry --root " + root + " --service 1 --card 2");
+    std::size_t slot5 = dump2.out.find("\"slot\":5,");
+    EXPECT_NE(dump2.out.find("\"quantity\":0", slot5), std::string::npos);
+}
+
+TEST(RunCommand, AnalysesWriteOnlyThePrintFile) {
+    ServiceFixture fixture("cli_analyses");
+    fixture.write(realCards(false));
+    CommandResult run = runCommand("run --root " + fixture.root().string() +
+                                   " --service 1 --kind bonus --bonus easter --year 2024 --analyses --record");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("\"printFile\":\"PRINTS/TESTSX.dor\",\"depositList\":null,\"xml\":null"), std::string::npos)
+        << run.out;
+    EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "xml"));
+    EXPECT_FALSE(std::filesystem::exists(fixture.data() / "PRINTS" / "TESTSX.el1"));
+}
+
+TEST(RunCommand, UnpaidLeaveStopsTheRunNamingTheEmployee) {
+    ServiceFixture fixture("cli_negative");
+    fixture.write(realCards(true));
+    CommandResult run = runCommand("run --root " + fixture.root().string() + " --service 1 --kind regular --month 5 --year 2024");
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_NE(run.out.find("Υπάρχουν αρνητικά ποσά (ΓΚΙΚΑΣ ΠΕΤΡΟΣ)"), std::string::npos) << run.out;
+    // The two employees before it are in the deposit list; the run stopped there.
+    std::string list = fixture.printFile("el1");
+    EXPECT_NE(list.find("ΒΑΣΙΛΕΙΟΥ"_cp), std::string::npos);
+    EXPECT_EQ(list.find("ΓΚΙΚΑΣ"_cp), std::string::npos);
+}
+
+TEST(RunCommand, RejectsWhatItCannotRun) {
+    ServiceFixture fixture("cli_usage");
+    fixture.write(realCards(false));
+    std::string root = fixture.root().string();
+    EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind overtime").exitCode, 2);
+    EXPECT_EQ(runCommand("run --root " + root + " --service 9 --kind regular").exitCode, 2);
+    EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind regular --to screen").exitCode, 2);
+}
+
+}  // namespace
+}  // namespace misthos
