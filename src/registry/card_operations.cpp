@@ -209,11 +209,10 @@ void changeStatementOrder(Session& session) {
         ui.gotoXY(27, 23);
         const int a = ui.inputInteger(4);
         if (ui.escapePressed) return;
-        // An order outside 1..maxStatementOrder changes nothing.
-        if (moveStatementOrder(payroll, *chosen, a)) {
-            session.card = payroll.readCard(*chosen);
-            drawCard(session, form, *chosen);
-        }
+        // An order outside 1..maxStatementOrder changes nothing and ends the item.
+        if (!moveStatementOrder(payroll, *chosen, a)) return;
+        session.card = payroll.readCard(*chosen);
+        drawCard(session, form, *chosen);
     }
 }
 

@@ -144,7 +144,10 @@ TEST_F(CardsFixture, StatementOrderMovesTheCardsBetween) {
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 3, 4, 5}));
     // Its own order rewrites only that card; out of range changes nothing.
     auto before = bytes(kA);
-    EXPECT_TRUE(t.run("3<Enter>3<Enter>3<Enter>9<Enter>3<Enter>0<Enter><Esc>", changeStatementOrder));
+    EXPECT_TRUE(t.run("3<Enter>3<Enter><Esc>", changeStatementOrder));
+    EXPECT_EQ(bytes(kA), before);
+    EXPECT_TRUE(t.run("3<Enter>6<Enter>", changeStatementOrder));  // ends the item
+    EXPECT_TRUE(t.run("3<Enter>0<Enter>", changeStatementOrder));
     EXPECT_EQ(bytes(kA), before);
 }
 

@@ -125,6 +125,7 @@ bool fillKindDialog(Session& session, int selection) {
 void runStatement(Session& session, RunKind kind) {
     std::optional<PayrollFile> payroll = chooseExistingService(session);
     session.ui.escapePressed = false;
+    session.ui.statusLineClear();
     if (!payroll) return;
     payroll->close();  // the statement opens the file itself
 
