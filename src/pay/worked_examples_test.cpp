@@ -957,6 +957,50 @@ TEST(WorkedExamples, Card1UnderEveryPackage) {
     for (const Row& row : rows) expectByLibrary(packageExample(row.package, row.reduced, row.insured, row.w, row.m));
 }
 
+// Card 1 (d = -180) in the months around the three phase dates of the
+// transitional difference. The old scheme is the same in all of them (after
+// June 2010), so B, C, ΤΕΑΧ 62.00 and the package shares w 276.89, m 479.28
+// stay; with item 11 = 70 + item 0: item 22 = rc(item 11 / 100), item 15 =
+// item 11 + 479.28, item 31 before rounding = 62 + item 22, payable =
+// item 15 - item 31 - 756.17, its cents c go to the tax.
+TEST(WorkedExamples, Card1AroundThePhaseDates) {
+    struct Row {
+        int month, year;
+        double item0, item22, tax, payable;
+    };
+    const Row rows[] = {
+        // October 2011: no phase yet, a = 0: item 0 = 2023; 2093 -> 20.93; payable 2572.28 - 82.93
+        //   - 756.17 = 1733.18.
+        {10, 2011, 2023.00, 20.93, 0.18, 1733.00},
+        // November 2011: a = rc(-180 x 2/3) = -120 -> 1903; 1973 -> 19.73; payable 2452.28 - 81.73
+        //   - 756.17 = 1614.38.
+        {11, 2011, 1903.00, 19.73, 0.38, 1614.00},
+        // November 2012 and October 2013: a = -60 (card 1).
+        {11, 2012, 1963.00, 20.33, 0.78, 1673.00},
+        {10, 2013, 1963.00, 20.33, 0.78, 1673.00},
+        // November 2013: a = 0 again.
+        {11, 2013, 2023.00, 20.93, 0.18, 1733.00},
+    };
+    for (const Row& row : rows) {
+        Example example = TeacherPE_GradeB_March2013_Package101_Category0();
+        example.name = "card 1 in " + std::to_string(row.month) + "/" + std::to_string(row.year);
+        example.card.serviceStartDate = {1, 9, 2010};
+        example.card.serviceEndDate = {30, 6, 2014};
+        example.month = row.month;
+        example.year = row.year;
+        double item11 = 70 + row.item0;
+        example.items[0] = row.item0;
+        example.items[11] = item11;
+        example.items[22] = row.item22;
+        example.items[15] = item11 + 479.28;
+        example.items[16] = row.tax;
+        example.items[31] = 62.00 + row.item22 + row.tax;
+        example.items[32] = example.items[15] - example.items[31];
+        example.items[36] = example.items[37] = row.payable;
+        expectByLibrary(example);
+    }
+}
+
 TEST(WorkedExamples, Card1FundsByDeductionCategory) {
     // B = 1678.15, C = 1305.00. ΤΕΑΧ from C: 5 % = 65.25 capped at 62.00; category 2:
     // e = r = 3 % of B = 50.3445, item 18 = rc(100.689) = 100.69 (not 2 x 50.34), employer part 50.34.

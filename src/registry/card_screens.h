@@ -79,7 +79,7 @@ private:
 // the left on the entitled image, the right on the received one.
 class DifferencesForm : public Form {
 public:
-    // labelNames: the working pay-item names (items 3, 5, 6 and 7 label rows).
+    // names: the working pay-item names (items 3, 5, 6 and 7 label rows 17..20).
     DifferencesForm(Session& session, Date& periodStart, Date& periodEnd, EmployeeRecord& entitled,
                     EmployeeRecord& received, const std::array<std::string, 39>& names);
     // The card shown in the header (its number, amtNumber, order, names).

@@ -1,56 +1,23 @@
 #include "registry/field_values.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
+#include "screen/ui.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
 
 namespace misthos {
 
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 std::optional<long> convertInteger(std::string_view entry) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < entry.size() && entry[i] == '-') {
-        negative = true;
-        ++i;
-    }
-    if (i == entry.size()) return std::nullopt;
     long value = 0;
-    for (; i < entry.size(); ++i) {
-        if (!isDigit(entry[i])) return std::nullopt;
-        if (value > 100000000L) return std::nullopt;  // far outside every field's range
-        value = value * 10 + (entry[i] - '0');
-    }
-    return negative ? -value : value;
+    if (!parseWholeNumber(entry, value)) return std::nullopt;
+    return value;
 }
 
 std::optional<double> convertReal(std::string_view entry) {
-    std::size_t i = 0;
-    if (i < entry.size() && entry[i] == '-') ++i;
-    int digits = 0, points = 0;
-    for (std::size_t j = i; j < entry.size(); ++j) {
-        if (isDigit(entry[j])) {
-            ++digits;
-        } else if (entry[j] == '.') {
-            if (++points > 1) return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0) return std::nullopt;
-    std::string text(entry);
-    errno = 0;
-    double value = std::strtod(text.c_str(), nullptr);
-    if (errno == ERANGE) return std::nullopt;
+    double value = 0;
+    // An amount field refuses the empty entry that the typed inputs read as 0.
+    if (entry.empty() || !parseTypedReal(entry, value)) return std::nullopt;
     return value;
 }
 

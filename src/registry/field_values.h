@@ -11,14 +11,13 @@
 
 namespace misthos {
 
-// A whole number typed into an integer field: an optional "-" and digits,
-// nothing else. Empty, "-" alone or any other character is a conversion
-// error (nullopt). Values beyond the long range are errors too.
+// A whole number typed into an integer field (the typed inputs' rule: an
+// optional sign and digits); empty, "-" alone or any other character is a
+// conversion error (nullopt).
 std::optional<long> convertInteger(std::string_view entry);
 
-// A number typed into an amount field: optional "-", digits with at most one
-// ".", at least one digit ("12." and ".5" are numbers). Empty or anything else
-// is a conversion error.
+// A number typed into an amount field, by the typed inputs' rule ("12." is
+// 12, ".5" is 0.5); the empty entry is a conversion error here.
 std::optional<double> convertReal(std::string_view entry);
 
 // The byte a small-integer field stores: nullopt when the entry is refused

@@ -22,15 +22,18 @@ bool matchesName(std::string_view search, std::string_view surname, std::string_
 // surname, first name, branch, grade, scale step and children.
 std::string searchListLine(int sequenceNumber, const EmployeeRecord& card);
 
-// chooseCard: the sequence number chosen (also kept as the session's
-// currentCardNumber), or nullopt after Esc. The payroll file must be open.
+// chooseCard: the sequence number chosen (also kept as currentCardNumber of
+// registryScreenState, so "+", "-" and "." step from it), or nullopt after
+// Esc. The payroll file must be open.
 std::optional<int> chooseCard(Session& session, const PayrollFile& payroll);
 
-// chooseAndReadCard: chooseCard, then the card read into `card`.
+// chooseAndReadCard: chooseCard, then the card read into `card`. A number
+// outside the file ("+" or "." on an empty file) counts as Esc.
 std::optional<int> chooseAndReadCard(Session& session, const PayrollFile& payroll, EmployeeRecord& card);
 
-// chooseSlot: a slot 1..25, or nullopt after Esc. `slot` is in/out (the
-// number in force and the list's proposal). "+" and "-" move to the next or
+// chooseSlot: a slot 1..25, or nullopt after Esc. `slot` is in/out: the
+// number in force, kept by "+" and "-"; the slot list opens on the line
+// chosen last. "+" and "-" move to the next or
 // previous employee in both files: `sequenceNumber` and the session's card
 // and registry record buffers follow.
 std::optional<int> chooseSlot(Session& session, const PayrollFile& payroll, const RegistryFile& registry,

@@ -30,7 +30,8 @@ bool chooseFromServiceList(Session& session) {
         const ServiceRecord& s = table.service(n);
         list.addLine(longText(n, 3) + " " + align(s.title, 30, 'L') + align(s.liquidatorName, 25, 'L'));
     }
-    ui.openMessageBox(10, 6, 70, std::min(17, count) + 5, 1);
+    // An empty table still opens a box of one row.
+    ui.openMessageBox(10, 6, 70, std::max(1, std::min(17, count)) + 5, 1);
     list.setCurrentLine(choice.currentService >= 1 && choice.currentService <= count ? choice.currentService : 1);
     int line = list.chooseLine("\r"
                                "Τ"_cp + "T");

@@ -134,6 +134,15 @@ TEST_F(ServicesFixture, ChoiceByNumberStepsAndList) {
     EXPECT_EQ(t.session.currentFileBase(), "SCHOOLB");  // unchanged by Esc
 }
 
+TEST(ServiceChoice, AnEmptyTableOffersNothing) {
+    Installation inst;
+    ScriptedSession t;
+    bool chosen = true;
+    EXPECT_TRUE(t.run("1<Enter><Enter><Enter><Esc>", [&](Session& s) { chosen = chooseService(s); }));
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(t.ui.escapePressed);
+}
+
 TEST_F(ServicesFixture, TheListPrintsOnTau) {
     const Config saved = config();
     Config printing = saved;

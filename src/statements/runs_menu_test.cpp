@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "frame/menu_actions.h"
 #include "frame/session.h"
@@ -61,7 +62,7 @@ std::pair<int, int> payItemCell(int k) {
 class ScreenAnalyses : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = fs::temp_directory_path() / "misthos_statements_screen";
+        root_ = fs::temp_directory_path() / ("misthos_statements_screen_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         std::string demo = std::string(MISTHOS_BINARY) + " demo " + root_.string() + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(demo.c_str()), 0) << demo;

@@ -9,6 +9,8 @@
 #include "platform/failure.h"
 #include "statements/statement_test_support.h"
 #include "store/registry_file.h"
+#include "util/amounts.h"
+#include "util/greek_text.h"
 
 namespace misthos {
 namespace {
@@ -174,6 +176,27 @@ TEST(Statement, AnalysesWriteNeitherDepositListNorXml) {
     std::string text = fixture.printFile("mis");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
     EXPECT_EQ(text.find("Α Π Ο Λ Α Β Ε Σ"_cp), text.find("\x1b-\x01"_cp) + 3);
+}
+
+TEST(Statement, AdvancePayReceiptsForBothFortnights) {
+    ServiceFixture fixture("advance");
+    auto cards = smallService();
+    for (auto& c : cards) {
+        c.items[item::kFirstHalf] = roundCents(c.items[item::kPayable] / 2);
+        c.items[item::kSecondHalf] = c.items[item::kPayable] - c.items[item::kFirstHalf];
+    }
+    fixture.write(cards);
+    StatementRun run(fixture, {});
+    run.options.advancePayMode = true;
+    StatementOutcome outcome = run.run();
+    std::string text = fixture.printFile("mis");
+    std::string first = "Εγινε εξόφληση ποσού "_cp + amountText(outcome.totals[item::kFirstHalf], 10, 2) + " Ευρώ"_cp;
+    std::string second = "Εγινε εξόφληση ποσού "_cp + amountText(outcome.totals[item::kSecondHalf], 10, 2) + " Ευρώ"_cp;
+    // The first receipt is the first fortnight alone, beside the second one.
+    EXPECT_NE(text.find(misthos::align(first, 40, 'L') + misthos::align(second, 40, 'L') + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("ΜΑΙΟΣ 2024 Β'15ήμερο "_cp), std::string::npos);
+    // The deposit list pays the first fortnight.
+    EXPECT_NE(fixture.printFile("el1").find(amountText(outcome.totals[item::kFirstHalf], 13, 2)), std::string::npos);
 }
 
 // ---- Endings ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,9 @@ struct TestCard {
 class ServiceFixture {
 public:
     explicit ServiceFixture(const std::string& name) {
-        root_ = std::filesystem::temp_directory_path() / ("misthos_statements_" + name);
+        // The process id keeps concurrent test runs (other build directories) apart.
+        root_ = std::filesystem::temp_directory_path() /
+                ("misthos_statements_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "anapl" / "MHTR");
         std::filesystem::create_directories(root_ / "anapl" / "PRINTS");
