@@ -176,7 +176,7 @@ int run(const BatchArgs& args) {
 
     setStartDirectory(args.value("--root").value_or("."));
     setConfig(loadConfig(startDirectory() / kConfigFileName));
-    changeDirectoryOrStop(dataDirectoryName(options.staffCategory));
+    changeDirectoryOrStop(dataDirectoryName(args.has("--admin") ? 1 : 0));
     ServiceTable table = loadServiceTable();
     long service = args.requiredInteger("--service");
     if (service < 1 || service > table.serviceCount())

@@ -13,6 +13,19 @@ namespace misthos {
 
 // ---- The file work of the operations ---------------------------------------------------
 
+namespace {
+
+// The all-zero registry record of a card appended at `position`: appended,
+// or written over a record left past the last card (which belongs to none).
+void emptyRegistryRecordAt(RegistryFile& registry, int position) {
+    if (registry.recordCount() > position)
+        registry.write(position, RegistryRecord{});
+    else
+        registry.appendEmpty();
+}
+
+}  // namespace
+
 bool moveStatementOrder(PayrollFile& payroll, int sequenceNumber, int newOrder) {
     std::vector<EmployeeRecord> cards = payroll.readAllCards();
     if (sequenceNumber < 1 || sequenceNumber > static_cast<int>(cards.size())) return false;
@@ -62,8 +75,11 @@ EmployeeRecord appendTransferredCard(PayrollFile& receiving, const std::string& 
                                      EmployeeRecord card) {
     card.amtNumber = 0;
     card.statementOrder = static_cast<std::uint16_t>(receiving.maxStatementOrder() + 1);
-    receiving.appendCard(card);
-    appendEmptyRegistryRecord(receivingBase);
+    // The registry record must land at the card's position: a registry file
+    // shorter than the payroll file stops here, before anything is written.
+    RegistryFile registry = RegistryFile::openFor(receivingBase, receiving.cardCount());
+    const int position = receiving.appendCard(card) - 1;
+    emptyRegistryRecordAt(registry, position);
     return card;
 }
 
@@ -90,6 +106,9 @@ void newCard(Session& session) {
     EmployeeCardForm form(session, session.card);
     for (;;) {
         PayrollFile payroll = PayrollFile::open(base);
+        // Checked before the card is typed: its registry record must come at
+        // its position.
+        RegistryFile registry = RegistryFile::openFor(base, payroll.cardCount());
         const int sequenceNumber = payroll.cardCount() + 1;
         session.card = newCardDefaults(sequenceNumber,
                                        static_cast<std::uint16_t>(payroll.maxStatementOrder() + 1),
@@ -97,9 +116,9 @@ void newCard(Session& session) {
         form.setSequenceNumber(sequenceNumber);
         if (!form.run() || ui.escapePressed) return;
         drawCard(session, form, sequenceNumber);
-        payroll.appendCard(session.card);
-        appendEmptyRegistryRecord(base);
+        emptyRegistryRecordAt(registry, payroll.appendCard(session.card) - 1);
         payroll.close();
+        registry.close();
     }
 }
 

@@ -70,6 +70,31 @@ TEST_F(CardsFixture, NewCardOnAnEmptyFileAndEscWritesNothing) {
     EXPECT_EQ(inst.registryCount("EMPTY"), 1);
 }
 
+TEST_F(CardsFixture, TheNewCardsRegistryRecordComesAtItsPosition) {
+    // A record left past the last card is taken over, zeroed.
+    {
+        RegistryFile registry = RegistryFile::open(kA);
+        RegistryRecord stale;
+        stale.slot(1).quantity = 9;
+        registry.write(5, stale);
+    }
+    ASSERT_EQ(inst.registryCount(kA), 6);
+    EXPECT_TRUE(t.run("Α<Enter><End><Esc>", newCard));
+    EXPECT_EQ(inst.registryCount(kA), 6);
+    EXPECT_EQ(RegistryFile::openForReading(kA).read(5).slot(1).quantity, 0);
+    // A registry file shorter than the payroll file stops before the card is typed.
+    inst.addService("3ο"_cp, "SHORT");
+    { PayrollFile p = PayrollFile::open("SHORT"); p.appendCard(EmployeeRecord{}); }
+    t.chooseService(3);
+    try {
+        t.run("", newCard);
+        ADD_FAILURE() << "no stop";
+    } catch (const ProgramStop& stop) {
+        EXPECT_TRUE(stop.ioError);
+    }
+    EXPECT_EQ(inst.cards("SHORT").size(), 1u);
+}
+
 TEST_F(CardsFixture, CorrectWritesOnlyTheChosenCard) {
     auto before = bytes(kA);
     EXPECT_TRUE(t.run("3<Enter>Νέος<Enter><Down><Down>5<Enter><End><Esc>", correctCard));

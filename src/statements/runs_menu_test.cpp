@@ -17,6 +17,7 @@
 #include "platform/failure.h"
 #include "platform/headless_terminal.h"
 #include "screen/ui.h"
+#include "statements/statement_test_support.h"
 #include "store/service_table.h"
 
 namespace misthos {
@@ -144,6 +145,34 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
         }
     }
     setSystemDateOverride(std::nullopt);
+}
+
+// Statements to a print file from the menu; an employee on unpaid leave ends
+// the run with exit code 5 after the status line has named the card.
+TEST(RunsMenu, NegativeAmountNamesTheEmployeeBeforeTheEnding) {
+    testing::ServiceFixture fixture("menu_negative");
+    std::vector<testing::TestCard> cards = {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΓΚΙΚΑΣ", "ΠΕΤΡΟΣ"}};
+    cards[1].unpaidLeave = true;
+    fixture.write(cards);
+    HeadlessTerminal terminal("<Down><Enter><Home><Enter><Enter><Enter><Enter>1<Enter><Snap><Enter>");
+    Ui ui(terminal);
+    Session session(ui);
+    session.serviceTable = loadServiceTable();
+    session.options.payrollMonth = 5;
+    session.options.payrollYear = 2024;
+    session.options.payrollYearText = "2024";
+    int code = 0;
+    try {
+        enterRunsMenu(session);
+    } catch (const ProgramStop& stop) {
+        code = stop.code;
+    }
+    EXPECT_EQ(code, 5);
+    ASSERT_EQ(terminal.snapshots().size(), 1u);
+    const std::string& snap = terminal.snapshots()[0];
+    EXPECT_NE(snap.find(" Αρνητικά ποσά: ΓΚΙΚΑΣ ΠΕΤΡΟΣ"), std::string::npos) << snap;
+    // The first employee was printed to the statement's file before the stop.
+    EXPECT_NE(fixture.printFile("mis").find("ΑΝΤΩΝΙΟΥ ΜΑΡΙΑ"_cp), std::string::npos);
 }
 
 }  // namespace

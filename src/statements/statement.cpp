@@ -298,6 +298,18 @@ void Statement::writeDepositLine(double amount, double secondTotalAddend) {
     depositSecondTotal_ += secondTotalAddend;
 }
 
+void Statement::writeDepositListHeader() {
+    for (const auto& text : layout::depositListHeader(service().title, statementTitle_)) {
+        depositList_.write(text + "\r\n");
+    }
+}
+
+void Statement::writeDepositListTotals() {
+    for (const auto& text : layout::depositListTotals(depositTotalAmount_, depositSecondTotal_)) {
+        depositList_.write(text + "\r\n");
+    }
+}
+
 void Statement::addToTotals() {
     stopOnNegativeAmount();
     for (int k = 0; k < kPayItemCount; ++k) columnTotals_[k] += pay_.items[k];
@@ -333,9 +345,7 @@ void Statement::printTitle() {
     if (wide()) title = letterSpaced(title);
     printPageHeader();
     if (serialNumber_ == 0 && statementsMode()) {
-        for (const auto& text : layout::depositListHeader(service().title, statementTitle_)) {
-            depositList_.write(text + "\r\n");
-        }
+        writeDepositListHeader();
         if (!differencesMode_) writeHeader23(xml(), xmlContext());
     }
     out_.write(blanks(w - static_cast<int>(title.size())));
@@ -376,11 +386,7 @@ void Statement::finishStatement() {
     if (!anyEmployeePaid_) return;
     printTotalsBlock("Σ Υ Ν Ο Λ Α"_cp);
     if (!wide()) control(PrinterSlot::normalPitch);
-    if (statementsMode()) {
-        for (const auto& text : layout::depositListTotals(depositTotalAmount_, depositSecondTotal_)) {
-            depositList_.write(text + "\r\n");
-        }
-    }
+    if (statementsMode()) writeDepositListTotals();
     XmlTotals totals = xmlTotalsFromColumns(columnTotals_);
     printFortnightPayments();
     printCertification();

@@ -131,7 +131,14 @@ protected:
     void line(const std::string& text = {}) { out_.writeLine(text); }
     void control(PrinterSlot slot) { out_.control(slot); }
     void formFeed();
+    // The bank deposit list: header (first page), one line per employee
+    // (the amount paid and what the list's second total adds), totals.
+    void writeDepositListHeader();
     void writeDepositLine(double amount, double secondTotalAddend);
+    void writeDepositListTotals();
+    // The XML submission of the run ("Αναλύσεις": a sink that keeps nothing).
+    ByteSink& xml();
+    XmlContext xmlContext() const;
     // Exit code 5 when an amount of the current employee is negative; the
     // host names the employee first.
     void stopOnNegativeAmount();
@@ -172,8 +179,6 @@ private:
     void openDepositList();
     void openXml();
     void closeAll();
-    XmlContext xmlContext() const;
-    ByteSink& xml();
 
     StatementSetup setup_;
     RunContext context_;
