@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/config.h"
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "store/data_files.h"
+#include "store/payroll_file.h"
+#include "store/registry_file.h"
+#include "store/service_table.h"
+
 namespace misthos {
 namespace {
 
@@ -113,6 +121,166 @@ TEST_F(Dump, Errors) {
     EXPECT_EQ(run("dump cards --service 4" + rootOption()).exitCode, 2);
     EXPECT_EQ(run("dump things" + rootOption()).exitCode, 2);
     EXPECT_EQ(run("dump services --root " + (root / "nosuch").string()).exitCode, 3);
+}
+
+// A hand-made installation whose every stored value is known: the dumps are
+// compared whole, byte for byte.
+class DumpExact : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("misthos-dump-exact-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "anapl" / "MHTR");
+        setStartDirectory(root);
+        setConfig(Config::defaults());
+        ASSERT_TRUE(changeDirectory("anapl"));
+        ServiceTable table;
+        ServiceRecord service;
+        service.title = "1ο ΣΧΟΛΕΙΟ  "_cp;  // trailing blanks are kept
+        service.eapCode = "100012345";
+        service.city = "ΑΘΗΝΑ"_cp;
+        service.treasuryOffice = "Α \"ΑΘΗΝΩΝ\""_cp;
+        service.liquidatorName = "ΠΑΠΑΔΑΚΗΣ"_cp;
+        service.fileName = "SXOL1";
+        service.debitAccount = "0401";
+        service.customerCode = "1234567";
+        service.contractNumber = "0012";
+        appendService(table, service);
+        createServiceFiles("SXOL1");
+        PayrollFile payroll = PayrollFile::open("SXOL1");
+        payroll.appendCard(card());
+        EmployeeRecord deleted;
+        deleted.grade = 0x80;               // "Α"
+        deleted.specialCase = ' ';
+        payroll.appendCard(deleted);
+        RegistryFile registry = RegistryFile::open("SXOL1");
+        RegistryRecord record;
+        for (int k = 1; k <= 25; ++k) {
+            record.slot(k).quantity = static_cast<std::uint8_t>(k == 25 ? 255 : k);
+            for (int i = 0; i < 39; ++i) record.slot(k).amounts[i] = amount(k, i);
+        }
+        registry.appendEmpty();
+        registry.write(0, record);
+        registry.appendEmpty();
+        returnToStartDirectory();
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static double amount(int k, int i) { return i == 0 ? -(k + 0.25) : k * 100 + i * 0.01; }
+
+    static EmployeeRecord card() {
+        EmployeeRecord c;
+        c.statementOrder = 3;
+        c.registryNumber = "123456";
+        c.bankAccount = "000123456789012";
+        c.amtNumber = 7;
+        c.serviceStartDate = Date{1, 9, 2010};
+        c.serviceEndDate = Date{21, 6, 2025};
+        c.taxNumber = "123456789";
+        c.taxOffice = "Α ΑΘΗΝΩΝ"_cp;
+        c.surname = "ΡΑΠΤΗΣ  "_cp;
+        c.firstName = "ΕΛΕΝΗ"_cp;
+        c.fatherName = "ΙΩΑΝ"_cp;
+        c.branch = "ΠΕ70"_cp;
+        c.oldScaleStep = 14;
+        c.reducedContrib12m = true;
+        c.deductionCategory = 5;
+        c.oldSchemeAmounts = {1, 2.5, 3.25, 4, 5, 6, 7.75};
+        c.grade = 0x91;
+        c.mtpyMember = false;
+        c.teaxMember = true;
+        c.ikaInsured = true;
+        c.unpaidLeave = false;
+        c.fixedTax = 55.5;
+        c.tsmedeAmount = 183.4;
+        c.postalSavingsInstalment = 85.3;
+        c.depositsLoansInstalment = 142.75;
+        c.undulyPaidRecovery = 0.1;
+        c.specialCase = "κ"_cp[0];
+        c.scaleStep = -1;
+        c.insurancePackageCode = 50106;
+        c.oldSchemeAmount9 = 35.22;
+        c.address = "ΠΑΤΗΣΙΩΝ 12"_cp;
+        c.phone = "2101234567";
+        c.workHours = 18.5;
+        c.iban = "1234567890123456789012345";
+        c.idCardNumber = "ΑΒ123456"_cp;
+        c.amka = "01018012345";
+        c.teaxAmounts = {12.5, 8};
+        c.targetIncentivePct = 10;
+        c.unhealthyAllowance = 30;
+        c.children = 3;
+        c.remoteAreaAllowance = 100;
+        c.positionAllowance = 250;
+        c.reductionDifference = -120;
+        return c;
+    }
+    std::string rootOption() const { return " --root " + root.string(); }
+    fs::path root;
+};
+
+TEST_F(DumpExact, ServicesCardsAndRegistryWholeOutput) {
+    Output services = run("dump services" + rootOption());
+    ASSERT_EQ(services.exitCode, 0) << services.out;
+    EXPECT_EQ(services.out,
+              "{\"services\":[{\"number\":1,\"title\":\"1ο ΣΧΟΛΕΙΟ  \",\"eapCode\":\"100012345\",\"city\":\"ΑΘΗΝΑ\","
+              "\"treasuryOffice\":\"Α \\\"ΑΘΗΝΩΝ\\\"\",\"liquidatorName\":\"ΠΑΠΑΔΑΚΗΣ\",\"fileName\":\"SXOL1\","
+              "\"debitAccount\":\"0401\",\"customerCode\":\"1234567\",\"contractNumber\":\"0012\"}]}\n");
+
+    Output cards = run("dump cards --service 1" + rootOption());
+    ASSERT_EQ(cards.exitCode, 0) << cards.out;
+    const std::string first =
+        "{\"number\":1,\"statementOrder\":3,\"registryNumber\":\"123456\",\"bankAccount\":\"000123456789012\","
+        "\"amtNumber\":7,\"serviceStartDate\":[1,9,2010],\"serviceEndDate\":[21,6,2025],\"taxNumber\":\"123456789\","
+        "\"taxOffice\":\"Α ΑΘΗΝΩΝ\",\"surname\":\"ΡΑΠΤΗΣ  \",\"firstName\":\"ΕΛΕΝΗ\",\"fatherName\":\"ΙΩΑΝ\","
+        "\"branch\":\"ΠΕ70\",\"oldScaleStep\":14,\"reducedContrib12m\":true,\"deductionCategory\":5,"
+        "\"oldSchemeAmounts\":[1.00,2.50,3.25,4.00,5.00,6.00,7.75],\"grade\":\"Σ\",\"mtpyMember\":false,"
+        "\"teaxMember\":true,\"ikaInsured\":true,\"unpaidLeave\":false,\"fixedTax\":55.50,\"tsmedeAmount\":183.40,"
+        "\"postalSavingsInstalment\":85.30,\"depositsLoansInstalment\":142.75,\"undulyPaidRecovery\":0.10,"
+        "\"specialCase\":\"κ\",\"scaleStep\":-1,\"insurancePackageCode\":50106,\"oldSchemeAmount9\":35.22,"
+        "\"address\":\"ΠΑΤΗΣΙΩΝ 12\",\"phone\":\"2101234567\",\"workHours\":18.50,"
+        "\"iban\":\"1234567890123456789012345\",\"idCardNumber\":\"ΑΒ123456\",\"amka\":\"01018012345\","
+        "\"teaxAmounts\":[12.50,8.00],\"targetIncentivePct\":10.00,\"unhealthyAllowance\":30.00,\"children\":3,"
+        "\"remoteAreaAllowance\":100.00,\"positionAllowance\":250.00,\"reductionDifference\":-120.00}";
+    const std::string second =
+        "{\"number\":2,\"statementOrder\":0,\"registryNumber\":\"\",\"bankAccount\":\"\",\"amtNumber\":0,"
+        "\"serviceStartDate\":[0,0,0],\"serviceEndDate\":[0,0,0],\"taxNumber\":\"\",\"taxOffice\":\"\","
+        "\"surname\":\"\",\"firstName\":\"\",\"fatherName\":\"\",\"branch\":\"\",\"oldScaleStep\":0,"
+        "\"reducedContrib12m\":false,\"deductionCategory\":0,"
+        "\"oldSchemeAmounts\":[0.00,0.00,0.00,0.00,0.00,0.00,0.00],\"grade\":\"Α\",\"mtpyMember\":false,"
+        "\"teaxMember\":false,\"ikaInsured\":false,\"unpaidLeave\":false,\"fixedTax\":0.00,\"tsmedeAmount\":0.00,"
+        "\"postalSavingsInstalment\":0.00,\"depositsLoansInstalment\":0.00,\"undulyPaidRecovery\":0.00,"
+        "\"specialCase\":\" \",\"scaleStep\":0,\"insurancePackageCode\":0,\"oldSchemeAmount9\":0.00,"
+        "\"address\":\"\",\"phone\":\"\",\"workHours\":0.00,\"iban\":\"\",\"idCardNumber\":\"\",\"amka\":\"\","
+        "\"teaxAmounts\":[0.00,0.00],\"targetIncentivePct\":0.00,\"unhealthyAllowance\":0.00,\"children\":0,"
+        "\"remoteAreaAllowance\":0.00,\"positionAllowance\":0.00,\"reductionDifference\":0.00}";
+    EXPECT_EQ(cards.out, "{\"service\":1,\"fileBase\":\"SXOL1\",\"cards\":[" + first + "," + second + "]}\n");
+
+    // The registry: every slot with its quantity and 39 amounts.
+    std::string slots;
+    for (int k = 1; k <= 25; ++k) {
+        slots += std::string(k > 1 ? "," : "") + "{\"slot\":" + std::to_string(k) +
+                 ",\"quantity\":" + std::to_string(k == 25 ? 255 : k) + ",\"amounts\":[";
+        for (int i = 0; i < 39; ++i) {
+            char text[32];
+            if (i == 0)
+                std::snprintf(text, sizeof text, "-%d.25", k);
+            else
+                std::snprintf(text, sizeof text, "%d.%02d", k * 100, i);
+            slots += std::string(i > 0 ? "," : "") + text;
+        }
+        slots += "]}";
+    }
+    std::string empty;
+    for (int k = 1; k <= 25; ++k)
+        empty += std::string(k > 1 ? "," : "") + "{\"slot\":" + std::to_string(k) + ",\"quantity\":0,\"amounts\":[" +
+                 "0.00" + [] { std::string z; for (int i = 1; i < 39; ++i) z += ",0.00"; return z; }() + "]}";
+    Output registry = run("dump registry --service 1" + rootOption());
+    ASSERT_EQ(registry.exitCode, 0) << registry.out.substr(0, 300);
+    EXPECT_EQ(registry.out, "{\"service\":1,\"records\":[{\"number\":1,\"slots\":[" + slots +
+                                "]},{\"number\":2,\"slots\":[" + empty + "]}]}\n");
+    Output one = run("dump registry --service 1 --card 1" + rootOption());
+    EXPECT_EQ(one.out, "{\"service\":1,\"records\":[{\"number\":1,\"slots\":[" + slots + "]}]}\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pay/scales.h"
+#include "store/registry_file.h"
 #include "platform/cp737.h"
 #include "util/amounts.h"
 
@@ -249,16 +250,12 @@ PayResult computeForRun(const EmployeeRecord& card, const RunContext& run, Quest
 }
 
 PayResult payResultFromSlot(const RegistrySlot& slot, RunKind slotKind, int bonusKind) {
+    LoadedSlot loaded = loadSlot(slot, static_cast<int>(slotKind), bonusKind);
     PayResult pay;
-    pay.items = slot.amounts;
-    pay.daysWorked = slot.quantity;
-    if (slotKind == RunKind::regular) {
-        pay.contributionBase = pay.items[item::kPartialSum];
-        pay.insuranceDays = roundUnits(std::min(pay.items[item::kPartialSum] / 10.52, pay.daysWorked * 5 / 6));
-    } else {
-        pay.insuranceDays = 0;
-        pay.daysWorked = 120.0 * bonusKind;
-    }
+    pay.items = loaded.payItems;
+    pay.daysWorked = loaded.daysWorked;
+    pay.contributionBase = loaded.contributionBase;
+    pay.insuranceDays = loaded.insuranceDays;
     return pay;
 }
 

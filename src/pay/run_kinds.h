@@ -41,10 +41,8 @@ PayResult computeSpecialFee(const EmployeeRecord& card, const RunContext& run, Q
 // The computation of the run's kind (computeEmployeePay for regular runs).
 PayResult computeForRun(const EmployeeRecord& card, const RunContext& run, Questions& questions);
 
-// loadSlot's working values: a stored slot read back under the slot's kind
-// (regular slots: contributionBase item 11 and insuranceDays the smaller of
-// item 11 / 10.52 and daysWorked x 5 / 6 rounded; other slots insuranceDays 0
-// and daysWorked 120 x bonusKind).
+// A stored slot read back under the slot's kind: the working values of the
+// registry's loadSlot (store/registry_file.h) as a PayResult.
 PayResult payResultFromSlot(const RegistrySlot& slot, RunKind slotKind, int bonusKind);
 
 }  // namespace misthos

@@ -30,10 +30,10 @@ void putDate(std::vector<std::uint8_t>& b, std::size_t at, int d, int m, int y) 
     putWord(b, at + 4, static_cast<std::uint16_t>(y));
 }
 
-// A card image written field by field at the offsets of the layout, over junk
-// so that a wrong offset reads garbage.
-TEST(EmployeeRecord, ReadsEveryFieldAtItsOffset) {
-    auto b = junk(EmployeeRecord::kSize, 7);
+// A card image written field by field at the offsets of the layout, a
+// distinct value in every field, over the given background bytes so that a
+// wrong offset reads something else.
+std::vector<std::uint8_t> handMadeCard(std::vector<std::uint8_t> b, std::uint8_t yesByte) {
     putWord(b, 0, 258);
     putString(b, 2, "123456");
     putString(b, 12, "000123456789012");
@@ -54,7 +54,7 @@ TEST(EmployeeRecord, ReadsEveryFieldAtItsOffset) {
     b[164] = 0;
     b[165] = 1;
     b[166] = 0;
-    b[167] = 2;  // any non-zero byte is yes
+    b[167] = yesByte;  // any non-zero byte is yes
     putAmount(b, 168, 55.5);
     putAmount(b, 174, 183.4);
     putAmount(b, 180, 85.3);
@@ -79,6 +79,11 @@ TEST(EmployeeRecord, ReadsEveryFieldAtItsOffset) {
     putAmount(b, 327, 250);
     putAmount(b, 333, -120);
 
+    return b;
+}
+
+TEST(EmployeeRecord, ReadsEveryFieldAtItsOffset) {
+    auto b = handMadeCard(junk(EmployeeRecord::kSize, 7), 2);
     EmployeeRecord c = EmployeeRecord::decode(b.data());
     EXPECT_EQ(c.statementOrder, 258);
     EXPECT_EQ(c.registryNumber, "123456");
@@ -131,6 +136,57 @@ TEST(EmployeeRecord, ReadsEveryFieldAtItsOffset) {
     // byte 2, the spare byte and the reserved area.
     auto out = c.encoded();
     EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), b);
+}
+
+// Encoding a card built in memory (no kept image) writes every field at its
+// offset: the same image on a zero background.
+TEST(EmployeeRecord, EncodesEveryFieldAtItsOffset) {
+    auto image = handMadeCard(std::vector<std::uint8_t>(EmployeeRecord::kSize, 0), 1);
+    EmployeeRecord c = EmployeeRecord::decode(image.data());
+    c.raw = {};
+    auto out = c.encoded();
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end()), image);
+}
+
+// A length byte of 255 reads as exactly the field's capacity: the capacities
+// of the layout, field by field.
+TEST(Records, StringFieldsAreClampedToTheirCapacity) {
+    const struct {
+        std::size_t offset, capacity;
+        std::string EmployeeRecord::*member;
+    } cardFields[] = {
+        {2, 9, &EmployeeRecord::registryNumber},   {12, 15, &EmployeeRecord::bankAccount},
+        {42, 9, &EmployeeRecord::taxNumber},       {52, 11, &EmployeeRecord::taxOffice},
+        {64, 20, &EmployeeRecord::surname},        {85, 14, &EmployeeRecord::firstName},
+        {100, 10, &EmployeeRecord::fatherName},    {111, 6, &EmployeeRecord::branch},
+        {209, 20, &EmployeeRecord::address},       {230, 10, &EmployeeRecord::phone},
+        {247, 25, &EmployeeRecord::iban},          {273, 10, &EmployeeRecord::idCardNumber},
+        {284, 11, &EmployeeRecord::amka},
+    };
+    for (const auto& f : cardFields) {
+        auto b = junk(EmployeeRecord::kSize, static_cast<unsigned>(f.offset));
+        b[f.offset] = 255;
+        EmployeeRecord c = EmployeeRecord::decode(b.data());
+        EXPECT_EQ(c.*f.member, std::string(reinterpret_cast<const char*>(&b[f.offset + 1]), f.capacity)) << f.offset;
+        auto out = c.encoded();
+        EXPECT_EQ(out[f.offset], 255) << "an unchanged clamped string keeps its length byte";
+    }
+    const struct {
+        std::size_t offset, capacity;
+        std::string ServiceRecord::*member;
+    } serviceFields[] = {
+        {0, 25, &ServiceRecord::title},          {26, 9, &ServiceRecord::eapCode},
+        {36, 15, &ServiceRecord::city},          {52, 15, &ServiceRecord::treasuryOffice},
+        {68, 35, &ServiceRecord::liquidatorName}, {104, 10, &ServiceRecord::fileName},
+        {115, 20, &ServiceRecord::debitAccount}, {136, 7, &ServiceRecord::customerCode},
+        {144, 4, &ServiceRecord::contractNumber},
+    };
+    for (const auto& f : serviceFields) {
+        auto b = junk(ServiceRecord::kSize, static_cast<unsigned>(f.offset) + 1);
+        b[f.offset] = 255;
+        ServiceRecord r = ServiceRecord::decode(b.data());
+        EXPECT_EQ(r.*f.member, std::string(reinterpret_cast<const char*>(&b[f.offset + 1]), f.capacity)) << f.offset;
+    }
 }
 
 TEST(EmployeeRecord, FieldsWrittenInMemoryLandAtTheirOffsets) {
@@ -216,6 +272,45 @@ TEST(ServiceRecord, ReadsEveryFieldAtItsOffset) {
     EXPECT_EQ(s.fileBase(), "SXOL1");
     auto out = s.encoded();
     EXPECT_TRUE(std::equal(out.begin(), out.end(), b.begin()));  // reserved 149..165 kept
+
+    // Built in memory, every field lands at its offset on a zero background.
+    std::vector<std::uint8_t> image(ServiceRecord::kSize, 0);
+    for (const auto& f : fields) putString(image, f.offset, f.text);
+    s.raw = {};
+    out = s.encoded();
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), image.begin()));
+}
+
+// A distinct value in every field of all 25 slots: quantity k in slot k,
+// amount k * 1000 + i + i / 100 for item i.
+TEST(RegistryRecord, EveryQuantityAndAmountOfEverySlot) {
+    auto value = [](int k, int i) { return k * 1000 + i + i / 100.0; };
+    auto image = [&](std::vector<std::uint8_t> b) {
+        for (int k = 1; k <= 25; ++k) {
+            std::size_t slot = static_cast<std::size_t>(k - 1) * 235;
+            b[slot] = static_cast<std::uint8_t>(k);
+            for (int i = 0; i < 39; ++i) putAmount(b, slot + 1 + 6 * static_cast<std::size_t>(i), value(k, i));
+        }
+        return b;
+    };
+    auto b = image(junk(RegistryRecord::kSize, 11));
+    RegistryRecord r = RegistryRecord::decode(b.data());
+    for (int k = 1; k <= 25; ++k) {
+        EXPECT_EQ(r.slot(k).quantity, k);
+        for (int i = 0; i < 39; ++i) EXPECT_NEAR(r.slot(k).amounts[i], value(k, i), 1e-6) << k << " " << i;
+    }
+    std::vector<std::uint8_t> out(RegistryRecord::kSize);
+    r.encode(out.data());
+    EXPECT_EQ(out, b);
+
+    // From memory alone: the same bytes on a zero background.
+    RegistryRecord fresh;
+    for (int k = 1; k <= 25; ++k) {
+        fresh.slot(k).quantity = r.slot(k).quantity;
+        fresh.slot(k).amounts = r.slot(k).amounts;
+    }
+    fresh.encode(out.data());
+    EXPECT_EQ(out, image(std::vector<std::uint8_t>(RegistryRecord::kSize, 0)));
 }
 
 TEST(RegistryRecord, SlotsAndAmountsAtTheirOffsets) {

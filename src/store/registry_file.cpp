@@ -12,6 +12,9 @@ namespace misthos {
 
 namespace {
 constexpr int kReadBeyondEnd = 100;
+// The contribution base of one insurance day: item 11 / 10.52 bounds the
+// insurance days of a stored month.
+constexpr double kDailyInsuranceAmount = 10.52;
 }  // namespace
 
 RegistryFile RegistryFile::open(const std::string& base) {
@@ -88,13 +91,16 @@ int runKindOfSlot(int slot) {
 }
 
 LoadedSlot loadSlot(const RegistryRecord& record, int slot, int runKind, int bonusKind) {
-    const RegistrySlot& s = record.slot(slot);
+    return loadSlot(record.slot(slot), runKind, bonusKind);
+}
+
+LoadedSlot loadSlot(const RegistrySlot& s, int runKind, int bonusKind) {
     LoadedSlot loaded;
     loaded.payItems = s.amounts;
     loaded.daysWorked = s.quantity;
     if (runKind == 0) {
         loaded.contributionBase = s.amounts[11];
-        loaded.insuranceDays = roundUnits(std::min(s.amounts[11] / 10.52, loaded.daysWorked * 5.0 / 6.0));
+        loaded.insuranceDays = roundUnits(std::min(s.amounts[11] / kDailyInsuranceAmount, loaded.daysWorked * 5.0 / 6.0));
     } else {
         loaded.insuranceDays = 0;
         loaded.daysWorked = 120.0 * bonusKind;

@@ -72,6 +72,8 @@ struct LoadedSlot {
 // 10.52 and daysWorked * 5 / 6, rounded to units; otherwise insuranceDays 0
 // and daysWorked := 120 * bonusKind.
 LoadedSlot loadSlot(const RegistryRecord& record, int slot, int runKind, int bonusKind);
+// The same on one slot already taken out of its record.
+LoadedSlot loadSlot(const RegistrySlot& slot, int runKind, int bonusKind);
 
 // The overwrite question of writeRegistrySlot ("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο
 // ... Να καταχωρηθεί ;"), asked by the screen code.
