@@ -165,12 +165,9 @@ struct CardPlan {
     bool teacher;
 };
 
-// One made-up employee. `index` runs over the service's cards; the
-// particular cases are spread by it so that every service shows them.
-EmployeeRecord makeCard(Dice& dice, int sequence, int index, const CardPlan& plan, int schoolYear) {
-    EmployeeRecord c;
-    c.amtNumber = static_cast<std::uint16_t>(sequence);
-    bool female = dice.below(100) < (plan.teacher ? 70 : 55);
+// The identity part of a made-up employee: names, numbers, address.
+void fillIdentity(EmployeeRecord& c, Dice& dice, bool teacher) {
+    bool female = dice.below(100) < (teacher ? 70 : 55);
     const Surname& surname = dice.pick(kSurnames);
     c.surname = cp(female ? surname.female : surname.male);
     c.firstName = cp(female ? dice.pick(kFemaleNames) : dice.pick(kMaleNames));
@@ -181,14 +178,17 @@ EmployeeRecord makeCard(Dice& dice, int sequence, int index, const CardPlan& pla
     c.address = cp(dice.pick(kStreets)) + " " + std::to_string(1 + dice.below(180));
     c.phone = "210" + dice.digits(7);
     c.idCardNumber = cp(dice.pick(kIdLetters)) + dice.digits(6);
+}
 
-    // Grade and step: a combination the salary scale has.
+// Grade and step, a combination the salary scale has; the first cards take
+// each grade in turn so that every service shows them all. Returns the years
+// of service they stand for.
+int fillGradeAndStep(EmployeeRecord& c, Dice& dice, int index, const CardPlan& plan) {
     int grade = 0, steps = 0;
     do {
         grade = dice.below(6);
         steps = kStepsPerGrade[plan.category][grade];
     } while (steps == 0);
-    // Spread the grades: the first cards take each grade in turn.
     if (index < 6 && kStepsPerGrade[plan.category][5 - index] > 0) {
         grade = 5 - index;
         steps = kStepsPerGrade[plan.category][grade];
@@ -196,35 +196,37 @@ EmployeeRecord makeCard(Dice& dice, int sequence, int index, const CardPlan& pla
     c.grade = static_cast<std::uint8_t>(cp(kGradeLetters[grade])[0]);
     c.scaleStep = static_cast<std::int8_t>(dice.below(steps));
     int yearsOfService = std::min(34, 1 + grade * 4 + c.scaleStep + dice.below(3));
-    int startYear = schoolYear - yearsOfService;
     c.oldScaleStep = static_cast<std::uint8_t>(std::max(1, 18 - yearsOfService / 2));
-    if (plan.teacher)
-        c.branch = cp(plan.category == 2 ? "ΤΕ16" : dice.pick(kTeacherBranches));
-    else
-        c.branch = cp(kAdminBranches[plan.category][dice.below(3)]);
+    return yearsOfService;
+}
 
-    int birthYear = startYear - 23 - dice.below(6);
-    c.serviceStartDate = makeDate(1, plan.teacher ? 9 : 1 + dice.below(12), startYear);
-    c.serviceEndDate = makeDate(30, 6, std::max(birthYear + 67, schoolYear + 3));  // retirement
+// The number of children: fixed on cards 6 to 12 so that every service has
+// 0 to 6, made up on the others.
+std::int8_t childrenOf(Dice& dice, int index) {
+    static const int kFixed[] = {1, 2, 3, 4, 0, 5, 6};  // cards 6..12 (index 5..11)
+    int made = dice.below(100) < 35 ? 0 : dice.below(5);
+    return static_cast<std::int8_t>(index >= 5 && index <= 11 ? kFixed[index - 5] : made);
+}
 
-    // Cards 4, 9 and 14 carry a wrong check digit for the identifier checks.
-    c.taxNumber = taxNumber(dice, index != 3);
-    c.amka = amka(dice, birthYear, index != 8);
-    c.iban = iban(dice, index != 13);
-
-    c.children = static_cast<std::int8_t>(index == 5 ? 6 : index == 15 ? 5 : dice.below(100) < 35 ? 0 : dice.below(5));
+// Deductions, insurance and funds. The first two cards are long-serving
+// (grades Α and Β): card 1 has package 103, card 2 the pre-2011 package
+// 50106, card 6 package 105.
+void fillDeductions(EmployeeRecord& c, Dice& dice, int index, int startYear) {
     static const std::uint8_t kDeductionCategories[] = {0, 0, 0, 0, 1, 1, 2, 3, 5, 4, 6};
     c.deductionCategory = dice.pick(kDeductionCategories);
     c.ikaInsured = true;
     static const std::uint16_t kPackages[] = {50106, 50106, 50106, 101, 103, 105};
     c.insurancePackageCode = startYear >= 2011 ? 101 : dice.pick(kPackages);
-    if (index == 1) c.insurancePackageCode = 103;
+    if (index == 0) c.insurancePackageCode = 103;
+    if (index == 1) c.insurancePackageCode = startYear >= 2011 ? 101 : 50106;
     if (index == 5) c.insurancePackageCode = 105;
     c.teaxMember = dice.below(100) < 40;
     if (!c.teaxMember && dice.below(100) < 30) c.teaxAmounts = {12.50, 8.00};
-    c.mtpyMember = plan.teacher && dice.below(100) < 60;
+}
 
-    // The particular cases, one card each.
+// The particular cases, spread by the card's index so that every service
+// shows them.
+void fillParticularCases(EmployeeRecord& c, int index, const CardPlan& plan, int schoolYear) {
     if (index == 2) {  // a substitute on the school year, part time
         c.serviceStartDate = makeDate(1, 9, schoolYear);
         c.serviceEndDate = makeDate(21, 6, schoolYear + 1);
@@ -252,6 +254,34 @@ EmployeeRecord makeCard(Dice& dice, int sequence, int index, const CardPlan& pla
     if (index == 14) c.undulyPaidRecovery = 40.00;
     if (index % 9 == 2) c.fixedTax = 55.00;
     if (index % 4 == 0) c.targetIncentivePct = 10;
+}
+
+// One made-up employee. `index` runs over the service's cards.
+EmployeeRecord makeCard(Dice& dice, int sequence, int index, const CardPlan& plan, int schoolYear) {
+    EmployeeRecord c;
+    c.amtNumber = static_cast<std::uint16_t>(sequence);
+    fillIdentity(c, dice, plan.teacher);
+    int yearsOfService = fillGradeAndStep(c, dice, index, plan);
+    int startYear = schoolYear - yearsOfService;
+    if (plan.teacher)
+        c.branch = cp(plan.category == 2 ? "ΤΕ16" : dice.pick(kTeacherBranches));
+    else
+        c.branch = cp(kAdminBranches[plan.category][dice.below(3)]);
+
+    int birthYear = startYear - 23 - dice.below(6);
+    c.serviceStartDate = makeDate(1, plan.teacher ? 9 : 1 + dice.below(12), startYear);
+    c.serviceEndDate = makeDate(30, 6, std::max(birthYear + 67, schoolYear + 3));  // retirement
+
+    // Cards 4, 9 and 14 carry a wrong check digit for the identifier checks.
+    c.taxNumber = taxNumber(dice, index != 3);
+    c.amka = amka(dice, birthYear, index != 8);
+    c.iban = iban(dice, index != 13);
+
+    c.children = childrenOf(dice, index);
+    fillDeductions(c, dice, index, startYear);
+    c.mtpyMember = plan.teacher && dice.below(100) < 60;
+    fillParticularCases(c, index, plan, schoolYear);
+
     // The earlier pay scheme's amounts (items 1, 3, 2, 7, 8, 5, 6).
     c.oldSchemeAmounts[0] = c.children > 0 ? 18.00 * c.children : 0;
     c.oldSchemeAmounts[3] = c.positionAllowance > 0 ? 176.00 : 0;

@@ -77,12 +77,43 @@ TEST_F(Demo, LaysOutBothDataDirectories) {
     EXPECT_EQ(runDemoCommand(2, again), 2);  // never over an installation
 }
 
-// Every case the cards should show, over all services, and every live card
-// computable by the regular run.
-TEST_F(Demo, CardsSpanTheCasesAndAreAllComputable) {
-    std::set<std::string> categories, grades;
+// The cases the cards of one service show.
+struct ServiceCases {
+    std::set<std::string> grades;
     std::set<int> children, deductionCategories, packages;
     std::map<std::string, int> count;
+
+    void add(const EmployeeRecord& c) {
+        grades.insert(cp737ToUtf8(c.gradeText()));
+        children.insert(c.children);
+        deductionCategories.insert(c.deductionCategory);
+        packages.insert(c.insurancePackageCode);
+        count["teax"] += c.teaxMember;
+        count["tsmede"] += c.tsmedeAmount > 0;
+        count["partTime"] += c.workHours > 0;
+        count["deleted"] += c.isDeleted();
+        count["validIban"] += ibanValid(c.iban);
+        count["invalidIban"] += !ibanValid(c.iban);
+        count["validTax"] += taxNumberValid(c.taxNumber);
+        count["invalidTax"] += !taxNumberValid(c.taxNumber);
+        count["validAmka"] += amkaValid(c.amka);
+        count["invalidAmka"] += !amkaValid(c.amka);
+    }
+    void expectEveryCase(const std::string& base) const {
+        EXPECT_EQ(grades, (std::set<std::string>{"Α", "Β", "Γ", "Δ", "Ε", "ΣΤ"})) << base;
+        for (int k = 0; k <= 6; ++k) EXPECT_TRUE(children.count(k)) << base << " children " << k;
+        EXPECT_GE(deductionCategories.size(), 4u) << base;
+        for (int p : {101, 103, 105, 50106}) EXPECT_TRUE(packages.count(p)) << base << " package " << p;
+        for (const char* key : {"teax", "tsmede", "partTime", "deleted", "validIban", "invalidIban", "validTax",
+                                "invalidTax", "validAmka", "invalidAmka"})
+            EXPECT_GT(count.count(key) ? count.at(key) : 0, 0) << base << " " << key;
+    }
+};
+
+// Every service with files shows every case, the installation every staff
+// category, and every live card is computable by the regular run.
+TEST_F(Demo, CardsSpanTheCasesAndAreAllComputable) {
+    std::set<std::string> categories;
     for (int staff = 0; staff <= 1; ++staff) {
         ASSERT_TRUE(changeDirectory(dataDirectoryName(staff)));
         ServiceTable table = loadServiceTable();
@@ -95,39 +126,21 @@ TEST_F(Demo, CardsSpanTheCasesAndAreAllComputable) {
         for (int n = 1; n <= table.serviceCount(); ++n) {
             std::string base = serviceFileBase(table, n);
             if (!fileExists(payrollFileName(base))) continue;
+            ServiceCases cases;
             for (const EmployeeRecord& c : PayrollFile::openForReading(base).readAllCards()) {
                 categories.insert(cp737ToUtf8(c.branch.substr(0, 2)));
-                grades.insert(cp737ToUtf8(c.gradeText()));
-                children.insert(c.children);
-                deductionCategories.insert(c.deductionCategory);
-                packages.insert(c.insurancePackageCode);
-                count["teax"] += c.teaxMember;
-                count["tsmede"] += c.tsmedeAmount > 0;
-                count["partTime"] += c.workHours > 0;
-                count["deleted"] += c.isDeleted();
-                count["validIban"] += ibanValid(c.iban);
-                count["invalidIban"] += !ibanValid(c.iban);
-                count["validTax"] += taxNumberValid(c.taxNumber);
-                count["invalidTax"] += !taxNumberValid(c.taxNumber);
-                count["validAmka"] += amkaValid(c.amka);
-                count["invalidAmka"] += !amkaValid(c.amka);
+                cases.add(c);
                 if (c.isDeleted()) continue;
                 BatchQuestions answers;
                 PayResult pay;
                 ASSERT_NO_THROW(pay = computeEmployeePay(c, run, answers)) << cp737ToUtf8(c.surname);
                 EXPECT_GT(pay.items[15], 0) << cp737ToUtf8(c.surname) << " " << base;
             }
+            cases.expectEveryCase(base);
         }
         returnToStartDirectory();
     }
     EXPECT_EQ(categories, (std::set<std::string>{"ΥΕ", "ΔΕ", "ΤΕ", "ΠΕ"}));
-    EXPECT_EQ(grades, (std::set<std::string>{"Α", "Β", "Γ", "Δ", "Ε", "ΣΤ"}));
-    for (int k = 0; k <= 6; ++k) EXPECT_TRUE(children.count(k)) << k;
-    EXPECT_GE(deductionCategories.size(), 4u);
-    for (int p : {101, 103, 105, 50106}) EXPECT_TRUE(packages.count(p)) << p;
-    for (const char* key : {"teax", "tsmede", "partTime", "deleted", "validIban", "invalidIban", "validTax",
-                            "invalidTax", "validAmka", "invalidAmka"})
-        EXPECT_GT(count[key], 0) << key;
 }
 
 TEST_F(Demo, RegistryHoldsTheMonthsAlreadyPaid) {

@@ -16,6 +16,7 @@
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
 #include "store/service_table.h"
+#include "util/amounts.h"
 
 namespace misthos {
 
@@ -46,7 +47,7 @@ void writeDate(JsonWriter& json, const Date& date) {
 template <std::size_t N>
 void writeAmounts(JsonWriter& json, const std::array<double, N>& amounts) {
     json.beginArray();
-    for (double a : amounts) json.amount(a);
+    for (double a : amounts) json.amount(roundCents(a));
     json.endArray();
 }
 
@@ -89,35 +90,36 @@ void writeCard(JsonWriter& json, int number, const EmployeeRecord& c) {
     json.key("teaxMember").boolean(c.teaxMember);
     json.key("ikaInsured").boolean(c.ikaInsured);
     json.key("unpaidLeave").boolean(c.unpaidLeave);
-    json.key("fixedTax").amount(c.fixedTax);
-    json.key("tsmedeAmount").amount(c.tsmedeAmount);
-    json.key("postalSavingsInstalment").amount(c.postalSavingsInstalment);
-    json.key("depositsLoansInstalment").amount(c.depositsLoansInstalment);
-    json.key("undulyPaidRecovery").amount(c.undulyPaidRecovery);
+    json.key("fixedTax").amount(roundCents(c.fixedTax));
+    json.key("tsmedeAmount").amount(roundCents(c.tsmedeAmount));
+    json.key("postalSavingsInstalment").amount(roundCents(c.postalSavingsInstalment));
+    json.key("depositsLoansInstalment").amount(roundCents(c.depositsLoansInstalment));
+    json.key("undulyPaidRecovery").amount(roundCents(c.undulyPaidRecovery));
     json.key("specialCase").cp737String(storedLetter(static_cast<std::uint8_t>(c.specialCase)));
     json.key("scaleStep").integer(c.scaleStep);
     json.key("insurancePackageCode").integer(c.insurancePackageCode);
-    json.key("oldSchemeAmount9").amount(c.oldSchemeAmount9);
+    json.key("oldSchemeAmount9").amount(roundCents(c.oldSchemeAmount9));
     json.key("address").cp737String(c.address);
     json.key("phone").cp737String(c.phone);
-    json.key("workHours").amount(c.workHours);
+    json.key("workHours").amount(roundCents(c.workHours));
     json.key("iban").cp737String(c.iban);
     json.key("idCardNumber").cp737String(c.idCardNumber);
     json.key("amka").cp737String(c.amka);
     json.key("teaxAmounts"); writeAmounts(json, c.teaxAmounts);
-    json.key("targetIncentivePct").amount(c.targetIncentivePct);
-    json.key("unhealthyAllowance").amount(c.unhealthyAllowance);
+    json.key("targetIncentivePct").amount(roundCents(c.targetIncentivePct));
+    json.key("unhealthyAllowance").amount(roundCents(c.unhealthyAllowance));
     json.key("children").integer(c.children);
-    json.key("remoteAreaAllowance").amount(c.remoteAreaAllowance);
-    json.key("positionAllowance").amount(c.positionAllowance);
-    json.key("reductionDifference").amount(c.reductionDifference);
+    json.key("remoteAreaAllowance").amount(roundCents(c.remoteAreaAllowance));
+    json.key("positionAllowance").amount(roundCents(c.positionAllowance));
+    json.key("reductionDifference").amount(roundCents(c.reductionDifference));
     json.endObject();
 }
 
-// An amount with exactly two decimals, as JsonWriter::amount writes it, but
-// without printf: the registry dump writes a million of them.
+// An amount with exactly two decimals, rounded to cents as the program
+// rounds every amount (a stored 5.005 lies a hair below the half and still
+// shows 5.01), written without printf: the registry dump writes millions.
 void appendAmount(std::string& out, double value) {
-    double cents = std::round(value * 100.0);
+    double cents = std::round(roundCents(value) * 100.0);
     if (!(std::fabs(cents) < 1e15)) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f", cents / 100.0);

@@ -166,7 +166,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static double amount(int k, int i) { return i == 0 ? -(k + 0.25) : k * 100 + i * 0.01; }
+    // Item 38 of slot 25 is 5.005, stored a hair below the half: 5.01.
+    static double amount(int k, int i) {
+        if (k == 25 && i == 38) return 5.005;
+        return i == 0 ? -(k + 0.25) : k * 100 + i * 0.01;
+    }
 
     static EmployeeRecord card() {
         EmployeeRecord c;
@@ -195,7 +199,7 @@ protected:
         c.tsmedeAmount = 183.4;
         c.postalSavingsInstalment = 85.3;
         c.depositsLoansInstalment = 142.75;
-        c.undulyPaidRecovery = 0.1;
+        c.undulyPaidRecovery = 1234.565;  // stored a hair below the half: still 1234.57
         c.specialCase = "κ"_cp[0];
         c.scaleStep = -1;
         c.insurancePackageCode = 50106;
@@ -236,7 +240,7 @@ TEST_F(DumpExact, ServicesCardsAndRegistryWholeOutput) {
         "\"branch\":\"ΠΕ70\",\"oldScaleStep\":14,\"reducedContrib12m\":true,\"deductionCategory\":5,"
         "\"oldSchemeAmounts\":[1.00,2.50,3.25,4.00,5.00,6.00,7.75],\"grade\":\"Σ\",\"mtpyMember\":false,"
         "\"teaxMember\":true,\"ikaInsured\":true,\"unpaidLeave\":false,\"fixedTax\":55.50,\"tsmedeAmount\":183.40,"
-        "\"postalSavingsInstalment\":85.30,\"depositsLoansInstalment\":142.75,\"undulyPaidRecovery\":0.10,"
+        "\"postalSavingsInstalment\":85.30,\"depositsLoansInstalment\":142.75,\"undulyPaidRecovery\":1234.57,"
         "\"specialCase\":\"κ\",\"scaleStep\":-1,\"insurancePackageCode\":50106,\"oldSchemeAmount9\":35.22,"
         "\"address\":\"ΠΑΤΗΣΙΩΝ 12\",\"phone\":\"2101234567\",\"workHours\":18.50,"
         "\"iban\":\"1234567890123456789012345\",\"idCardNumber\":\"ΑΒ123456\",\"amka\":\"01018012345\","
@@ -265,6 +269,8 @@ TEST_F(DumpExact, ServicesCardsAndRegistryWholeOutput) {
             char text[32];
             if (i == 0)
                 std::snprintf(text, sizeof text, "-%d.25", k);
+            else if (k == 25 && i == 38)
+                std::snprintf(text, sizeof text, "5.01");
             else
                 std::snprintf(text, sizeof text, "%d.%02d", k * 100, i);
             slots += std::string(i > 0 ? "," : "") + text;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp737.h"
+#include "util/amounts.h"
 
 namespace misthos {
 
@@ -55,7 +56,8 @@ JsonWriter& JsonWriter::integer(long long value) {
 JsonWriter& JsonWriter::amount(double value) {
     separate();
     char buf[64];
-    double cents = std::round(value * 100.0) / 100.0;
+    // One rounding rule for every amount the program shows or stores.
+    double cents = roundCents(value);
     if (cents == 0) cents = 0;  // no "-0.00"
     std::snprintf(buf, sizeof buf, "%.2f", cents);
     out_ += buf;
