@@ -243,7 +243,6 @@ void fillParticularCases(EmployeeRecord& c, int index, const CardPlan& plan, int
     if (index == 6) c.workHours = plan.teacher ? 18.5 : 6.0;
     if (index == 7) c.specialCase = cp("κ")[0];
     if (index == 9) c.specialCase = cp("Τ")[0];
-    if (index == 10) c.unpaidLeave = true;
     if (index == 11) c.reducedContrib12m = true;
     if (index == 12) c.positionAllowance = 250.00;
     if (index % 7 == 1) c.remoteAreaAllowance = 100.00;
@@ -325,6 +324,9 @@ void writeServiceFiles(const DemoService& service, bool teacher, unsigned seed, 
         CardPlan plan{teacher ? (index % 11 == 10 ? 2 : 3) : index % 4, teacher};
         EmployeeRecord card = makeCard(dice, index + 1, index, plan, schoolYear);
         card.statementOrder = index == deletedIndex ? 0 : ++order;
+        // Unpaid leave leaves a negative payable, which stops a statement;
+        // keep the case on the deleted card so that the demo's runs go through.
+        if (index == deletedIndex) card.unpaidLeave = true;
         payroll.appendCard(card);
         registry.appendEmpty();
         registry.write(index, paidMonths(card, teacher, today));

@@ -135,6 +135,8 @@ TEST_F(Demo, CardsSpanTheCasesAndAreAllComputable) {
                 PayResult pay;
                 ASSERT_NO_THROW(pay = computeEmployeePay(c, run, answers)) << cp737ToUtf8(c.surname);
                 EXPECT_GT(pay.items[15], 0) << cp737ToUtf8(c.surname) << " " << base;
+                // A negative amount would stop a statement over the whole service.
+                for (double amount : pay.items) EXPECT_GE(amount, -0.005) << cp737ToUtf8(c.surname) << " " << base;
             }
             cases.expectEveryCase(base);
         }
