@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/cp737.h"
 #include "platform/failure.h"
@@ -89,20 +90,34 @@ struct Fixture {
     }
 };
 
-EmployeeRecord teacherCard() {
+// One printed employee: the card and its 39 amounts.
+struct Paid {
+    EmployeeRecord card;
+    Items items;
+};
+
+// A card with the fields the documents carry (CP737 texts).
+EmployeeRecord makeCard(const std::string& surname, const std::string& firstName, const char* taxNumber,
+                        const char* amka, const char* registryNumber, const std::string& branch, std::uint8_t grade,
+                        int scaleStep, int deductionCategory, const char* iban) {
     EmployeeRecord c;
     c.statementOrder = 1;
-    c.surname = "ΠΑΠΑΔΑΚΗ      "_cp;
-    c.firstName = "ΜΑΡΙΑ "_cp;
-    c.taxNumber = "123456789";
-    c.amka = "01018012345";
-    c.registryNumber = "";
-    c.branch = "ΠΕ70"_cp;
-    c.grade = 0x81;  // Β
-    c.scaleStep = 3;
-    c.deductionCategory = 2;
-    c.iban = "1601101250000000012300695";
+    c.surname = surname;
+    c.firstName = firstName;
+    c.taxNumber = taxNumber;
+    c.amka = amka;
+    c.registryNumber = registryNumber;
+    c.branch = branch;
+    c.grade = grade;
+    c.scaleStep = std::int8_t(scaleStep);
+    c.deductionCategory = std::uint8_t(deductionCategory);
+    c.iban = iban;
     return c;
+}
+
+EmployeeRecord teacherCard() {  // grade Β, step 3
+    return makeCard("ΠΑΠΑΔΑΚΗ      "_cp, "ΜΑΡΙΑ "_cp, "123456789", "01018012345", "", "ΠΕ70"_cp, 0x81, 3, 2,
+                    "1601101250000000012300695");
 }
 
 Items teacherItems() {
@@ -115,20 +130,9 @@ Items teacherItems() {
     return a;
 }
 
-EmployeeRecord adminCard() {
-    EmployeeRecord c;
-    c.statementOrder = 1;
-    c.surname = "ΑΛΕΞΙΟΥ & ΠΕΤΡΟΥ"_cp;
-    c.firstName = "ΝΙΚΟΣ"_cp;
-    c.taxNumber = "987654321";
-    c.amka = "02029012345";
-    c.registryNumber = "004567";
-    c.branch = "ΔΕ1/Β"_cp;
-    c.grade = EmployeeRecord::kGradeSt;
-    c.scaleStep = 2;
-    c.deductionCategory = 0;
-    c.iban = "7201721230005123012345678";
-    return c;
+EmployeeRecord adminCard() {  // grade ΣΤ
+    return makeCard("ΑΛΕΞΙΟΥ & ΠΕΤΡΟΥ"_cp, "ΝΙΚΟΣ"_cp, "987654321", "02029012345", "004567", "ΔΕ1/Β"_cp,
+                    EmployeeRecord::kGradeSt, 2, 0, "7201721230005123012345678");
 }
 
 Items adminBonusItems() {
@@ -139,20 +143,37 @@ Items adminBonusItems() {
     return a;
 }
 
-EmployeeRecord overtimeCard() {
-    EmployeeRecord c;
-    c.statementOrder = 1;
-    c.surname = "ΙΩΑΝΝΙΔΗΣ"_cp;
-    c.firstName = "ΚΩΣΤΑΣ"_cp;
-    c.taxNumber = "111222333";
-    c.amka = "03039012345";
-    c.registryNumber = "123456";
-    c.branch = "ΠΕ11"_cp;
-    c.grade = 0x84;  // Ε
-    c.scaleStep = 8;
-    c.deductionCategory = 4;
-    c.iban = "1601101250000000012300695";
-    return c;
+// An engineer of the administrative staff paid in advance (two half-month
+// payments), with an incentive (item 12), the union fee (item 19) and the
+// engineers' fund with its employer shares.
+Paid adminEngineer() {  // grade Α, step 0
+    Paid p{makeCard("ΚΩΝΣΤΑΝΤΙΝΟΥ"_cp, "ΕΛΕΝΗ"_cp, "111111111", "12127012345", "", "ΠΕ3/Β"_cp, 0x80, 0, 2,
+                    "0000000000000000000000001"),
+           {}};
+    Items& a = p.items;
+    a[0] = 1500.00; a[1] = 50.00; a[7] = 120.00; a[11] = 1670.00; a[12] = 30.00;
+    a[13] = 300.00; a[14] = 200.00; a[15] = 2170.00;
+    a[16] = 100.00; a[17] = 16.70; a[19] = 5.00; a[20] = 90.00; a[21] = 8.00; a[23] = 12.00;
+    a[24] = 45.00; a[25] = 33.33;  // 33.33 / 2 = 16.665: the share rounds up to 16.67
+    a[31] = 310.03; a[32] = 1859.97; a[33] = 300.00; a[34] = 120.00; a[35] = 420.00;
+    a[36] = 1439.97; a[37] = 700.00; a[38] = 739.97;
+    return p;
+}
+
+Paid adminClerk() {  // grade Δ, step 5
+    Paid p{makeCard("ΔΗΜΗΤΡΙΟΥ"_cp, "Γιώργος"_cp, "222222222", "01017512345", "000777", "ΥΕ16"_cp, 0x83, 5, 1,
+                    "0000000000000000000000002"),
+           {}};
+    Items& a = p.items;
+    a[0] = 900.00; a[3] = 45.50; a[11] = 945.50; a[13] = 150.00; a[14] = 20.00; a[15] = 1115.50;
+    a[16] = 40.00; a[18] = 28.37; a[22] = 9.46; a[31] = 77.83; a[32] = 1037.67;
+    a[33] = 150.00; a[34] = 60.00; a[35] = 210.00; a[36] = 827.67; a[37] = 400.00; a[38] = 427.67;
+    return p;
+}
+
+EmployeeRecord overtimeCard() {  // grade Ε, step 8
+    return makeCard("ΙΩΑΝΝΙΔΗΣ"_cp, "ΚΩΣΤΑΣ"_cp, "111222333", "03039012345", "123456", "ΠΕ11"_cp, 0x84, 8, 4,
+                    "1601101250000000012300695");
 }
 
 Items overtimeItems() {
@@ -171,17 +192,25 @@ Items afterCashBook(Items totals) {
     return totals;
 }
 
-// One 2.3 statement of a single employee, written as the run driver does.
-std::string document23(const Fixture& f, const EmployeeRecord& card, const Items& items, bool quarterly = false) {
+// One 2.3 statement, written as the run driver does: the header, each
+// employee (adding to the column totals and the employer shares), the totals.
+std::string document23(const Fixture& f, const std::vector<Paid>& employees, bool quarterly = false) {
     StringSink out;
     writeHeader23(out, f.ctx);
-    writeEmployee23(out, f.ctx, card);
-    writeIncome23(out, f.ctx, incomeTypeText(f.ctx.runKind, quarterly), items);
-    writeNet23(out, items);
+    Items totals{};
     EmployerShares shares;
-    shares += employerShares23(items);
-    writeTotals23(out, f.ctx, xmlTotalsFromColumns(items), afterCashBook(items), shares);
+    for (const Paid& e : employees) {
+        for (int k = 0; k < 39; ++k) totals[std::size_t(k)] += e.items[std::size_t(k)];
+        shares += employerShares23(e.items);
+        writeEmployee23(out, f.ctx, e.card);
+        writeIncome23(out, f.ctx, incomeTypeText(f.ctx.runKind, quarterly), e.items);
+        writeNet23(out, e.items);
+    }
+    writeTotals23(out, f.ctx, xmlTotalsFromColumns(totals), afterCashBook(totals), shares);
     return out.text;
+}
+std::string document23(const Fixture& f, const EmployeeRecord& card, const Items& items, bool quarterly = false) {
+    return document23(f, {Paid{card, items}}, quarterly);
 }
 
 const std::string kOvertimeTitle = "ΦΕΒΡΟΥΑΡΙΟΣ"_cp;
@@ -240,6 +269,15 @@ TEST(XmlPspGolden, AdministrativeEasterBonus) {
     expectSameDocument(golden("admin_bonus_23.xml"), document23(f, adminCard(), adminBonusItems()));
 }
 
+// Two employees: the totals and the employer shares add up over the
+// statement, item 12 follows items 0..10, the union fee appears only per
+// budget code, and the advance payment gives period type 1.
+TEST(XmlPspGolden, AdministrativeRegularMonthOfTwoEmployees) {
+    Fixture f(false, 0, 5, 5);
+    f.ctx.advancePayMode = true;
+    expectSameDocument(golden("admin_regular_23.xml"), document23(f, {adminEngineer(), adminClerk()}));
+}
+
 TEST(XmlPspGolden, OvertimeVersion22) {
     Fixture f(true, 2, 2, 19);
     expectSameDocument(golden("overtime_22.xml"), document22(f, overtimeCard(), overtimeItems()));
@@ -247,7 +285,7 @@ TEST(XmlPspGolden, OvertimeVersion22) {
 
 TEST(XmlPspGolden, GoldenDocumentsAreWellFormed) {
     if (!haveXmllint()) GTEST_SKIP() << "xmllint not installed";
-    for (const char* name : {"teacher_23.xml", "admin_bonus_23.xml", "overtime_22.xml"})
+    for (const char* name : {"teacher_23.xml", "admin_bonus_23.xml", "admin_regular_23.xml", "overtime_22.xml"})
         EXPECT_EQ(0, xmllint(std::filesystem::path(MISTHOS_TESTDATA) / "xml" / name)) << name;
 }
 
