@@ -2,7 +2,6 @@
 // same statement, computation and writers as the interactive runs menu and
 // writes the same files (print file, bank deposit list, XML submission,
 // registry slots), then prints a JSON summary.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -12,8 +11,8 @@
 #include "cli/batch_args.h"
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "cli/run_args.h"
 #include "frame/exit_messages.h"
-#include "frame/keywords.h"
 #include "pay/run_kinds.h"
 #include "platform/clock.h"
 #include "platform/config.h"
@@ -22,8 +21,6 @@
 #include "platform/failure.h"
 #include "print/printer.h"
 #include "statements/statement.h"
-#include "store/file_names.h"
-#include "store/service_table.h"
 
 namespace misthos {
 
@@ -33,62 +30,19 @@ const char* const kUsage =
     "usage: misthos run --root DIR [--admin] --service N --kind regular|bonus|leave-compensation\n"
     "                   [--month M] [--year Y] [--bonus easter|christmas|leave-allowance]\n"
     "                   [--analyses] [--to file|printer] [--record] [--cards S,S,...]\n"
-    "                   [--days D] [--allowance-days D] [--strike-days D]\n"
+    "                   [--days D] [--allowance-days D] [--strike-days D] [--hours H]\n"
     "                   [--allowances-whole] [--quarterly] [KEYWORD ...]\n";
 
 // Ends the command without a run: the printer did not become ready.
 struct PrinterNotReady {};
 
-RunKind kindOf(const std::string& name) {
-    if (name == "regular") return RunKind::regular;
-    if (name == "bonus") return RunKind::bonus;
-    if (name == "leave-compensation") return RunKind::leaveCompensation;
-    throw UsageError{"--kind takes regular, bonus or leave-compensation, not '" + name + "'"};
-}
-
-int bonusKindOf(const std::string& name) {
-    if (name == "easter") return 1;
-    if (name == "christmas") return 2;
-    if (name == "leave-allowance") return 3;
-    throw UsageError{"--bonus takes easter, christmas or leave-allowance, not '" + name + "'"};
-}
-
-std::optional<double> answer(const BatchArgs& args, const std::string& name) {
-    auto text = args.value(name);
-    if (!text) return std::nullopt;
-    char* end = nullptr;
-    double value = std::strtod(text->c_str(), &end);
-    if (text->empty() || *end != '\0' || !std::isfinite(value))
-        throw UsageError{name + " takes a number, not '" + *text + "'"};
-    return value;
-}
-
-// The run options as the runs menu has them on entry, then the dialogs'
-// choices the command line makes.
+// The run options of the shared batch options, then the statement dialog's
+// choices of the command line and the period the kind's dialog sets.
 RunOptions runOptionsFor(const BatchArgs& args, RunKind kind, Date today) {
-    RunOptions o;
-    applyStartupKeywords(o, args.words, today);
-    if (args.has("--admin")) o.staffCategory = 1;
-    if (args.value("--month")) {
-        long month = args.integer("--month", o.payrollMonth);
-        if (month < 1 || month > 12) throw UsageError{"--month takes 1..12"};
-        o.payrollMonth = static_cast<std::uint16_t>(month);
-    }
-    if (args.value("--year")) {
-        long year = args.integer("--year", o.payrollYear);
-        if (year < 1 || year > 9999) throw UsageError{"--year takes a four-digit year"};
-        o.payrollYear = static_cast<std::uint16_t>(year);
-        o.payrollYearText = yearText(o.payrollYear);
-    }
-    applyRunsMenuDefaults(o);
+    RunOptions o = batchRunOptions(args, today);
     o.statementsMode = args.has("--analyses") ? 0 : 1;
     o.statementScope = args.value("--cards") ? 0 : 1;
     o.recordInRegistry = args.has("--record");
-    if (auto bonus = args.value("--bonus")) o.bonusKind = bonusKindOf(*bonus);
-    if (args.value("--days")) o.wholePeriod = false;
-    if (args.value("--strike-days")) o.strikesHappened = true;
-    if (args.has("--allowances-whole")) o.allowancesWhole = true;
-    if (args.has("--quarterly")) o.quarterlyEarnings = true;
     switch (kind) {
         case RunKind::bonus: o.periodIndex = o.bonusKind + 12; break;
         case RunKind::leaveCompensation: o.periodIndex = 16; break;
@@ -162,33 +116,23 @@ void pathOrNull(JsonWriter& json, const std::string& dosName) {
 }
 
 int run(const BatchArgs& args) {
-    const RunKind kind = kindOf(args.required("--kind"));
+    const RunKind kind =
+        runKindNamed(args.required("--kind"), {RunKind::regular, RunKind::bonus, RunKind::leaveCompensation});
     const std::string destination = args.value("--to").value_or("file");
     if (destination != "file" && destination != "printer") throw UsageError{"--to takes file or printer"};
     const Date today = systemDate();
     RunOptions options = runOptionsFor(args, kind, today);
-    BatchQuestions questions;
-    questions.workingDays = answer(args, "--days");
-    questions.allowanceDays = answer(args, "--allowance-days");
-    questions.strikeDays = answer(args, "--strike-days");
+    BatchQuestions questions = batchAnswers(args);
     BatchHost host(cardList(args));
     host.port_ = printerPort(options);
-
-    setStartDirectory(args.value("--root").value_or("."));
-    setConfig(loadConfig(startDirectory() / kConfigFileName));
-    changeDirectoryOrStop(dataDirectoryName(args.has("--admin") ? 1 : 0));
-    ServiceTable table = loadServiceTable();
-    long service = args.requiredInteger("--service");
-    if (service < 1 || service > table.serviceCount())
-        throw UsageError{"--service " + std::to_string(service) + ": the service table has services 1.." +
-                         std::to_string(table.serviceCount())};
+    BatchService service = openBatchService(args);
 
     StatementSetup setup;
     setup.options = &options;
     setup.outputDestination = destination == "printer" ? 1 : 2;
     setup.inPayrollMenu = true;
-    setup.service = &table.service(static_cast<int>(service));
-    setup.fileBase = serviceFileBase(table, static_cast<int>(service));
+    setup.service = &service.record();
+    setup.fileBase = service.fileBase;
     setup.printer = buildPrinterControl(options.printerModel);
     setup.employeesPerPage = config().employeesPerPage;
     setup.today = today;
@@ -219,11 +163,8 @@ int run(const BatchArgs& args) {
 
 int runRunCommand(int argc, char** argv) {
     try {
-        BatchArgs args = parseBatchArgs(
-            argc, argv, 1,
-            {"--root", "--service", "--kind", "--month", "--year", "--bonus", "--to", "--cards", "--days",
-             "--allowance-days", "--strike-days"},
-            {"--admin", "--analyses", "--record", "--allowances-whole", "--quarterly"});
+        BatchArgs args = parseBatchArgs(argc, argv, 1, withRunValueOptions({"--to", "--cards"}),
+                                        withRunFlagOptions({"--analyses", "--record"}));
         return run(args);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "misthos run: %s\n%s", error.message.c_str(), kUsage);
@@ -232,10 +173,7 @@ int runRunCommand(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", cp737ToUtf8(printerNotReadyText()).c_str());
         return 2;
     } catch (const ProgramStop& stop) {
-        std::string message = cp737ToUtf8(exitMessage(stop.code, stop.ioError));
-        if (!stop.detail.empty()) message += " (" + stop.detail + ")";
-        std::fprintf(stderr, "%s\n", message.c_str());
-        return stop.code;
+        return reportProgramStop(stop);
     }
 }
 

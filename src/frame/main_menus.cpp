@@ -5,6 +5,7 @@
 #include "frame/parameters_dialog.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
+#include "statements/run_menu_texts.h"
 
 namespace misthos {
 
@@ -22,12 +23,15 @@ constexpr MenuItem kPayrollRecords[] = {
     {" Σειρά κατάστασης", changeStatementOrder},
     {" Αλλαγή υπηρεσίας", changeService},
 };
+// The runs flow draws these two itself; the texts are shared with it.
 constexpr MenuItem kRunKinds[] = {
-    {" Κανονική Μισθοδοσία ", nullptr}, {" Δώρα ", nullptr},          {" Αποζημίωση Αδείας ", nullptr},
-    {" Υπερωρίες ", nullptr},           {" Ειδικές αμοιβές ", nullptr}, {" Αύξηση Έτους ", nullptr},
-    {" Αναδρομικά ", nullptr},
+    {run_menu_texts::kRunKinds[0], nullptr}, {run_menu_texts::kRunKinds[1], nullptr},
+    {run_menu_texts::kRunKinds[2], nullptr}, {run_menu_texts::kRunKinds[3], nullptr},
+    {run_menu_texts::kRunKinds[4], nullptr}, {run_menu_texts::kRunKinds[5], nullptr},
+    {run_menu_texts::kRunKinds[6], nullptr},
 };
-constexpr MenuItem kStatementsMode[] = {{" Αναλύσεις", nullptr}, {" Καταστάσεις", nullptr}};
+constexpr MenuItem kStatementsMode[] = {{run_menu_texts::kStatementsModes[0], nullptr},
+                                        {run_menu_texts::kStatementsModes[1], nullptr}};
 constexpr MenuItem kPayrollPrintouts[] = {
     {" Καταστάσεις", printListsByCriterion},
     {" Εκτύπωση δανείων", printFundLists},

@@ -48,6 +48,7 @@ struct RunOptions {
     bool listAlphabetical = false;
     int listGrouping = 3;            // 1 by tax office, 2 by service, 3 all
     bool listIncludeDeleted = false;
+    bool verticalBars = false;       // registry printouts: columns separated by "│"
 };
 
 }  // namespace misthos

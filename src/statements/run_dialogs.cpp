@@ -8,6 +8,7 @@
 #include "platform/cp737.h"
 #include "print/output.h"
 #include "screen/ui.h"
+#include "statements/run_menu_texts.h"
 #include "util/dates.h"
 #include "util/greek_text.h"
 
@@ -25,6 +26,14 @@ void writeLines(Ui& ui, const std::vector<std::string>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ui.writeAt(1, static_cast<int>(i) + 1, lines[i], ui.colours().normal);
     }
+}
+
+// The CP737 lines of a pull-down's item texts.
+template <std::size_t N>
+std::vector<std::string> itemLines(const char* const (&items)[N]) {
+    std::vector<std::string> lines;
+    for (const char* item : items) lines.push_back(utf8ToCp737(item));
+    return lines;
 }
 
 // One choice with the highlight put on the last line first, so that Enter
@@ -96,7 +105,7 @@ void chooseStatementsMode(Session& session) {
     Ui& ui = session.ui;
     ui.escapePressed = false;
     ui.openPullDown(20, 6, 12, 2, FrameStyle::Double);
-    writeLines(ui, {" Αναλύσεις"_cp, " Καταστάσεις"_cp});
+    writeLines(ui, itemLines(run_menu_texts::kStatementsModes));
     int selection = 1;
     ui.choosePullDown(13, selection);
     ui.escapePressed = false;  // the highlighted item counts as chosen
@@ -112,8 +121,7 @@ void chooseStatementsMode(Session& session) {
 bool chooseRunKind(Session& session) {
     Ui& ui = session.ui;
     ui.openPullDown(20, 6, 21, 7, FrameStyle::Double);
-    writeLines(ui, {" Κανονική Μισθοδοσία "_cp, " Δώρα "_cp, " Αποζημίωση Αδείας "_cp, " Υπερωρίες "_cp,
-                    " Ειδικές αμοιβές "_cp, " Αύξηση Έτους "_cp, " Αναδρομικά "_cp});
+    writeLines(ui, itemLines(run_menu_texts::kRunKinds));
     int& selection = session.options.runKindSelection;
     if (selection < 1 || selection > 7) selection = 1;
     ui.choosePullDown(22, selection);
@@ -307,7 +315,7 @@ void listOptions(Session& session) {
     }
 }
 
-void registryPrintoutOptions(Session& session, bool& verticalBars) {
+void registryPrintoutOptions(Session& session) {
     Ui& ui = session.ui;
     RunOptions& o = session.options;
     ui.openPullDown(11, 9, 29, 4, FrameStyle::Single);
@@ -316,14 +324,14 @@ void registryPrintoutOptions(Session& session, bool& verticalBars) {
         writeLines(ui, {
                            " Εξοδος           : "_cp + destinationName(session.outputDestination),
                            " Κατάσταση        : "_cp + scopeText(o.statementScope),
-                           " Κατακόρ.γραμμές  : "_cp + yesNo(verticalBars),
+                           " Κατακόρ.γραμμές  : "_cp + yesNo(o.verticalBars),
                            continueText(),
                        });
         int line = chooseWithReset(ui, 18, 4);
         if (ui.escapePressed || line == 4) return;
         if (line == 1) session.outputDestination = session.outputDestination == 1 ? 2 : 1;
         if (line == 2) o.statementScope = o.statementScope == 0 ? 1 : 0;
-        if (line == 3) verticalBars = !verticalBars;
+        if (line == 3) o.verticalBars = !o.verticalBars;
     }
 }
 

@@ -57,7 +57,7 @@ void overtimeDialog(Session& session);
 void listOptions(Session& session);
 
 // Options of the registry printouts: destination (printer / file), scope and
-// the vertical bars between the printed columns.
-void registryPrintoutOptions(Session& session, bool& verticalBars);
+// the vertical bars between the printed columns (options.verticalBars).
+void registryPrintoutOptions(Session& session);
 
 }  // namespace misthos

@@ -64,8 +64,8 @@ TEST(RunDialogs, EnterAloneEndsEveryDialogWithoutChanges) {
     monthYearDialog(d.session);
     yearDialog(d.session);
     overtimeDialog(d.session);
-    bool bars = true;
-    registryPrintoutOptions(d.session, bars);
+    d.session.options.verticalBars = true;
+    registryPrintoutOptions(d.session);
     const RunOptions& after = d.session.options;
     EXPECT_EQ(after.recordInRegistry, before.recordInRegistry);
     EXPECT_EQ(after.statementScope, before.statementScope);
@@ -73,8 +73,8 @@ TEST(RunDialogs, EnterAloneEndsEveryDialogWithoutChanges) {
     EXPECT_EQ(after.payrollMonth, 5);
     EXPECT_EQ(after.payrollYear, 2024);
     EXPECT_EQ(after.overtimeTitle, before.overtimeTitle);
+    EXPECT_TRUE(after.verticalBars);
     EXPECT_EQ(after.periodIndex, 19);  // the overtime dialog sets its period on leaving
-    EXPECT_TRUE(bars);
     EXPECT_EQ(d.session.outputDestination, 1);
     EXPECT_EQ(d.terminal.stepsLeft(), 0u);
 }
@@ -216,13 +216,13 @@ TEST(RunDialogs, ListOptionsCycleTheGrouping) {
 TEST(RunDialogs, RegistryPrintoutOptions) {
     DialogSession d;
     d.session.outputDestination = 0;
-    bool bars = false;
     d.keys("<Snap><Home><Enter><Home><Enter><Up><Enter><Up><Up><Enter><Snap><Esc>");
-    registryPrintoutOptions(d.session, bars);
+    registryPrintoutOptions(d.session);
     EXPECT_TRUE(contains(d.snapshotRow(0, 9), " Εξοδος           : Εκτυπωτής"));
     EXPECT_TRUE(contains(d.snapshotRow(1, 9), " Εξοδος           : Εκτυπωτής"));
     EXPECT_TRUE(contains(d.snapshotRow(1, 11), " Κατακόρ.γραμμές  : ναι"));
     EXPECT_EQ(d.session.options.statementScope, 0);
+    EXPECT_TRUE(d.session.options.verticalBars);
     EXPECT_TRUE(d.ui.escapePressed);
 }
 

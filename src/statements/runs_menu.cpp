@@ -128,6 +128,20 @@ bool fillKindDialog(Session& session, int selection) {
     return !ui.escapePressed;
 }
 
+// After a run the picker's hints and the progress line go; after the screen
+// destination the last pay-items screen gives way to the menu's background,
+// so that the next run's dialogs open over a clean screen.
+void clearAfterRun(Session& session) {
+    Ui& ui = session.ui;
+    if (session.outputDestination == 0) {
+        drawMainBar(session);
+        drawStartBox(session);
+        ui.workWindow();
+    }
+    ui.statusLineClear();
+    ui.messageLineClear();
+}
+
 // Runs the chosen kind over the current service.
 void runStatement(Session& session, RunKind kind) {
     std::optional<PayrollFile> payroll = chooseExistingService(session);
@@ -152,6 +166,7 @@ void runStatement(Session& session, RunKind kind) {
     std::unique_ptr<Statement> statement = makeStatement(kind, std::move(setup));
     if (!statement) return;
     statement->run();
+    clearAfterRun(session);
 }
 
 // The printed statements of overtime, special fees, the annual increase and

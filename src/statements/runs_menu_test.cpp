@@ -147,6 +147,33 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
     setSystemDateOverride(std::nullopt);
 }
 
+// After an analysis on the screen the next choice opens over the menu's
+// background: the pay-items screen, the picker's hints and the progress line
+// are gone.
+TEST_F(ScreenAnalyses, NextChoiceOpensOverACleanScreen) {
+    setSystemDateOverride(Date{10, 5, 2024});
+    setConfig(loadConfig(root_ / kConfigFileName));
+    setStartDirectory(root_);
+    changeDirectoryOrStop("anapl");
+    HeadlessTerminal terminal("<Enter><Enter><Home><Enter><Enter>1<Enter>2<Enter><Snap><Esc><Snap><Esc><Esc>");
+    Ui ui(terminal);
+    Session session(ui);
+    session.serviceTable = loadServiceTable();
+    session.options.payrollMonth = 5;
+    session.options.payrollYear = 2024;
+    session.options.payrollYearText = "2024";
+    enterRunsMenu(session);
+    setSystemDateOverride(std::nullopt);
+    ASSERT_EQ(terminal.snapshots().size(), 2u);
+    const std::string& shown = terminal.snapshots()[0];
+    const std::string& next = terminal.snapshots()[1];
+    EXPECT_NE(shown.find("Α Π Ο Λ Α Β Ε Σ"), std::string::npos);
+    EXPECT_EQ(next.find("Α Π Ο Λ Α Β Ε Σ"), std::string::npos) << next;
+    EXPECT_EQ(next.find("Δώσε τον α/α"), std::string::npos) << next;
+    EXPECT_NE(next.find(" Καταστάσεις "), std::string::npos) << next;
+    EXPECT_NE(next.find("Μ Ι Σ Θ Ο Δ Ο Σ Ι Α"), std::string::npos) << next;
+}
+
 // Statements to a print file from the menu; an employee on unpaid leave ends
 // the run with exit code 5 after the status line has named the card.
 TEST(RunsMenu, NegativeAmountNamesTheEmployeeBeforeTheEnding) {

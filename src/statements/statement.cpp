@@ -158,7 +158,7 @@ XmlContext Statement::xmlContext() const {
 
 // ---- The loops ----------------------------------------------------------------------
 
-void Statement::runAll() {
+std::vector<std::pair<EmployeeRecord, int>> Statement::cardsInStatementOrder() {
     std::vector<EmployeeRecord> cards = payroll_.readAllCards();
     // Live cards in statement order; a repeated statementOrder keeps the card read first.
     std::map<std::uint16_t, int> order;
@@ -167,25 +167,28 @@ void Statement::runAll() {
         ++employeeCount_;
         order.emplace(cards[p].statementOrder, static_cast<int>(p));
     }
+    std::vector<std::pair<EmployeeRecord, int>> ordered;
+    ordered.reserve(order.size());
+    for (const auto& [statementOrder, position] : order) {
+        ordered.emplace_back(std::move(cards[static_cast<std::size_t>(position)]), position);
+    }
+    return ordered;
+}
+
+void Statement::runAll() {
+    auto cards = cardsInStatementOrder();
     choosePageSize();
     onPage_ = serialNumber_ = 0;
-    for (const auto& [statementOrder, position] : order) {
-        card_ = cards[static_cast<std::size_t>(position)];
+    for (auto& [card, position] : cards) {
+        card_ = std::move(card);
         processEmployee(position, false);
     }
     finishStatement();
 }
 
 void Statement::printAnalysesAll() {
-    std::vector<EmployeeRecord> cards = payroll_.readAllCards();
-    std::map<std::uint16_t, int> order;
-    for (std::size_t p = 0; p < cards.size(); ++p) {
-        if (setup_.inPayrollMenu && cards[p].isDeleted()) continue;
-        ++employeeCount_;
-        order.emplace(cards[p].statementOrder, static_cast<int>(p));
-    }
-    for (const auto& [statementOrder, position] : order) {
-        card_ = cards[static_cast<std::size_t>(position)];
+    for (auto& [card, position] : cardsInStatementOrder()) {
+        card_ = std::move(card);
         processEmployee(position, true);
     }
     finishAnalyses();
@@ -412,12 +415,25 @@ void Statement::printCertification() {
 }
 
 void Statement::printCashBook() {
-    const PayItems& t = columnTotals_;
     pageNumber_ = 0;
     printPageHeader();
     line();
     line(blanks(30) + statementTitle_);
     line();
+    printCashBookExpenditure();
+    line("Με βάση την παρούσα έχουμε πιστωθεί στη σελίδα .... του βιβλίου"_cp);
+    line("ταμείου με τα παρακάτω ποσά"_cp);
+    line();
+    printCashBookCredits();
+    line(blanks(40) + layout::treasuryPlace(service().treasuryOffice) + blanks(15) + options().payrollYearText);
+    line(blanks(52) + "Ο Υπόλογος"_cp);
+    formFeed();
+}
+
+// The expenditure codes of the earnings and employer shares; exit code 1
+// when they do not add up to the gross total.
+void Statement::printCashBookExpenditure() {
+    const PayItems& t = columnTotals_;
     double printed = 0;
     for (int k = 0; k <= item::kEmployerFunds; ++k) {
         if (k == item::kPartialSum) continue;
@@ -427,9 +443,13 @@ void Statement::printCashBook() {
     if (!sameCents(printed, t[item::kGross])) stopProgram(1);
     line(layout::cashBookLabelLine("Σ Υ Ν Ο Λ Ο"_cp, t[item::kGross]));
     line();
-    line("Με βάση την παρούσα έχουμε πιστωθεί στη σελίδα .... του βιβλίου"_cp);
-    line("ταμείου με τα παρακάτω ποσά"_cp);
-    line();
+}
+
+// What the cash book is credited with: the payees, each deduction (the
+// fund items 20, 21 and 23 as one), the sums; exit code 3 when deductions
+// and net pay differ from the gross total.
+void Statement::printCashBookCredits() {
+    const PayItems& t = columnTotals_;
     line(layout::cashBookLabelLine("ΣΤΟΥΣ ΔΙΚΑΙΟΥΧΟΥΣ"_cp, t[item::kNet] + t[item::kEmploymentFund]));
     line();
     PayItems merged = t;
@@ -449,9 +469,6 @@ void Statement::printCashBook() {
         line(layout::cashBookLabelLine(utf8ToCp737(label), amount));
         line();
     }
-    line(blanks(40) + layout::treasuryPlace(service().treasuryOffice) + blanks(15) + options().payrollYearText);
-    line(blanks(52) + "Ο Υπόλογος"_cp);
-    formFeed();
     cashBookTotals_ = merged;  // the XML totals per budget code read them
 }
 
@@ -484,43 +501,25 @@ void Statement::finishAnalyses() {
 
 namespace {
 
-class RegularStatement final : public Statement {
+// The kinds printed in the 16-column box (the regular month with its
+// quarterly variant, the bonuses, the leave compensation): they differ only
+// in their set-up, print file, title, computation and registry slot.
+class BoxedStatement final : public Statement {
 public:
-    explicit RegularStatement(StatementSetup setup)
-        : Statement(setup, setUpRegularRun(*setup.options), "mis",
-                    periodName(setup.options->payrollMonth) + " " + setup.options->payrollYearText) {}
+    using Computation = PayResult (*)(const EmployeeRecord&, const RunContext&, Questions&);
+    BoxedStatement(StatementSetup setup, RunContext context, const char* extension, std::string title,
+                   Computation computation, int slot)
+        : Statement(std::move(setup), context, extension, std::move(title)), computation_(computation), slot_(slot) {}
 
 protected:
     PayResult computeEmployee(const EmployeeRecord& card) override {
-        return computeEmployeePay(card, context(), *questions());
+        return computation_(card, context(), *questions());
     }
-    int registrySlot() const override { return options().payrollMonth; }
-};
+    int registrySlot() const override { return slot_; }
 
-class BonusStatement final : public Statement {
-public:
-    explicit BonusStatement(StatementSetup setup)
-        : Statement(setup, setUpBonusRun(*setup.options), "dor",
-                    bonusTitle(setup.options->bonusKind) + " " + setup.options->payrollYearText) {}
-
-protected:
-    PayResult computeEmployee(const EmployeeRecord& card) override {
-        return computeBonus(card, context(), *questions());
-    }
-    int registrySlot() const override { return options().periodIndex; }
-};
-
-class LeaveCompensationStatement final : public Statement {
-public:
-    explicit LeaveCompensationStatement(StatementSetup setup)
-        : Statement(setup, setUpLeaveCompensationRun(*setup.options), "apz",
-                    "Αποζημίωση Αδείας "_cp + setup.options->payrollYearText) {}
-
-protected:
-    PayResult computeEmployee(const EmployeeRecord& card) override {
-        return computeLeaveCompensation(card, context(), *questions());
-    }
-    int registrySlot() const override { return 16; }
+private:
+    Computation computation_;
+    int slot_;
 };
 
 // Overtime and special fees through this driver: their pay analyses on the
@@ -546,10 +545,26 @@ protected:
 }  // namespace
 
 std::unique_ptr<Statement> makeStatement(RunKind kind, StatementSetup setup) {
+    RunOptions& o = *setup.options;
     switch (kind) {
-        case RunKind::regular: return std::make_unique<RegularStatement>(std::move(setup));
-        case RunKind::bonus: return std::make_unique<BonusStatement>(std::move(setup));
-        case RunKind::leaveCompensation: return std::make_unique<LeaveCompensationStatement>(std::move(setup));
+        case RunKind::regular: {
+            RunContext run = setUpRegularRun(o);
+            return std::make_unique<BoxedStatement>(std::move(setup), run, "mis",
+                                                    periodName(o.payrollMonth) + " " + o.payrollYearText,
+                                                    computeEmployeePay, o.payrollMonth);
+        }
+        case RunKind::bonus: {
+            RunContext run = setUpBonusRun(o);
+            return std::make_unique<BoxedStatement>(std::move(setup), run, "dor",
+                                                    bonusTitle(o.bonusKind) + " " + o.payrollYearText, computeBonus,
+                                                    o.periodIndex);
+        }
+        case RunKind::leaveCompensation: {
+            RunContext run = setUpLeaveCompensationRun(o);
+            return std::make_unique<BoxedStatement>(std::move(setup), run, "apz",
+                                                    "Αποζημίωση Αδείας "_cp + o.payrollYearText,
+                                                    computeLeaveCompensation, 16);
+        }
         case RunKind::overtime:
         case RunKind::specialFee: return std::make_unique<HourlyPaidStatement>(std::move(setup), kind);
     }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "exports/xml_psp.h"
 #include "frame/run_options.h"
@@ -167,10 +169,15 @@ private:
     // One employee of either loop: computed (or reloaded from the registry),
     // then stored and printed when the gross is positive.
     void processEmployee(int position, bool analyses);
+    // The live cards (every card in the registry menu) in statement order,
+    // with their positions; counts them in employeeCount.
+    std::vector<std::pair<EmployeeRecord, int>> cardsInStatementOrder();
     // Computing one employee: the kind's computation in the payroll menu, the
     // stored period in the registry menu.
     void computeCurrent();
     void reloadStoredPeriod();
+    void printCashBookExpenditure();
+    void printCashBookCredits();
     void selectedEmployeesLoop(bool analyses);
     void screenLoop();
     void printAnalysis();

@@ -91,6 +91,8 @@ public:
         testing::FixedItemsStatement statement(setup, fixture_);
         return statement.run();
     }
+    // The statement of the kind with its own computation.
+    StatementOutcome run(RunKind kind) { return makeStatement(kind, setup)->run(); }
 
     RunOptions options;
     TestHost host;
@@ -147,6 +149,69 @@ TEST(Statement, WideStatementOfSelectedEmployees) {
     std::string xml =
         testing::readBytes(fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ  Διοικ  Τρίμ Αποδ.xml");
     EXPECT_NE(xml.find("<income type=\"02\">"), std::string::npos);
+}
+
+// The bonus and leave-compensation kinds with their own computations over
+// three employees in service the whole year: the regular layout with the
+// kind's title, print file, XML name and registry slot.
+std::vector<TestCard> threeFullYearCards() {
+    return {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}};
+}
+
+// The sum of the item over the three slots k of the registry.
+double storedTotal(int slot, int item) {
+    RegistryFile registry = RegistryFile::openForReading("TESTSX");
+    double total = 0;
+    for (int p = 0; p < 3; ++p) total += registry.read(p).slot(slot).amounts[item];
+    return total;
+}
+
+TEST(Statement, EasterBonusStatement) {
+    ServiceFixture fixture("bonus");
+    fixture.write(threeFullYearCards());
+    RunSettings settings;
+    settings.employeesPerPage = 2;
+    settings.record = true;
+    StatementRun run(fixture, settings);
+    run.options.bonusKind = 1;
+    run.options.periodIndex = 13;
+    StatementOutcome outcome = run.run(RunKind::bonus);
+    EXPECT_EQ(outcome.printFile, "PRINTS\\TESTSX.dor");
+    EXPECT_EQ(outcome.xmlFile, "..\\xml\\TESTSX "_cp + "ΔΩΡΟ ΠΑΣΧΑ 2024 ΙΚΑ.xml"_cp);
+    EXPECT_EQ(outcome.employees, 3);
+    // Half the bonus of 500 for Easter, over the whole reference period.
+    EXPECT_NEAR(outcome.totals[4], 750.00, 0.001);
+    expectGolden(fixture.printFile("dor"), "bonus_easter.dor");
+    expectGolden(fixture.printFile("el1"), "bonus_easter.el1");
+    for (int item : {4, 15, 32, 36}) EXPECT_NEAR(storedTotal(13, item), outcome.totals[item], 0.001) << item;
+    RegistryFile registry = RegistryFile::openForReading("TESTSX");
+    EXPECT_EQ(registry.read(0).slot(13).quantity, 120);
+    EXPECT_EQ(registry.read(0).slot(5).quantity, 0);
+}
+
+TEST(Statement, LeaveCompensationStatement) {
+    ServiceFixture fixture("leave_compensation");
+    fixture.write(threeFullYearCards());
+    RunSettings settings;
+    settings.paperWidth = 0;
+    settings.printerModel = 0;
+    settings.scope = 0;
+    settings.picks = {3, 1};
+    settings.record = true;
+    StatementRun run(fixture, settings);
+    run.options.periodIndex = 16;
+    StatementOutcome outcome = run.run(RunKind::leaveCompensation);
+    EXPECT_EQ(outcome.printFile, "PRINTS\\TESTSX.apz");
+    EXPECT_EQ(outcome.xmlFile, "..\\xml\\TESTSX "_cp + "ΑΠΟΖΗΜ. ΑΔΕΙΑΣ 2024 ΙΚΑ.xml"_cp);
+    EXPECT_EQ(outcome.employees, 2);
+    expectGolden(fixture.printFile("apz"), "leave_compensation.apz");
+    expectGolden(fixture.printFile("el1"), "leave_compensation.el1");
+    std::string xml = testing::readBytes(fixture.root() / "xml" / "TESTSX ΑΠΟΖΗΜ. ΑΔΕΙΑΣ 2024 ΙΚΑ.xml");
+    EXPECT_NE(xml.find("<income type=\"04\">"), std::string::npos);
+    RegistryFile registry = RegistryFile::openForReading("TESTSX");
+    EXPECT_EQ(registry.read(1).slot(16).quantity, 0);  // not picked
+    EXPECT_EQ(registry.read(2).slot(16).quantity, 255);  // 300 days, capped
+    for (int item : {0, 11, 15, 32}) EXPECT_NEAR(storedTotal(16, item), outcome.totals[item], 0.001) << item;
 }
 
 TEST(Statement, EachRunTakesTheNextFreeDepositList) {

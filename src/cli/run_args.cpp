@@ -1,0 +1,143 @@
+#include "cli/run_args.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "frame/exit_messages.h"
+#include "frame/keywords.h"
+#include "platform/config.h"
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "store/file_names.h"
+
+namespace misthos {
+
+namespace {
+
+struct KindName {
+    const char* name;
+    RunKind kind;
+};
+constexpr KindName kKinds[] = {
+    {"regular", RunKind::regular},
+    {"bonus", RunKind::bonus},
+    {"leave-compensation", RunKind::leaveCompensation},
+    {"overtime", RunKind::overtime},
+    {"special-fee", RunKind::specialFee},
+};
+
+struct BonusName {
+    const char* name;
+    int bonusKind;
+};
+constexpr BonusName kBonuses[] = {{"easter", 1}, {"christmas", 2}, {"leave-allowance", 3}};
+
+// "a, b or c" of the accepted kinds.
+std::string kindList(const std::set<RunKind>& accepted) {
+    std::vector<std::string> names;
+    for (const KindName& k : kKinds)
+        if (accepted.empty() || accepted.count(k.kind)) names.emplace_back(k.name);
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+// An operator answer given on the command line: a number.
+std::optional<double> answer(const BatchArgs& args, const std::string& name) {
+    auto text = args.value(name);
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    double value = std::strtod(text->c_str(), &end);
+    if (text->empty() || *end != '\0' || !std::isfinite(value))
+        throw UsageError{name + " takes a number, not '" + *text + "'"};
+    return value;
+}
+
+}  // namespace
+
+std::set<std::string> withRunValueOptions(std::set<std::string> own) {
+    own.insert({"--root", "--service", "--kind", "--month", "--year", "--bonus", "--days", "--allowance-days",
+                "--strike-days", "--hours"});
+    return own;
+}
+
+std::set<std::string> withRunFlagOptions(std::set<std::string> own) {
+    own.insert({"--admin", "--allowances-whole", "--quarterly"});
+    return own;
+}
+
+RunKind runKindNamed(const std::string& name, const std::set<RunKind>& accepted) {
+    for (const KindName& k : kKinds) {
+        if (name == k.name && (accepted.empty() || accepted.count(k.kind))) return k.kind;
+    }
+    throw UsageError{"--kind takes " + kindList(accepted) + ", not '" + name + "'"};
+}
+
+int bonusKindNamed(const std::string& name) {
+    for (const BonusName& b : kBonuses)
+        if (name == b.name) return b.bonusKind;
+    throw UsageError{"--bonus takes easter, christmas or leave-allowance, not '" + name + "'"};
+}
+
+RunOptions batchRunOptions(const BatchArgs& args, Date today) {
+    RunOptions o;
+    applyStartupKeywords(o, args.words, today);
+    if (args.has("--admin")) o.staffCategory = 1;
+    if (args.value("--month")) {
+        long month = args.integer("--month", o.payrollMonth);
+        if (month < 1 || month > 12) throw UsageError{"--month takes 1..12"};
+        o.payrollMonth = static_cast<std::uint16_t>(month);
+    }
+    if (args.value("--year")) {
+        long year = args.integer("--year", o.payrollYear);
+        if (year < 1 || year > 9999) throw UsageError{"--year takes a four-digit year"};
+        o.payrollYear = static_cast<std::uint16_t>(year);
+        o.payrollYearText = yearText(o.payrollYear);
+    }
+    applyRunsMenuDefaults(o);
+    if (auto bonus = args.value("--bonus")) o.bonusKind = bonusKindNamed(*bonus);
+    if (args.value("--days")) o.wholePeriod = false;
+    if (args.value("--strike-days")) o.strikesHappened = true;
+    if (args.has("--allowances-whole")) o.allowancesWhole = true;
+    if (args.has("--quarterly")) o.quarterlyEarnings = true;
+    return o;
+}
+
+BatchQuestions batchAnswers(const BatchArgs& args) {
+    BatchQuestions questions;
+    questions.workingDays = answer(args, "--days");
+    questions.allowanceDays = answer(args, "--allowance-days");
+    questions.strikeDays = answer(args, "--strike-days");
+    questions.overtimeHours = answer(args, "--hours");
+    return questions;
+}
+
+BatchService openBatchService(const BatchArgs& args) {
+    setStartDirectory(args.value("--root").value_or("."));
+    setConfig(loadConfig(startDirectory() / kConfigFileName));
+    changeDirectoryOrStop(dataDirectoryName(args.has("--admin") ? 1 : 0));
+    BatchService service;
+    service.table = loadServiceTable();
+    long number = args.requiredInteger("--service");
+    if (number < 1 || number > service.table.serviceCount())
+        throw UsageError{"--service " + std::to_string(number) + ": the service table has services 1.." +
+                         std::to_string(service.table.serviceCount())};
+    service.number = static_cast<int>(number);
+    service.fileBase = serviceFileBase(service.table, service.number);
+    return service;
+}
+
+int reportProgramStop(const ProgramStop& stop) {
+    std::string message = cp737ToUtf8(exitMessage(stop.code, stop.ioError));
+    if (!stop.detail.empty()) message += " (" + stop.detail + ")";
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return stop.code;
+}
+
+}  // namespace misthos

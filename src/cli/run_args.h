@@ -1,0 +1,59 @@
+// The run options and operator answers that the batch commands `misthos run`
+// and `misthos compute` share: the kind and bonus names, the payroll month
+// and year, the runs-menu defaults with the dialogs' choices of the command
+// line, the answers to the computation's questions, and the service of the
+// data directory.
+#pragma once
+#include <set>
+#include <string>
+
+#include "cli/batch_args.h"
+#include "frame/run_options.h"
+#include "pay/questions.h"
+#include "pay/run_kinds.h"
+#include "store/service_table.h"
+#include "util/dates.h"
+
+namespace misthos {
+
+struct ProgramStop;
+
+// The "--name value" options and the flags of the run options and answers
+// (--month --year --bonus --days --allowance-days --strike-days --hours,
+// --admin --allowances-whole --quarterly), joined with a command's own.
+std::set<std::string> withRunValueOptions(std::set<std::string> own);
+std::set<std::string> withRunFlagOptions(std::set<std::string> own);
+
+// The run kind named on the command line ("regular", "bonus",
+// "leave-compensation", "overtime", "special-fee"); a name outside
+// `accepted` (all five when empty) is a usage error.
+RunKind runKindNamed(const std::string& name, const std::set<RunKind>& accepted = {});
+
+// "easter" 1, "christmas" 2, "leave-allowance" 3; anything else a usage error.
+int bonusKindNamed(const std::string& name);
+
+// The run options as the interactive program has them when the runs menu
+// has just been entered (start-up keywords, --admin, --month, --year), then
+// the dialogs' choices of the command line (--bonus, --days, --strike-days,
+// --allowances-whole, --quarterly).
+RunOptions batchRunOptions(const BatchArgs& args, Date today);
+
+// The answers to the computation's questions (--days, --allowance-days,
+// --strike-days, --hours); an answer that is not a number is a usage error.
+BatchQuestions batchAnswers(const BatchArgs& args);
+
+// The service of --service in the data directory of --root (and --admin),
+// made current with the installation's settings loaded.
+struct BatchService {
+    ServiceTable table;
+    int number = 0;
+    std::string fileBase;
+    const ServiceRecord& record() const { return table.service(number); }
+};
+BatchService openBatchService(const BatchArgs& args);
+
+// The ending of a batch command on a stop: the exit handler's message (with
+// the stop's detail) on stderr; returns the exit code.
+int reportProgramStop(const ProgramStop& stop);
+
+}  // namespace misthos
