@@ -80,6 +80,8 @@ struct Session {
     ServiceRecord service;
     RegistryRecord registry;
     int registrySlot = 1;            // the current registry slot (1..25)
+    int currentCardNumber = 1;       // the "α/α" chosen last ("+", "-", "." step from it)
+    int slotListLine = 1;            // the line of the slot list chosen last
 
     // The 39 amounts of the current employee and period, and the names,
     // budget codes and headings of the items for the run options (filled

@@ -93,14 +93,44 @@ void drawCard(Session& session, EmployeeCardForm& form, int sequenceNumber) {
     session.ui.workWindow();
 }
 
-void askOnStatusLine(Ui& ui, int column, const std::string& question) {
-    ui.statusLineWindow(column);
-    ui.write(question);
+// The card choice of an operation that needs a live or a deleted card: the
+// card chosen, read and drawn. nullopt after Esc; 0 when the card is not in
+// the state wanted (three bells, and the next choice follows).
+enum class Wanted { LiveCard, DeletedCard };
+std::optional<int> chooseAndDrawCard(Session& session, EmployeeCardForm& form, const PayrollFile& payroll,
+                                     Wanted wanted) {
+    auto chosen = chooseAndReadCard(session, payroll, session.card);
+    if (!chosen) return std::nullopt;
+    drawCard(session, form, *chosen);
+    if (session.card.isDeleted() != (wanted == Wanted::DeletedCard)) {
+        session.ui.bell(3);
+        return 0;
+    }
+    return chosen;
+}
+
+// The second half of a transfer: the receiving service chosen and the card
+// appended there; Esc (or "no" to a missing file) leaves a plain deletion.
+void sendToChosenService(Session& session, const EmployeeRecord& card) {
+    Ui& ui = session.ui;
+    ui.fullScreenWindow();
+    ui.writeAt(15, 23, " υπηρεσία που θα πάει ( Esc = Διαγραφή )"_cp, ui.colours().normal);
+    ui.workWindow();
+    std::optional<PayrollFile> receiving = chooseExistingService(session);
+    ui.fullScreenWindow();
+    ui.fillAt(15, 23, 80 - 14, ' ', ui.colours().normal);
+    ui.workWindow();
+    if (receiving) {
+        session.card = appendTransferredCard(*receiving, session.currentFileBase(), card);
+        receiving->close();
+    }
+    ui.escapePressed = false;  // Esc in the service choice meant a plain deletion
 }
 
 }  // namespace
 
 void newCard(Session& session) {
+    if (!serviceFilesReady(session)) return;
     Ui& ui = session.ui;
     const std::string base = session.currentFileBase();
     EmployeeCardForm form(session, session.card);
@@ -123,6 +153,7 @@ void newCard(Session& session) {
 }
 
 void showCard(Session& session) {
+    if (!serviceFilesReady(session)) return;
     EmployeeCardForm form(session, session.card);
     for (;;) {
         PayrollFile payroll = PayrollFile::open(session.currentFileBase());
@@ -134,6 +165,7 @@ void showCard(Session& session) {
 }
 
 void correctCard(Session& session) {
+    if (!serviceFilesReady(session)) return;
     Ui& ui = session.ui;
     EmployeeCardForm form(session, session.card);
     for (;;) {
@@ -147,60 +179,35 @@ void correctCard(Session& session) {
 }
 
 void transferCard(Session& session) {
+    if (!serviceFilesReady(session)) return;
     Ui& ui = session.ui;
     EmployeeCardForm form(session, session.card);
     for (;;) {
         PayrollFile payroll = PayrollFile::open(session.currentFileBase());
-        auto chosen = chooseAndReadCard(session, payroll, session.card);
-        if (!chosen) return;
         const ServiceSelection giving = session.serviceChoice;
-        drawCard(session, form, *chosen);
-        if (session.card.isDeleted()) {
-            ui.bell(3);
-            continue;
-        }
-        askOnStatusLine(ui, 15, "Θα διαγράψεις/μεταφέρεις  ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
-        bool yes = ui.askYesNo();
-        ui.workWindow();
-        if (!yes) continue;
+        auto chosen = chooseAndDrawCard(session, form, payroll, Wanted::LiveCard);
+        if (!chosen) return;
+        if (*chosen == 0) continue;
+        if (!askOnStatusLine(ui, 15, "Θα διαγράψεις/μεταφέρεις  ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) continue;
 
         const EmployeeRecord kept = deleteCardAndCloseGap(payroll, *chosen);
         payroll.close();
-
-        ui.fullScreenWindow();
-        ui.writeAt(15, 23, " υπηρεσία που θα πάει ( Esc = Διαγραφή )"_cp, ui.colours().normal);
-        ui.workWindow();
-        std::optional<PayrollFile> receiving = chooseExistingService(session);
-        ui.fullScreenWindow();
-        ui.fillAt(15, 23, 80 - 14, ' ', ui.colours().normal);
-        ui.workWindow();
-        if (receiving) {
-            session.card = appendTransferredCard(*receiving, session.currentFileBase(), kept);
-            receiving->close();
-        }
+        sendToChosenService(session, kept);
         // The giving service is current again: the next choice works on its files.
         session.serviceChoice.currentService = giving.currentService;
         session.serviceChoice.currentFileBase = giving.currentFileBase;
-        ui.escapePressed = false;  // Esc in the service choice meant a plain deletion
     }
 }
 
 void restoreCard(Session& session) {
-    Ui& ui = session.ui;
+    if (!serviceFilesReady(session)) return;
     EmployeeCardForm form(session, session.card);
     for (;;) {
         PayrollFile payroll = PayrollFile::open(session.currentFileBase());
-        auto chosen = chooseAndReadCard(session, payroll, session.card);
+        auto chosen = chooseAndDrawCard(session, form, payroll, Wanted::DeletedCard);
         if (!chosen) return;
-        drawCard(session, form, *chosen);
-        if (!session.card.isDeleted()) {
-            ui.bell(3);
-            continue;
-        }
-        askOnStatusLine(ui, 15, "Θα επαναφέρεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
-        bool yes = ui.askYesNo();
-        ui.workWindow();
-        if (!yes) continue;
+        if (*chosen == 0) continue;
+        if (!askOnStatusLine(session.ui, 15, "Θα επαναφέρεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) continue;
         const std::uint16_t m = payroll.maxStatementOrder();
         session.card = payroll.readCard(*chosen);
         session.card.statementOrder = static_cast<std::uint16_t>(m + 1);
@@ -210,17 +217,14 @@ void restoreCard(Session& session) {
 }
 
 void changeStatementOrder(Session& session) {
+    if (!serviceFilesReady(session)) return;
     Ui& ui = session.ui;
     EmployeeCardForm form(session, session.card);
     for (;;) {
         PayrollFile payroll = PayrollFile::open(session.currentFileBase());
-        auto chosen = chooseAndReadCard(session, payroll, session.card);
+        auto chosen = chooseAndDrawCard(session, form, payroll, Wanted::LiveCard);
         if (!chosen) return;
-        drawCard(session, form, *chosen);
-        if (session.card.isDeleted()) {
-            ui.bell(3);
-            continue;
-        }
+        if (*chosen == 0) continue;
         ui.workWindow();
         ui.gotoXY(1, 23);
         ui.clearToEndOfLine();

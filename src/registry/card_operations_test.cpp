@@ -162,6 +162,32 @@ TEST_F(CardsFixture, TransferToAServiceWithoutFilesOrToItself) {
     EXPECT_EQ(inst.registryCount(kA), 6);
 }
 
+// A service whose files the user declined to create stays current; every
+// operation that needs them asks again instead of ending the program.
+TEST_F(CardsFixture, OperationsOnAServiceWithoutFilesAskAgain) {
+    inst.addService("ΧΩΡΙΣ ΑΡΧΕΙΑ"_cp, "NOFILES", false);
+    t.chooseService(3);
+    const std::pair<const char*, void (*)(Session&)> operations[] = {
+        {"newCard", newCard}, {"showCard", showCard}, {"correctCard", correctCard},
+        {"transferCard", transferCard}, {"restoreCard", restoreCard},
+        {"changeStatementOrder", changeStatementOrder}, {"showRegistrySlot", showRegistrySlot},
+        {"correctRegistrySlot", correctRegistrySlot}, {"sumIntoRegistrySlot", sumIntoRegistrySlot},
+        {"deleteRegistrySlot", deleteRegistrySlot},
+    };
+    for (const auto& [name, operation] : operations) {
+        EXPECT_TRUE(t.run("<Snap>o", operation)) << name;  // "no": the operation ends, nothing created
+        EXPECT_FALSE(t.ui.escapePressed) << name;
+        EXPECT_FALSE(fileExists(payrollFileName("NOFILES"))) << name;
+    }
+    ASSERT_EQ(t.terminal.snapshots().size(), std::size(operations));
+    for (const std::string& snap : t.terminal.snapshots())
+        EXPECT_NE(snap.find("Το αρχείο NOFILES ΔΕΝ ΥΠΑΡΧΕΙ. Να ανοίξει; (N/O)"), std::string::npos);
+    // "yes" creates both files and the operation goes on with them.
+    EXPECT_TRUE(t.run("nΑ<Enter><End><Esc>", newCard));
+    ASSERT_EQ(inst.cards("NOFILES").size(), 1u);
+    EXPECT_EQ(inst.registryCount("NOFILES"), 1);
+}
+
 TEST_F(CardsFixture, StatementOrderMovesTheCardsBetween) {
     EXPECT_TRUE(t.run("5<Enter>2<Enter><Esc>", changeStatementOrder));
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 3, 4, 5, 2}));
@@ -216,7 +242,7 @@ TEST(CardChoice, NumbersStepsAndNameSearch) {
     EXPECT_NE(list.find("   1      1  ΠΑΠΑΣ"), std::string::npos);
     EXPECT_EQ(choose("<Enter>ΟΛΑ<Enter><Esc>"), std::nullopt);
     EXPECT_TRUE(t.ui.escapePressed);
-    EXPECT_EQ(registryScreenState(t.session).currentCardNumber, 2);  // Esc keeps the last choice
+    EXPECT_EQ(t.session.currentCardNumber, 2);  // Esc keeps the last choice
 }
 
 TEST(CardChoice, AnEmptyFileOffersNoCard) {

@@ -159,6 +159,118 @@ TEST(FieldVisit, TypingInsAndRefusals) {
     EXPECT_DOUBLE_EQ(hours, 12.5);
 }
 
+// ---- Field tables: every field's kind, label, place and width ---------------------------
+
+// The kind of a field, as one letter: Text, File name, Small integer, Word,
+// Real, Date, Grade, Yes/no, deduction Category, cHaracter.
+char kindOf(Field& f) {
+    if (dynamic_cast<FileNameField*>(&f)) return 'F';
+    if (dynamic_cast<TextField*>(&f)) return 'T';
+    if (dynamic_cast<SmallIntField*>(&f)) return 'S';
+    if (dynamic_cast<WordField*>(&f)) return 'W';
+    if (dynamic_cast<RealField*>(&f)) return 'R';
+    if (dynamic_cast<DateField*>(&f)) return 'D';
+    if (dynamic_cast<GradeField*>(&f)) return 'G';
+    if (dynamic_cast<YesNoField*>(&f)) return 'Y';
+    if (dynamic_cast<DeductionCategoryField*>(&f)) return 'C';
+    if (dynamic_cast<CharField*>(&f)) return 'H';
+    return '?';
+}
+
+// label: the text in UTF-8, or "#n" for the working name of pay item n.
+struct FieldSpec { char kind; const char* label; int width, labelCol, dataCol, row; };
+
+void expectFields(Form& form, const std::array<std::string, 39>& names, std::initializer_list<FieldSpec> specs) {
+    ASSERT_EQ(form.fieldCount(), static_cast<int>(specs.size()));
+    int i = 0;
+    for (const FieldSpec& s : specs) {
+        Field& f = form.field(i);
+        std::string label = s.label[0] == '#' ? names[std::size_t(std::stoi(s.label + 1))] : utf8ToCp737(s.label);
+        EXPECT_EQ(kindOf(f), s.kind) << "field " << i;
+        EXPECT_EQ(f.label(), label) << "field " << i;
+        EXPECT_EQ(f.width(), s.width) << "field " << i;
+        EXPECT_EQ(f.labelCol(), s.labelCol) << "field " << i;
+        EXPECT_EQ(f.dataCol(), s.dataCol) << "field " << i;
+        EXPECT_EQ(f.row(), s.row) << "field " << i;
+        ++i;
+    }
+}
+
+TEST(FieldTables, EmployeeCard) {
+    ScriptedSession t;
+    EmployeeRecord card;
+    EmployeeCardForm f(t.session, card);
+    const auto names = loadPayItemCatalogue(t.session.options).names;
+    expectFields(f, names, {
+        {'T', "Επώνυμο", 20, 3, 23, 4}, {'T', "Ονομα", 14, 44, 59, 4},
+        {'T', "Ονομα Πατέρα", 6, 3, 23, 5}, {'T', "Λογ.Τράπεζας", 15, 3, 23, 6},
+        {'T', "IBAN GR", 25, 44, 52, 6}, {'T', "A.M.K.A.", 11, 3, 23, 7},
+        {'T', "Α.Δ.Τ. ", 10, 44, 59, 7}, {'T', "ΔΟΥ", 11, 3, 23, 8}, {'T', "ΑΦΜ", 9, 44, 59, 8},
+        {'T', "Τηλέφωνο", 10, 3, 23, 9}, {'T', "Διεύθυνση", 20, 44, 59, 9},
+        {'D', "Ημερ.Ανάληψης υπηρ.", 10, 3, 23, 10}, {'D', "Ημερ. Απόλυσης", 10, 44, 59, 10},
+        {'T', "Αρ. Μητρώου", 9, 3, 23, 11}, {'R', "Ώρες εργασίας", 4, 44, 70, 11},
+        {'T', "Κλάδος", 6, 3, 32, 13}, {'G', "Βαθμός", 2, 3, 33, 14},
+        {'S', "Μισθ. Κλιμάκιο (νέο)", 3, 3, 32, 15}, {'C', "Είδος Κρατήσεων ", 2, 3, 33, 16},
+        {'R', "#3", 6, 3, 29, 17}, {'S', "Αριθμός παιδιών", 2, 3, 33, 18}, {'R', "#7", 6, 3, 29, 19},
+        {'R', "Ανθυγιεινό", 6, 3, 29, 20}, {'R', "#5", 6, 3, 29, 21},
+        {'R', "Κίν. Επίτ. Στόχων %", 6, 3, 29, 22}, {'R', "Φόρος ", 6, 44, 69, 13},
+        {'W', "Κωδ. Πακέτου Κάλυψης ", 5, 44, 70, 14}, {'Y', "ΤΕΑΧ (Ν/Ο)", 1, 44, 72, 15},
+        {'R', "#20", 6, 44, 69, 16}, {'R', "Ταχ. Ταμιευτήριο", 6, 44, 69, 17},
+        {'R', "Παρακ. & Δανείων", 6, 44, 69, 18}, {'R', "Αχρεωστήτως καταβλ.", 6, 44, 69, 19},
+        {'H', "Ειδικές περιπτώσεις", 1, 44, 74, 20}, {'Y', "Αδεια Ανευ Αποδ.", 1, 44, 72, 21},
+        {'Y', "12μηνη μείωση εισφορών", 1, 44, 72, 22},
+    });
+}
+
+TEST(FieldTables, ServiceCardAndDifferencesScreen) {
+    ScriptedSession t;
+    ServiceRecord service;
+    ServiceCardForm s(t.session, service);
+    const auto names = loadPayItemCatalogue(t.session.options).names;
+    expectFields(s, names, {
+        {'T', "Τίτλος υπηρεσίας", 25, 3, 25, 6}, {'T', "Κωδικός ΕΑΠ", 9, 3, 25, 9},
+        {'T', "Πόλη", 15, 3, 25, 10}, {'T', "Δημ. Ταμείο", 15, 3, 25, 11},
+        {'T', "Ον/νυμο Εκκαθαριστή", 35, 3, 25, 12}, {'T', "Αρ. Λογ. Χρέωσης", 20, 3, 25, 13},
+        {'T', "Κωδικός Πελάτη", 7, 3, 25, 14}, {'T', "Αριθμός Σύμβασης", 4, 3, 25, 15},
+        {'F', "Ονομα Αρχείου", 10, 3, 25, 16},
+    });
+    Date start, end;
+    EmployeeRecord entitled, received;
+    DifferencesForm d(t.session, start, end, entitled, received, names);
+    expectFields(d, names, {
+        {'D', "Από", 10, 3, 9, 9}, {'D', "Μέχρι", 10, 22, 30, 9},
+        {'T', "Κλάδος", 6, 3, 33, 12}, {'G', "Βαθμός", 2, 3, 33, 13},
+        {'S', "Μισθ. Κλιμάκιο", 2, 3, 37, 14}, {'C', "Είδος Κρατήσεων ", 2, 3, 38, 15},
+        {'S', "Αριθμός παιδιών", 2, 3, 32, 16}, {'R', "#3", 7, 3, 32, 17}, {'R', "#5", 7, 3, 32, 18},
+        {'R', "#6", 7, 3, 32, 19}, {'R', "#7", 7, 3, 32, 20},
+        {'T', "Κλάδος", 6, 3, 58, 12}, {'G', "Βαθμός", 2, 3, 58, 13},
+        {'S', "Μισθ. Κλιμάκιο", 2, 3, 62, 14}, {'C', "Είδος Κρατήσεων ", 2, 3, 63, 15},
+        {'S', "Αριθμός παιδιών", 2, 3, 57, 16}, {'R', "#3", 7, 3, 57, 17}, {'R', "#5", 7, 3, 57, 18},
+        {'R', "#6", 7, 3, 57, 19}, {'R', "#7", 7, 3, 57, 20},
+    });
+}
+
+TEST(FieldTables, PayItemsScreen) {
+    ScriptedSession t;
+    PayAmounts items{};
+    const auto names = loadPayItemCatalogue(t.session.options).names;
+    PayItemsForm f(t.session, items, names);
+    ASSERT_EQ(f.fieldCount(), 38);
+    struct Place { int item, labelCol, dataCol, row; };
+    const Place places[] = {{0, 6, 30, 3}, {15, 6, 30, 18}, {16, 45, 69, 3}, {31, 45, 69, 18},
+                            {32, 45, 69, 20}, {33, 6, 30, 20}, {34, 6, 30, 21}, {35, 6, 30, 22},
+                            {36, 45, 69, 21}, {37, 45, 69, 22}, {7, 6, 30, 10}, {20, 45, 69, 7}};
+    for (const Place& p : places) {
+        Field& field = f.field(p.item);
+        EXPECT_EQ(kindOf(field), 'R') << p.item;
+        EXPECT_EQ(field.label(), names[std::size_t(p.item)]) << p.item;
+        EXPECT_EQ(field.width(), 7) << p.item;
+        EXPECT_EQ(field.labelCol(), p.labelCol) << p.item;
+        EXPECT_EQ(field.dataCol(), p.dataCol) << p.item;
+        EXPECT_EQ(field.row(), p.row) << p.item;
+    }
+}
+
 // ---- Movement tables ------------------------------------------------------------------
 
 struct Move { int from, key, to; };

@@ -80,7 +80,7 @@ void LineList::drawPage(bool numbered, bool withBar) {
 
 void LineList::redraw() { drawPage(false, true); }
 
-int LineList::chooseLine(std::string_view acceptedKeys) {
+void LineList::startPaging() {
     Ui& ui = session_.ui;
     ui.escapePressed = false;
     ui.hideCursor();
@@ -88,6 +88,11 @@ int LineList::chooseLine(std::string_view acceptedKeys) {
     ui.clearWindow();
     page_.count = count();
     page_.height = std::max(1, ui.windowHeight());
+}
+
+int LineList::chooseLine(std::string_view acceptedKeys) {
+    Ui& ui = session_.ui;
+    startPaging();
     page_.keepCurrentShown();
     drawPage(false, true);
     ui.showMessage(chooseHelp());
@@ -123,12 +128,7 @@ int LineList::chooseLine(std::string_view acceptedKeys) {
 void LineList::browse() {
     Ui& ui = session_.ui;
     if (count() == 0) return;
-    ui.escapePressed = false;
-    ui.hideCursor();
-    ui.useNormalColour();
-    ui.clearWindow();
-    page_.count = count();
-    page_.height = std::max(1, ui.windowHeight());
+    startPaging();
     page_.first = 1;
     drawPage(true, false);
     ui.showMessage(browseHelp());

@@ -45,6 +45,8 @@ public:
 
 protected:
     void drawPage(bool numbered, bool withBar);
+    // Clears the current window for a page of the list, cursor hidden.
+    void startPaging();
     std::string shownText(int index, bool numbered) const;
 
     Session& session_;

@@ -17,7 +17,6 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/headless_terminal.h"
-#include "registry/registry_state.h"
 #include "screen/ui.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
@@ -109,7 +108,6 @@ struct ScriptedSession {
         session.options.payrollMonth = 5;
         session.options.payrollYear = 2024;
         session.options.payrollYearText = "2024";
-        registryScreenState(session) = {};
     }
     // The current service n of the installation's table.
     void chooseService(int n) {

@@ -3,7 +3,6 @@
 #include "frame/session.h"
 #include "platform/cp737.h"
 #include "registry/line_list.h"
-#include "registry/registry_state.h"
 #include "screen/ui.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
@@ -72,7 +71,7 @@ std::optional<int> searchByName(Session& session, const PayrollFile& payroll) {
 
 std::optional<int> chooseCard(Session& session, const PayrollFile& payroll) {
     Ui& ui = session.ui;
-    int& current = registryScreenState(session).currentCardNumber;
+    int& current = session.currentCardNumber;
     const int n = payroll.cardCount();
     for (;;) {
         ui.escapePressed = false;
@@ -116,6 +115,14 @@ std::optional<int> chooseAndReadCard(Session& session, const PayrollFile& payrol
     return chosen;
 }
 
+bool askOnStatusLine(Ui& ui, int column, const std::string& question) {
+    ui.statusLineWindow(column);
+    ui.write(question);
+    const bool yes = ui.askYesNo();
+    ui.workWindow();
+    return yes;
+}
+
 std::string slotListLine(int slot, bool inUse) {
     std::string line = longText(slot, 3) + "   " + align(periodName(slot), 16, 'L');
     line[4] = inUse ? '*' : ' ';
@@ -125,7 +132,6 @@ std::string slotListLine(int slot, bool inUse) {
 std::optional<int> chooseSlot(Session& session, const PayrollFile& payroll, const RegistryFile& registry,
                               int& sequenceNumber, int& slot) {
     Ui& ui = session.ui;
-    RegistryScreenState& state = registryScreenState(session);
     const int last = std::min(payroll.cardCount(), registry.recordCount());
     int chosen = 0;
     do {
@@ -153,11 +159,11 @@ std::optional<int> chooseSlot(Session& session, const PayrollFile& payroll, cons
             for (int k = 1; k <= RegistryRecord::kSlotCount; ++k)
                 list.addLine(slotListLine(k, session.registry.isSlotInUse(k)));
             ui.openMessageBox(58, 5, 79, 22, 1);
-            list.setCurrentLine(state.slotListLine);
+            list.setCurrentLine(session.slotListLine);
             int line = list.chooseLine("\r");
             ui.workWindow();
             if (ui.escapePressed) return std::nullopt;
-            state.slotListLine = line;
+            session.slotListLine = line;
             chosen = line;
         }
     } while (chosen == 0);

@@ -1,5 +1,6 @@
 // Choosing an employee of the current service (by "α/α", "+", "-", "." or a
-// search on surname and first name) and a registry slot of that employee.
+// search on surname and first name) and a registry slot of that employee,
+// and the yes/no questions the operations ask about the chosen record.
 #pragma once
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@ namespace misthos {
 struct Session;
 class PayrollFile;
 class RegistryFile;
+class Ui;
 
 // The search test: the text split at its first blank; the surname begins
 // with the first word (or the word is empty, or the text is "ΟΛΑ") and the
@@ -22,8 +24,8 @@ bool matchesName(std::string_view search, std::string_view surname, std::string_
 // surname, first name, branch, grade, scale step and children.
 std::string searchListLine(int sequenceNumber, const EmployeeRecord& card);
 
-// chooseCard: the sequence number chosen (also kept as currentCardNumber of
-// registryScreenState, so "+", "-" and "." step from it), or nullopt after
+// chooseCard: the sequence number chosen (also kept as the session's
+// currentCardNumber, so "+", "-" and "." step from it), or nullopt after
 // Esc. The payroll file must be open.
 std::optional<int> chooseCard(Session& session, const PayrollFile& payroll);
 
@@ -38,6 +40,10 @@ std::optional<int> chooseAndReadCard(Session& session, const PayrollFile& payrol
 // and registry record buffers follow.
 std::optional<int> chooseSlot(Session& session, const PayrollFile& payroll, const RegistryFile& registry,
                               int& sequenceNumber, int& slot);
+
+// A question on the status line from `column`, answered with yes or no;
+// the work window is current again afterwards.
+bool askOnStatusLine(Ui& ui, int column, const std::string& question);
 
 // The slot list line of slot k: number in 3, "*" in the middle of three
 // blanks when the slot is in use, the slot name in 16.

@@ -7,6 +7,7 @@
 #include "registry/card_screens.h"
 #include "registry/field_values.h"
 #include "registry/line_list.h"
+#include "registry/selection.h"
 #include "screen/ui.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
@@ -45,9 +46,9 @@ bool chooseFromServiceList(Session& session) {
     return !escaped;
 }
 
-void askOnStatusLine(Ui& ui, int column, const std::string& question) {
+void promptOnStatusLine(Ui& ui, int column, const std::string& prompt) {
     ui.statusLineWindow(column);
-    ui.write(question);
+    ui.write(prompt);
 }
 
 std::string missingFileQuestion(const std::string& base, const std::string& tail) {
@@ -63,7 +64,7 @@ bool chooseService(Session& session) {
     do {
         ui.escapePressed = false;
         ui.helpChooseService(count);
-        askOnStatusLine(ui, 2, "Δώσε τον α/α της υπηρεσίας "_cp);
+        promptOnStatusLine(ui, 2, "Δώσε τον α/α της υπηρεσίας "_cp);
         int value = 0;
         char command = ui.inputBoundedNumber(3, value, 1, count);
         ui.workWindow();
@@ -92,14 +93,19 @@ void openServiceForCards(Session& session) {
         ui.escapePressed = true;
         return;
     }
-    const std::string& base = session.serviceChoice.currentFileBase;
-    if (!fileExists(payrollFileName(base))) {
-        askOnStatusLine(ui, 12, missingFileQuestion(base, " ΔΕΝ ΥΠΑΡΧΕΙ. Να ανοίξει; (N/O) "_cp));
-        if (ui.askYesNo()) createServiceFiles(base);
-        ui.statusLineClear();
-        ui.workWindow();
-    }
+    serviceFilesReady(session);
     session.serviceChoice.mustChooseService = false;
+}
+
+bool serviceFilesReady(Session& session) {
+    Ui& ui = session.ui;
+    const std::string& base = session.serviceChoice.currentFileBase;
+    if (fileExists(payrollFileName(base))) return true;
+    const bool create = askOnStatusLine(ui, 12, missingFileQuestion(base, " ΔΕΝ ΥΠΑΡΧΕΙ. Να ανοίξει; (N/O) "_cp));
+    if (create) createServiceFiles(base);
+    ui.statusLineClear();
+    ui.workWindow();
+    return create;
 }
 
 std::optional<PayrollFile> chooseExistingService(Session& session) {
@@ -107,8 +113,8 @@ std::optional<PayrollFile> chooseExistingService(Session& session) {
     if (!chooseService(session)) return std::nullopt;
     const std::string base = session.serviceChoice.currentFileBase;
     while (!fileExists(payrollFileName(base))) {
-        askOnStatusLine(ui, 12, missingFileQuestion(base, " ΔΕΝ ΥΠΑΡΧΕΙ. Να ξαναπροσπαθήσω;(Ν/Ο) "_cp));
-        bool retry = ui.askYesNo();
+        const bool retry =
+            askOnStatusLine(ui, 12, missingFileQuestion(base, " ΔΕΝ ΥΠΑΡΧΕΙ. Να ξαναπροσπαθήσω;(Ν/Ο) "_cp));
         ui.statusLineClear();
         ui.workWindow();
         if (!retry) return std::nullopt;
@@ -127,11 +133,22 @@ void changeService(Session& session) { openServiceForCards(session); }
 
 // ---- The service table maintenance ------------------------------------------------------
 
-namespace {
+// The maintenance moves currentService without currentFileBase. Afterwards
+// currentService names again the service whose files are current (the first
+// with that base), so headings and runs show the right title, or 1 as at
+// start when no service has them; the card and registry menus still ask for
+// the service before they open any file.
+void afterServiceMaintenance(Session& session) {
+    ServiceSelection& choice = session.serviceChoice;
+    const ServiceTable& table = session.serviceTable;
+    int matching = 0;
+    for (int n = 1; n <= table.serviceCount() && matching == 0; ++n)
+        if (serviceFileBase(table, n) == choice.currentFileBase) matching = n;
+    requestServiceChoice(session);
+    if (matching != 0) choice.currentService = matching;
+}
 
-// The maintenance moves currentService without currentFileBase; the card and
-// registry menus must ask for the service again before they open any file.
-void afterMaintenance(Session& session) { session.serviceChoice.mustChooseService = true; }
+namespace {
 
 // The chosen service copied to the card buffer and shown; false after Esc.
 bool chooseAndShowService(Session& session, ServiceCardForm& form) {
@@ -161,7 +178,7 @@ void newServiceCard(Session& session) {
         ui.beep();
         accepted = form.run();
     }
-    afterMaintenance(session);
+    afterServiceMaintenance(session);
     if (!accepted || ui.escapePressed) {
         ui.escapePressed = true;
         return;
@@ -173,7 +190,7 @@ void showServiceCard(Session& session) {
     Ui& ui = session.ui;
     ServiceCardForm form(session, session.service);
     bool shown = chooseAndShowService(session, form);
-    afterMaintenance(session);
+    afterServiceMaintenance(session);
     if (!shown) return;
     ui.pressAnyKey();
 }
@@ -182,14 +199,14 @@ void correctServiceCard(Session& session) {
     Ui& ui = session.ui;
     ServiceCardForm form(session, session.service);
     if (!chooseService(session)) {
-        afterMaintenance(session);
+        afterServiceMaintenance(session);
         return;
     }
     const int number = session.currentService();
     session.service = session.serviceTable.service(number);
     form.setServiceNumber(number);
     bool accepted = form.run();
-    afterMaintenance(session);
+    afterServiceMaintenance(session);
     if (!accepted || ui.escapePressed) {
         ui.escapePressed = true;
         return;
@@ -203,7 +220,7 @@ void deleteServiceCard(Session& session) {
     Ui& ui = session.ui;
     ServiceCardForm form(session, session.service);
     bool shown = chooseAndShowService(session, form);
-    afterMaintenance(session);
+    afterServiceMaintenance(session);
     if (!shown) return;
     ui.showMessage("Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
     ui.setWindow(1, 25, 80, 25, ui.colours().normal);

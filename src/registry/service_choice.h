@@ -22,6 +22,11 @@ bool chooseService(Session& session);
 // Esc in the choice leaves ui.escapePressed set; otherwise mustChooseService
 // is cleared.
 
+// The current service's payroll file, or the question whether to create it
+// with its registry file: false when it is missing and the user said no (the
+// operation that needs the files then ends instead of the program).
+bool serviceFilesReady(Session& session);
+
 // chooseExistingService: chooseService once; while the payroll file is
 // missing asks to look again. Returns the payroll file, open, or nullopt
 // after Esc or "no" (ui.escapePressed tells them apart).
@@ -30,6 +35,12 @@ std::optional<PayrollFile> chooseExistingService(Session& session);
 // requestServiceChoice: the next card or registry operation asks for a
 // service first (mustChooseService, currentService := 1).
 void requestServiceChoice(Session& session);
+
+// After the service table maintenance (each item calls it; the maintenance
+// menu should call it too when it is left, since it moves currentService to
+// 1 on entry): currentService names the service whose files are current again
+// (the first with currentFileBase, else 1), and mustChooseService is set.
+void afterServiceMaintenance(Session& session);
 
 // The service table maintenance items leave mustChooseService set, because
 // they move currentService without currentFileBase: the next card or

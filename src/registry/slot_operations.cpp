@@ -5,6 +5,7 @@
 #include "platform/cp737.h"
 #include "registry/card_screens.h"
 #include "registry/selection.h"
+#include "registry/service_choice.h"
 #include "screen/ui.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
@@ -36,11 +37,6 @@ void loadSlotScreen(Session& session, SlotScreen& screen, int slot) {
     screen.form = std::make_unique<PayItemsForm>(session, screen.items, slotItemNames(session, slot));
     screen.form->setRunKind(runKind);
     screen.form->setHeading(employeeFullName(session.card.surname, session.card.firstName), periodName(slot));
-}
-
-void askOnStatusLine(Ui& ui, int column, const std::string& question) {
-    ui.statusLineWindow(column);
-    ui.write(question);
 }
 
 // The work on the slots of one employee; returns to the card choice when it
@@ -76,10 +72,7 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
                 continue;
             }
             case SlotWork::Sum: {
-                askOnStatusLine(ui, 21, "Θα αθροίσεις σε  ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
-                bool yes = ui.askYesNo();
-                ui.workWindow();
-                if (yes) {
+                if (askOnStatusLine(ui, 21, "Θα αθροίσεις σε  ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) {
                     screen.items.fill(0);
                     if (screen.form->run() && !ui.escapePressed)
                         addToRegistrySlot(registry, position, slot, screen.items, runKindOfSlot(slot));
@@ -90,10 +83,7 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
             case SlotWork::Delete: {
                 if (session.registry.isSlotInUse(slot)) {
                     ui.helpEscOnly();
-                    askOnStatusLine(ui, 21, "Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
-                    bool yes = ui.askYesNo();
-                    ui.workWindow();
-                    if (yes) {
+                    if (askOnStatusLine(ui, 21, "Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) {
                         session.registry.slot(slot).clear();
                         registry.write(position, session.registry);
                     }
@@ -108,6 +98,7 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
 
 void runSlotOperation(Session& session, SlotWork work) {
     Ui& ui = session.ui;
+    if (!serviceFilesReady(session)) return;
     const std::string base = session.currentFileBase();
     PayrollFile payroll = PayrollFile::open(base);
     RegistryFile registry = RegistryFile::openFor(base, payroll.cardCount());
@@ -135,8 +126,7 @@ void deleteRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::
 bool ScreenOverwriteQuestion::confirm() {
     Ui& ui = session_.ui;
     const WindowState saved = ui.saveWindowState();
-    askOnStatusLine(ui, 5, "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;"_cp);
-    bool yes = ui.askYesNo();
+    const bool yes = askOnStatusLine(ui, 5, "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;"_cp);
     ui.restoreWindowState(saved);
     return yes;
 }

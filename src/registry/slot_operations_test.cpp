@@ -173,6 +173,36 @@ TEST_F(ServicesFixture, OpenForCardsCreatesMissingFilesOnYes) {
     EXPECT_TRUE(fileExists(registryFileName("NEWFILES")));
 }
 
+// The maintenance moves currentService (a new record takes the next number,
+// a deletion shifts the table); afterwards it names again the service whose
+// files are current, so the bar and the runs show its title.
+TEST_F(ServicesFixture, MaintenanceGivesBackTheServiceOfTheCurrentFiles) {
+    struct Case { const char* name; const char* keys; void (*item)(Session&); int service; const char* base; };
+    std::string newKeys = "Γ<Enter>";
+    for (int i = 0; i < 7; ++i) newKeys += "<Enter>";
+    newKeys += "SCHOOLC<Enter><End>";
+    const Case cases[] = {
+        {"new", newKeys.c_str(), newServiceCard, 2, "SCHOOLB"},
+        {"show", "3<Enter>x", showServiceCard, 3, "SCHOOLC"},
+        {"correct", "1<Enter><End>", correctServiceCard, 1, "SCHOOLA"},
+        {"correct, Esc", "2<Enter><Esc>", correctServiceCard, 2, "SCHOOLB"},
+        {"delete, no", "3<Enter>O", deleteServiceCard, 3, "SCHOOLC"},
+        // The deleted service's files are current: none names them any more.
+        {"delete", "1<Enter>N", deleteServiceCard, 1, "SCHOOLA"},
+    };
+    t.chooseService(2);
+    for (const Case& c : cases) {
+        t.session.serviceChoice.currentService = 1;  // as the maintenance menu starts
+        t.ui.escapePressed = false;
+        EXPECT_TRUE(t.run(c.keys, c.item)) << c.name;
+        EXPECT_EQ(t.session.currentService(), c.service) << c.name;
+        EXPECT_EQ(t.session.currentFileBase(), c.base) << c.name;
+        EXPECT_TRUE(t.session.serviceChoice.mustChooseService) << c.name;
+    }
+    // The new record took the next number while its card was open.
+    EXPECT_EQ(loadServiceTable().service(2).fileName.substr(0, 7), "SCHOOLC");
+}
+
 TEST_F(ServicesFixture, NewServiceRefusesAPathAsItsFileName) {
     std::string keys = "Σχολείο Γ<Enter>";
     for (int i = 0; i < 7; ++i) keys += "<Enter>";
