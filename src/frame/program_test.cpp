@@ -195,6 +195,8 @@ TEST_F(ProgramTest, EveryPullDownAtItsGeometry) {
     const Case cases[] = {
         {"<Home><Enter>1<Enter>", payrollRecordsMenu(), " Νέα εγγραφή", true},
         {"<Enter>", statementsModeMenu(), " Αναλύσεις", true},
+        // " Αναλύσεις", its options left with " Συνέχεια..": the kinds of run.
+        {"<Enter><Enter><Enter>", runKindsMenu(), " Κανονική Μισθοδοσία ", true},
         {"<Right><Enter>", payrollPrintoutsMenu(), " Καταστάσεις", true},
         {"<Right><Right><Enter>", payrollUtilitiesMenu(), " Αρχείο υπηρεσιών", true},
         {"<Right><Right><Enter><Enter>", serviceCardsMenu(), " Νέα εγγραφή", true},
@@ -214,8 +216,13 @@ TEST_F(ProgramTest, EveryPullDownAtItsGeometry) {
         const char* bottomRight = m.style == FrameStyle::Double ? "╝" : "┘";
         EXPECT_EQ(glyphs(s, m.x - 1, m.y - 1, 1), corner) << c.firstItem;
         EXPECT_EQ(glyphs(s, m.x + m.w + 1, m.y + m.h, 1), bottomRight) << c.firstItem;
-        std::string first = utf8ToCp737(c.firstItem);
-        EXPECT_EQ(glyphs(s, m.x, m.y, static_cast<int>(first.size())), c.firstItem);
+        EXPECT_EQ(m.items[0].label, std::string(c.firstItem));
+        // Every item on its row from column x, as the table has it.
+        for (std::size_t i = 0; i < m.items.size(); ++i) {
+            std::string label = utf8ToCp737(m.items[i].label);
+            EXPECT_EQ(glyphs(s, m.x, m.y + static_cast<int>(i), static_cast<int>(label.size())), m.items[i].label)
+                << c.firstItem;
+        }
         // Some item is highlighted over exactly the highlight width.
         bool found = false;
         for (int row = m.y; row < m.y + m.h; ++row) found = found || highlighted(s, m.x, row, m.highlightWidth);
@@ -299,6 +306,25 @@ TEST_F(ProgramTest, TheDialogChangesTheDataDirectoryAndReloadsTheServices) {
     EXPECT_NE(screens()[0].rowText(19).find("\\danapl"), std::string::npos) << screens()[0].rowText(19);
     EXPECT_NE(screens()[1].rowText(19).find("\\danapl"), std::string::npos) << screens()[1].rowText(19);
     EXPECT_EQ(glyphs(screens()[2], 2, 2, 18), "ΓΡΑΦΕΙΟ ΔΙΟΙΚΗΣΗΣ═");
+}
+
+TEST_F(ProgramTest, TheCategoryTwiceComesBackAndEscInThePathEndsTheDialog) {
+    fs::create_directories(root_ / "danapl");
+    writeServices(root_ / "danapl" / "sxoleia.dat", {"ΓΡΑΦΕΙΟ ΔΙΟΙΚΗΣΗΣ"});
+    ProgramEnding ending = run(
+        "<Home><Enter>1<Enter><Esc>"            // a service chosen for the cards
+        "<Esc><Enter><Enter><Snap>"             // the category there and back
+        "<Down><Enter>..\\danapl<Esc><Snap>"    // Esc in the path ends the dialog
+        "<Home><Enter><Snap>");                 // the cards ask for a service again
+    EXPECT_EQ(ending.code, 255);
+    ASSERT_EQ(screens().size(), 3u);
+    EXPECT_EQ(glyphs(screens()[0], 19, 18, 26), " Εξοδος    : Εκπαιδευτικοί");
+    EXPECT_NE(screens()[0].rowText(19).find("\\anapl "), std::string::npos) << screens()[0].rowText(19);
+    // Esc drops what was typed: the empty path keeps the directory, whose
+    // services come back.
+    EXPECT_EQ(glyphs(screens()[1], 2, 2, 23), "1ο ΔΗΜ. ΣΧΟΛΕΙΟ ΑΡΓΟΥΣ═");
+    EXPECT_EQ(screens()[1].rowText(17).find("Παράμετροι"), std::string::npos) << "the dialog is closed";
+    EXPECT_NE(screens()[2].rowText(24).find("υπηρεσίας"), std::string::npos) << screens()[2].rowText(24);
 }
 
 TEST_F(ProgramTest, AMissingServiceTableAfterTheDialogEndsWithFileNotFound) {

@@ -121,7 +121,29 @@ void CursesTerminal::end() {
     if (reset != nullptr && reset != reinterpret_cast<char*>(-1)) putp(reset);
     curs_set(1);
     if (!isendwin()) endwin();
+    leaveLastScreenVisible();
     std::fflush(stdout);
+}
+
+// Leaving the alternate screen takes the program's last screen away with it:
+// the closing box of the exit handler would flash by unseen. Its rows above
+// the cursor are written again as plain text, so the message stays above the
+// shell prompt as it does on the PC.
+void CursesTerminal::leaveLastScreenVisible() {
+    if (!drawnValid_ || tooSmall_) return;
+    const char* alternateScreen = tigetstr(const_cast<char*>("smcup"));
+    if (alternateScreen == nullptr || alternateScreen == reinterpret_cast<char*>(-1)) return;
+    std::string text;
+    std::size_t kept = 0;  // the length of text up to the last row that is not blank
+    for (int row = 1; row < wanted_.cursorRow; ++row) {
+        std::string line = wanted_.rowText(row);
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line;
+        text += '\n';
+        if (!line.empty()) kept = text.size();
+    }
+    text.resize(kept);
+    std::fputs(text.c_str(), stdout);
 }
 
 void CursesTerminal::setUpColours() {

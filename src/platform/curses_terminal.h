@@ -49,6 +49,7 @@ private:
     void drawRow(int row);
     void drawAll();
     void placeCursor();
+    void leaveLastScreenVisible();
     int colourPairOf(unsigned attr) const;
     unsigned attributesOf(unsigned attr) const;
 

@@ -61,7 +61,8 @@ public:
     // monochrome column.
     virtual bool isMonochrome() const { return false; }
     // Gives the terminal back (restores the tty); harmless when called twice.
-    // Later calls of show do nothing.
+    // The last screen shown (the closing message) stays visible above the
+    // cursor. Later calls of show do nothing.
     virtual void end() {}
 };
 

@@ -7,6 +7,8 @@
 
 #include "platform/config.h"
 #include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
 #include "print/output.h"
 
 namespace misthos {
@@ -170,6 +172,32 @@ TEST_F(PrinterFiles, APipeCommandIsAlwaysReady) {
     out.writeLine("line");
     out.close();
     EXPECT_EQ(readAll(sink), "line\r\n");
+}
+
+// A print file holds the bytes the printer would get, control strings
+// included; without PRINTS the run ends with "path not found".
+TEST_F(PrinterFiles, APrintFileHoldsThePrinterBytes) {
+    fs::create_directories(dir_ / "prints");
+    setStartDirectory(dir_);
+    TextOutput out = openPrintFile("PRINTS\\SCHOOL1.mis", buildPrinterControl(3));
+    EXPECT_EQ(out.destination(), Destination::File);
+    sendPrinterInit(out);
+    out.control(PrinterSlot::condensedPitch);
+    out.writeLine("ΚΑΤΑΣΤΑΣΗ"_cp);
+    endPage(out);
+    out.close();
+    const PrinterControl hp2 = buildPrinterControl(3);
+    EXPECT_EQ(readAll(dir_ / "prints" / "SCHOOL1.mis"), hp2.largeOff() + hp2.underlineOff() + hp2.boldOff() +
+                                                            hp2.condensedPitch() + "ΚΑΤΑΣΤΑΣΗ"_cp + "\r\n\f");
+    fs::remove_all(dir_ / "prints");
+    try {
+        openPrintFile("PRINTS\\SCHOOL1.mis", hp2);
+        ADD_FAILURE() << "a missing PRINTS directory must end the run";
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.code, 3);
+        EXPECT_TRUE(stop.ioError);
+    }
+    returnToStartDirectory();
 }
 
 struct RecordingScreen : ScreenTextSink {

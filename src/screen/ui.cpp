@@ -493,6 +493,44 @@ void Ui::pressAnyKey() {
 
 // ---- Line editor ----------------------------------------------------------------------------
 
+namespace {
+
+// What one key did to the line being edited.
+enum class EditStep { None, Inserted, Deleted, Moved, Refused, Enter, Esc };
+
+// Applies one key to the text and to pos, the number of characters before
+// the cursor. The editor is always in insert mode; a character outside the
+// set, a full field and a key without a meaning are refused (the beep).
+EditStep applyEditingKey(std::string& text, std::size_t& pos, int key, const CharSet& allowed,
+                         std::size_t maxLength) {
+    if (key >= 0 && key < 256 && allowed.test(static_cast<std::size_t>(key))) {
+        if (text.size() >= maxLength) return EditStep::Refused;
+        text.insert(pos++, 1, static_cast<char>(key));
+        return EditStep::Inserted;
+    }
+    switch (key) {
+        case key::Backspace:
+            if (pos == 0) return EditStep::None;
+            text.erase(--pos, 1);
+            return EditStep::Deleted;
+        case key::Del:
+            if (pos >= text.size()) return EditStep::None;
+            text.erase(pos, 1);
+            return EditStep::Deleted;
+        case key::Left:
+            if (pos > 0) --pos;
+            return EditStep::Moved;
+        case key::Right:
+            if (pos < text.size()) ++pos;
+            return EditStep::Moved;
+        case key::Enter: return EditStep::Enter;
+        case key::Esc: return EditStep::Esc;
+        default: return EditStep::Refused;
+    }
+}
+
+}  // namespace
+
 void Ui::editField(FieldEditor& editor) {
     escapePressed = false;
     const int x0 = screen_.cursorColumn;
@@ -500,59 +538,28 @@ void Ui::editField(FieldEditor& editor) {
     const std::size_t maxLength = static_cast<std::size_t>(std::clamp(editor.maxLength, 1, 80));
     std::string text = editor.text;
     std::size_t pos = text.size();
-    auto placeCursor = [&] { screen_.cursorColumn = clampColumn(x0 + static_cast<int>(pos)); };
     putText(x0, y0, text, currentAttr_);
-    placeCursor();
-    for (;;) {
+    for (bool finished = false; !finished;) {
+        screen_.cursorColumn = clampColumn(x0 + static_cast<int>(pos));
         int key = readKey();
         editor.lastKey = key;
-        if (key < 256 && editor.allowedChars.test(static_cast<std::size_t>(key))) {
-            if (text.size() >= maxLength) {
-                beep();
-            } else {
-                text.insert(pos, 1, static_cast<char>(key));
-                putText(x0, y0, text, currentAttr_);
-                ++pos;
-                placeCursor();
-            }
-            continue;
-        }
-        bool finished = false;
-        switch (key) {
-            case key::Backspace:
-                if (!text.empty() && pos > 0) {
-                    text.erase(pos - 1, 1);
-                    putText(x0, y0, text + editor.fillChar, currentAttr_);
-                    --pos;
-                    placeCursor();
-                }
-                break;
-            case key::Del:
-                if (!text.empty() && pos < text.size()) {
-                    text.erase(pos, 1);
-                    putText(x0, y0, text + editor.fillChar, currentAttr_);
-                }
-                break;
-            case key::Left:
-                if (pos > 0) --pos;
-                placeCursor();
-                break;
-            case key::Right:
-                if (pos < text.size()) ++pos;
-                placeCursor();
-                break;
-            case key::Enter:
+        switch (applyEditingKey(text, pos, key, editor.allowedChars, maxLength)) {
+            case EditStep::Inserted: putText(x0, y0, text, currentAttr_); break;
+            // The fill character erases the cell the text has left.
+            case EditStep::Deleted: putText(x0, y0, text + editor.fillChar, currentAttr_); break;
+            case EditStep::Refused: beep(); break;
+            case EditStep::Enter:
                 editor.text = text;
                 editor.wasEmpty = text.empty();
                 finished = true;
                 break;
-            case key::Esc:
+            case EditStep::Esc:
                 escapePressed = true;
                 finished = true;
                 break;
-            default: beep();
+            case EditStep::None:
+            case EditStep::Moved: break;
         }
-        if (finished) break;
     }
     // Blank the rest of the field after what is shown.
     int end = x0 + static_cast<int>(text.size());

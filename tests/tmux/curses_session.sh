@@ -3,7 +3,8 @@
 #  1. start, open the end-of-work pull-down, end with " Τέλος ": exit code 0;
 #  2. start, open a pull-down, Ctrl+C: exit code 255 and "Λάθος" on stderr.
 # Each time the terminal must be given back: canonical mode and echo on
-# again, and the program's screen gone.
+# again, the program's bar gone, and its closing message left above the
+# shell prompt.
 # Usage: curses_session.sh /path/to/misthos
 set -euo pipefail
 binary=$(realpath "$1")
@@ -82,6 +83,7 @@ keys End Enter
 wait_for "Μητρώο"
 keys Down Enter
 expect_ending 0
+wait_for "║ Ευχαριστούμε για τη συνεργασία ║"
 [ ! -s "$run/stderr" ] || fail "unexpected output on stderr: $(cat "$run/stderr")"
 
 # 2. Ctrl+C inside a pull-down ends as Ctrl+Break.
@@ -90,6 +92,7 @@ keys Right Enter
 wait_for "Αρχείο Καταστάσεων"
 keys C-c
 expect_ending 255
+wait_for "║ Λάθος ║"
 grep -qF "Λάθος" "$run/stderr" || fail "no message on stderr"
 
 echo "ok: curses sessions ended (0, 255) and the terminal was restored"
