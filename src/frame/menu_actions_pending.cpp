@@ -25,8 +25,6 @@ void printListsByCriterion(Session&) {}
 void printFundLists(Session&) {}
 // " Αποδείξεις"
 void printReceipts(Session&) {}
-// " Αρχείο Καταστάσεων"
-void browsePrintFiles(Session&) {}
 
 // ---- Payroll main menu, entry 4 "Βοηθητικά προγράμματα" ---------------------------
 
@@ -44,8 +42,6 @@ void printRegistry(Session&) {}
 void printYearCertificates(Session&) {}
 // " Βεβαιώσεις Αποδ. Μήνα "
 void printMonthCertificates(Session&) {}
-// " Αγροτική Τράπεζα      "
-void writeAgroticBankFile(Session&) {}
 // " Στατιστικά            "
 void printStatistics(Session&) {}
 

@@ -1,0 +1,327 @@
+// The bank command of the print-file browser (the bank menu, each bank's
+// dialog, the file and its summary) and the Αγροτική file written straight
+// from the registry (registry printouts " Αγροτική Τράπεζα      ").
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "exports/bank_files.h"
+#include "exports/deposit_list.h"
+#include "frame/main_bar.h"
+#include "frame/menu_actions.h"
+#include "frame/session.h"
+#include "platform/clock.h"
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "registry/print_browser.h"
+#include "registry/selection.h"
+#include "registry/service_choice.h"
+#include "store/data_files.h"
+#include "store/registry_file.h"
+#include "util/amounts.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+
+namespace {
+
+// ---- The numbered-line dialogs ---------------------------------------------------
+
+// One line of a dialog: its label, the value's text and how it is edited at
+// the cursor (an empty entry or Esc keeps the value).
+struct DialogField {
+    std::string label;
+    std::function<std::string()> show;
+    std::function<void(Ui&)> edit;
+};
+
+std::string debitDateText(Date d) { return formatDate(d) + " (" + trimLeft(trimRight(weekdayName(weekday(d)))) + ")"; }
+
+DialogField dateField(Date& date) {
+    return {" Ημερομηνία Χρέωσης  :  "_cp, [&date] { return debitDateText(date); },
+            [&date](Ui& ui) { ui.inputDate(date); }};
+}
+DialogField numberField(std::string label, int& value, int digits) {
+    return {std::move(label), [&value] { return std::to_string(value); },
+            [&value, digits](Ui& ui) {
+                std::uint16_t typed = ui.inputWord(digits);
+                if (!ui.escapePressed && !ui.lastEntryWasEmpty()) value = typed;
+            }};
+}
+DialogField textField(std::string label, std::string& value, int length, bool path = false) {
+    return {std::move(label), [&value] { return value; },
+            [&value, length, path](Ui& ui) {
+                std::string typed = path ? ui.inputPath(length) : ui.inputText(length);
+                if (!ui.escapePressed && !ui.lastEntryWasEmpty()) value = typed;
+            }};
+}
+DialogField chargeField(double& value) {
+    return {" Ποσό κράτησης       :  "_cp, [&value] { return amountText(value, 0, 2); },
+            [&value](Ui& ui) {
+                double typed = ui.inputRealOrDefault(6, value);
+                if (!ui.escapePressed) value = typed;
+            }};
+}
+
+// Shows the fields on numbered lines and " Συνέχεια.." last; Enter on a
+// line (or its number) edits it, the last line accepts. False after Esc.
+// `accept` may refuse the values (it then beeps and the dialog goes on).
+bool runDialog(Ui& ui, const std::vector<DialogField>& fields, const std::function<bool()>& accept = {}) {
+    const int count = static_cast<int>(fields.size()) + 1;
+    ui.messageLineClear();
+    ui.workWindow();
+    SavedWindow window = ui.openSavedWindow(8, 9, 64, count, FrameStyle::Double, {});
+    int selection = count;
+    std::string keys = "\r\x1b";
+    for (int i = 1; i <= count; ++i) keys += static_cast<char>('0' + i);
+    bool accepted = false;
+    for (;;) {
+        ui.useNormalColour();
+        ui.clearWindow();
+        for (int i = 0; i < count - 1; ++i)
+            ui.writeAtCurrent(1, i + 1, std::to_string(i + 1) + "." + fields[i].label + fields[i].show());
+        ui.writeAtCurrent(1, count, std::to_string(count) + "." + " Συνέχεια.."_cp);
+        ChoiceLayout layout;
+        layout.originColumn = window.x1 + 1;
+        layout.originRow = window.y1 + 1;
+        layout.barWidth = 26;
+        layout.itemCount = count;
+        layout.endKeys = keys;
+        int key = ui.choose(layout, selection);
+        if (key == key::Esc) break;
+        if (key != '\r') selection = key - '0';
+        if (selection == count) {
+            if (!accept || accept()) {
+                accepted = true;
+                break;
+            }
+            ui.beep();
+            continue;
+        }
+        const DialogField& f = fields[static_cast<std::size_t>(selection - 1)];
+        int column = 3 + static_cast<int>(f.label.size());
+        ui.gotoXY(column, selection);
+        ui.clearToEndOfLine();
+        f.edit(ui);
+        ui.escapePressed = false;
+    }
+    ui.closeSavedWindow(window);
+    ui.escapePressed = !accepted;
+    return accepted;
+}
+
+// ---- Writing and the closing summary -----------------------------------------------
+
+void writeBankFile(std::string_view dosName, const std::string& bytes) {
+    OutputStream out = openTextFileForWriting(dosName);
+    out.write(bytes);
+    out.close();
+}
+
+void showBankSummary(Ui& ui, const BankTotals& totals, bool withCharges) {
+    SavedWindow window = ui.openSavedWindow(20, 10, 40, withCharges ? 3 : 2, FrameStyle::Double, {});
+    ui.writeAtCurrent(1, 1, " Ατομα : "_cp + std::to_string(totals.count));
+    ui.writeAtCurrent(1, 2, " Συνολικό Ποσό : "_cp + amountText(totals.deposits, 0, 2));
+    if (withCharges) ui.writeAtCurrent(1, 3, " Κρατήσεις : "_cp + amountText(totals.charges, 0, 2));
+    ui.pressAnyKey();
+    ui.closeSavedWindow(window);
+    ui.messageLineClear();
+    ui.escapePressed = false;
+}
+
+const ServiceRecord& currentServiceRecord(Session& session) {
+    static const ServiceRecord none;
+    int n = session.currentService();
+    if (n < 1 || n > session.serviceTable.serviceCount()) return none;
+    return session.serviceTable.service(n);
+}
+
+// ---- The four banks ---------------------------------------------------------------
+
+void eurobank(Session& session, BrowserSettings& settings, const DepositList& list) {
+    EurobankOptions o;
+    o.debitDate = settings.debitDate;
+    o.description = depositListTitle(list).substr(0, 30);
+    if (!runDialog(session.ui, {numberField(" Α/Α Μισθοδοσίας     :  "_cp, o.payrollNumber, 5), dateField(o.debitDate),
+                                textField(" Αιτιολόγηση         :  "_cp, o.description, 30), chargeField(o.charge)}))
+        return;
+    settings.debitDate = o.debitDate;
+    BankFile file = eurobankFile(list, currentServiceRecord(session), session.settings, o);
+    writeBankFile(redirectToEuroDirectory(eurobankFileName(o.payrollNumber)), file.bytes);
+    showBankSummary(session.ui, file.totals, true);
+}
+
+void piraeus(Session& session, BrowserSettings& settings, const DepositList& list, std::string_view listDosName) {
+    PiraeusOptions o;
+    o.debitDate = settings.debitDate;
+    o.description = upperText(depositListTitle(list)).substr(0, 16);
+    o.fileName = std::string(listDosName.substr(0, std::min<std::size_t>(8, listDosName.size())));
+    // A name that would leave the working directory is refused.
+    auto plainName = [&o] { return isPlainBaseName(o.fileName) && o.fileName.find('.') == std::string::npos; };
+    if (!plainName()) o.fileName = session.currentFileBase().substr(0, 8);
+    if (!runDialog(session.ui,
+                   {dateField(o.debitDate), textField(" Περιγραφή           :  "_cp, o.description, 16),
+                    chargeField(o.charge), textField(" Ονομα Αρχείου       :  "_cp, o.fileName, 8, true),
+                    numberField(" Α/Α Δισκέτας        :  "_cp, o.disketteNumber, 2)},
+                   plainName))
+        return;
+    settings.debitDate = o.debitDate;
+    BankFile file = piraeusFile(list, session.settings, o);
+    writeBankFile(o.fileName + ".pir", file.bytes);
+    showBankSummary(session.ui, file.totals, true);
+}
+
+void alpha(Session& session, BrowserSettings& settings, const DepositList& list) {
+    AlphaOptions o;
+    o.debitDate = settings.debitDate;
+    if (!runDialog(session.ui, {numberField(" Α/Α Δισκέτας        :  "_cp, o.disketteNumber, 3), dateField(o.debitDate),
+                                textField(" Αιτιολόγηση         :  "_cp, o.description, 20), chargeField(o.charge)}))
+        return;
+    settings.debitDate = o.debitDate;
+    BankFile file = alphaFile(list, session.settings, o);
+    writeBankFile(redirectToEuroDirectory(kAlphaFileName), file.bytes);
+    showBankSummary(session.ui, file.totals, true);
+}
+
+// The Αγροτική dialog: debit date and where the file goes.
+bool agroticDialog(Session& session, Date& debitDate, std::string& path) {
+    return runDialog(session.ui, {dateField(debitDate), textField(" Θέση Αρχείου        :  "_cp, path, 16, true)},
+                     [&path] { return !path.empty(); });
+}
+
+Date agroticDefaultDate(const Session& session) {
+    return defaultAgroticDebitDate(systemDate().day, session.options.payrollMonth, session.options.payrollYear);
+}
+
+void agrotic(Session& session, const DepositList& list) {
+    Date debitDate = agroticDefaultDate(session);
+    std::string path = redirectToEuroDirectory(kAgroticFileName);
+    if (!agroticDialog(session, debitDate, path)) return;
+    BankFile file = agroticFile(list, currentServiceRecord(session), debitDate, systemDate());
+    writeBankFile(path, file.bytes);
+    showBankSummary(session.ui, file.totals, false);
+}
+
+}  // namespace
+
+void bankPaymentFile(Session& session, BrowserSettings& settings, std::string_view listDosName) {
+    Ui& ui = session.ui;
+    DepositList list = parseDepositList(readTextLines(listDosName));
+    ui.workWindow();
+    SavedWindow menu = ui.openSavedWindow(34, 10, 12, 4, FrameStyle::Double, {});
+    ui.writeAtCurrent(1, 1, " EuroBank  ");
+    ui.writeAtCurrent(1, 2, " Πειραιώς "_cp);
+    ui.writeAtCurrent(1, 3, " Alpha Bank");
+    ui.writeAtCurrent(1, 4, " Αγροτική "_cp);
+    int line = 1;
+    int key = ui.choosePullDown(12, line);
+    ui.closeSavedWindow(menu);
+    if (key == key::Esc) return;
+    switch (line) {
+        case 1: eurobank(session, settings, list); break;
+        case 2: piraeus(session, settings, list, listDosName); break;
+        case 3: alpha(session, settings, list); break;
+        default: agrotic(session, list); break;
+    }
+    ui.escapePressed = false;
+}
+
+// ---- The Αγροτική file from the registry ------------------------------------------------
+
+namespace {
+
+// One paid employee: the detail record to the file and the line to the
+// control listing.
+struct AgroticFromRegistry {
+    Session& session;
+    AgroticCodes codes;
+    Date debitDate;
+    OutputStream& file;
+    TextOutput& listing;
+    int count = 0;
+    double total = 0;
+
+    void pay(const EmployeeRecord& card, const RegistryRecord& record, int period) {
+        if (!record.isSlotInUse(period)) return;
+        session.payItems = record.slot(period).amounts;
+        double payable = session.payItems[36];
+        file.write(agroticDetail(codes, card.bankAccount, payable, card.surname, card.firstName, card.fatherName,
+                                 debitDate));
+        listing.writeLine(align(card.bankAccount, 13, 'L') + align(employeeFullName(card.surname, card.firstName), 30, 'L') +
+                          amountText(payable, 11, 2));
+        ++count;
+        total += payable;
+    }
+};
+
+std::string ddmmyyyy(Date d) { return fixedDigits(d.day, 2) + fixedDigits(d.month, 2) + fixedDigits(d.year, 4); }
+
+// The period of "Ορισμένων": 1..25, or nullopt after Esc.
+std::optional<int> askPeriod(Ui& ui) {
+    for (;;) {
+        ui.statusLineWindow(6);
+        ui.write("Αριθμός Εγγραφής  (1 - 25)  "_cp);
+        int value = 0;
+        char command = ui.inputBoundedNumber(3, value, 1, RegistryRecord::kSlotCount);
+        ui.workWindow();
+        if (ui.escapePressed) return std::nullopt;
+        if (command == ' ' && !ui.lastEntryWasEmpty()) return value;
+    }
+}
+
+}  // namespace
+
+void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& dialogs) {
+    Ui& ui = session.ui;
+    session.outputDestination = 2;
+    session.options.statementScope = 1;
+    session.options.verticalBars = false;
+    dialogs.printoutOptions(session);
+    if (ui.escapePressed) return;
+    drawMainBar(session);
+    std::optional<PayrollFile> payroll = chooseExistingService(session);
+    if (!payroll) return;
+    Date debitDate = agroticDefaultDate(session);
+    std::string path = redirectToEuroDirectory(kAgroticFileName);
+    if (!agroticDialog(session, debitDate, path)) return;
+    const bool allEmployees = session.options.statementScope == 1;
+    if (allEmployees) {
+        dialogs.month(session);
+        if (ui.escapePressed) return;
+    }
+    RegistryFile registry = RegistryFile::openFor(session.currentFileBase(), payroll->cardCount());
+    ui.workWindow();
+    ui.useNormalColour();
+    ui.clearWindow();
+    TextOutput listing = session.outputDestination == 1
+                             ? openPrinter(printerPort(session.options), session.printer, session.printerWait,
+                                           ui.escapePressed)
+                             : openScreenOutput(session.screenSink, session.printer);
+    if (ui.escapePressed) return;
+    OutputStream file = openTextFileForWriting(path);
+    AgroticFromRegistry writer{session, agroticCodes(currentServiceRecord(session)), debitDate, file, listing};
+    const Date today = systemDate();
+    if (allEmployees) {
+        const int period = session.options.payrollMonth;
+        file.write(agroticHeader(writer.codes, today));
+        std::vector<EmployeeRecord> cards = payroll->readAllCards();
+        std::vector<RegistryRecord> records = registry.readAll();
+        for (std::size_t i = 0; i < cards.size() && i < records.size(); ++i) writer.pay(cards[i], records[i], period);
+        file.write(agroticTrailer(writer.codes, writer.count, writer.total));
+        listing.writeLine(std::string(62, '-'));
+        listing.writeLine("  Ατομα : "_cp + longText(writer.count, 6) + "    Ποσό : "_cp + amountText(writer.total, 13, 2) +
+                          "        Ημ. Πληρωμής :"_cp + ddmmyyyy(debitDate) + "  " + ddmmyyyy(today));
+        ui.pressAnyKey();
+    } else if (std::optional<int> period = askPeriod(ui)) {
+        while (std::optional<int> s = chooseCard(session, *payroll)) {
+            writer.pay(payroll->readCard(*s), registry.read(*s - 1), *period);
+        }
+    }
+    listing.close();
+    file.close();
+    registry.close();
+    payroll->close();
+    ui.escapePressed = false;
+}
+
+}  // namespace misthos

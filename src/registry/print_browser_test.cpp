@@ -1,0 +1,308 @@
+#include "registry/print_browser.h"
+
+#include <sys/time.h>
+
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "frame/menu_actions.h"
+#include "platform/clock.h"
+#include "platform/config.h"
+#include "registry/registry_test_support.h"
+#include "exports/deposit_list.h"
+#include "util/dates.h"
+
+namespace misthos {
+namespace {
+
+using testing::Installation;
+using testing::ScriptedSession;
+namespace fs = std::filesystem;
+
+const std::string kBase = "SCHOOLA";
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+// Every snapshot taken so far, one after the other.
+std::string snaps(const ScriptedSession& t) {
+    std::string all;
+    for (const std::string& shot : t.terminal.snapshots()) all += shot;
+    return all;
+}
+// Row r (1-based) of a snapshot.
+std::string lineOf(const std::string& shot, int r) {
+    std::istringstream in(shot);
+    std::string l;
+    for (int i = 1; i <= r; ++i) std::getline(in, l);
+    return l;
+}
+fs::path golden(const std::string& name) { return fs::path(MISTHOS_TESTDATA) / "banks" / name; }
+
+// Sets a file's modification time to the local date and time given.
+void setFileTime(const fs::path& p, Date d, int hour, int minute) {
+    std::tm t{};
+    t.tm_mday = d.day;
+    t.tm_mon = d.month - 1;
+    t.tm_year = d.year - 1900;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_isdst = -1;
+    std::time_t seconds = std::mktime(&t);
+    struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ::utimes(p.c_str(), times);
+}
+
+// A service with bank codes, its print files, today 20/5/2024 (a Monday).
+struct BrowserFixture : ::testing::Test {
+    Installation inst;
+    fs::path diskette;
+    Config previousConfig = config();
+    BrowserFixture() {
+        setSystemDateOverride(Date{20, 5, 2024});
+        setCurrentYearTwoDigits(24);
+        inst.addService("1ο ΔΗΜ. ΣΧΟΛΕΙΟ"_cp, kBase);
+        ServiceTable table = loadServiceTable();
+        ServiceRecord s = table.service(1);
+        s.customerCode = "1234567";
+        s.debitAccount = "12345678901234567890";
+        s.contractNumber = "0042";
+        writeService(table, 1, s);
+        Config c = config();
+        c.piraeusDebitAccount = "1111111111111";
+        c.piraeusCustomerCode = "2222";
+        c.piraeusChargesAccount = "3333333333333";
+        c.alphaPayerCode = "4444444";
+        c.alphaDebitAccount = "555555555555555";
+        c.eurobankPayerCode = "666";
+        c.driveA.clear();
+        setConfig(c);
+        t.chooseService(1);
+    }
+    ~BrowserFixture() override {
+        setConfig(previousConfig);
+        setSystemDateOverride(std::nullopt);
+    }
+    fs::path prints() const { return inst.data() / "PRINTS"; }
+    void copyList(const std::string& from, const std::string& to, Date d, int hour, int minute) {
+        fs::copy_file(golden(from), prints() / to, fs::copy_options::overwrite_existing);
+        setFileTime(prints() / to, d, hour, minute);
+    }
+    void useDiskette() {
+        diskette = inst.root() / "floppy";
+        fs::create_directories(diskette);
+        Config c = config();
+        c.driveA = diskette.string();
+        setConfig(c);
+    }
+    ScriptedSession t;
+};
+
+TEST_F(BrowserFixture, ListsNewestFirstWithAgeAndMarks) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 5);
+    copyList("may.el2", "SCHOOLA.el2", Date{19, 5, 2024}, 14, 30);
+    std::ofstream(prints() / "SCHOOLA.mis") << "statement\r\n";
+    setFileTime(prints() / "SCHOOLA.mis", Date{16, 5, 2024}, 8, 0);
+    copyList("may.el1", "SCHOOLA.KRA", Date{21, 5, 2024}, 7, 0);  // the clock was set back
+    std::ofstream(prints() / "SCHOOLA.sta") << "x\r\n";
+    setFileTime(prints() / "SCHOOLA.sta", Date{2, 3, 2024}, 12, 45);
+    std::ofstream(prints() / "OTHER.mis") << "not this service\r\n";
+
+    // Enter twice on line 2 marks the second list "με κράτηση".
+    EXPECT_TRUE(t.run("1<Enter><Down><Enter><Enter><Down><Enter><Snap><Esc><Esc>", browsePrintFiles));
+    std::string screen = snaps(t);
+    // Frame on rows 2..8 (5 entries), entry i on row 2 + i, newest first.
+    EXPECT_NE(t.row(2).find("1ο ΔΗΜ. ΣΧΟΛΕΙΟ"), std::string::npos);
+    auto rowOf = [&](int r) { return lineOf(screen, r); };
+    // Title from column 9, age from column 42, the mark from column 60 or
+    // the stars from column 63.
+    EXPECT_EQ(rowOf(3), "      ║ ΜΑΪΟΣ 2024(κρατ)                 Μέλλον !!!  07:00               ║      ");
+    EXPECT_EQ(rowOf(4), "      ║ ΜΑΪΟΣ 2024                         Σήμερα    09:05   με κράτηση  ║      ");
+    EXPECT_EQ(rowOf(5), "      ║ ΕΙΔΙΚΕΣ ΑΜΟΙΒΕΣ                     Χθές     14:30 χωρίς κράτηση ║      ");
+    EXPECT_EQ(rowOf(6), "      ║ ** SCHOOLA.mis **                  Πέμπτη    08:00    *******    ║      ");
+    EXPECT_EQ(rowOf(7), "      ║ ** SCHOOLA.sta **                02-03-2024  12:45    *******    ║      ");
+    EXPECT_NE(rowOf(8).find("╚"), std::string::npos);
+    EXPECT_NE(rowOf(25).find("=Εμφάνιση"), std::string::npos);
+}
+
+TEST_F(BrowserFixture, MoreThanTwentyFilesShowTheWarning) {
+    for (int i = 0; i < 22; ++i) {
+        std::string ext = ".m" + std::string(1, static_cast<char>('a' + i / 10)) + std::to_string(i % 10);
+        std::ofstream(prints() / (kBase + ext)) << "x\r\n";
+    }
+    EXPECT_TRUE(t.run("1<Enter><Snap><Esc><Esc>", browsePrintFiles));
+    std::string screen = snaps(t);
+    EXPECT_NE(screen.find("ΠΡΟΣΟΧΗ : Υπάρχουν και άλλα αρχεία"), std::string::npos);
+    EXPECT_NE(screen.find("║ ** SCHOOLA.mb9 **"), std::string::npos);
+    EXPECT_EQ(screen.find("SCHOOLA.mc0"), std::string::npos);  // the first 20 by name
+}
+
+TEST_F(BrowserFixture, DeleteAsksAndTheEntryLeavesEitherWay) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    copyList("may.el2", "SCHOOLA.el2", Date{20, 5, 2024}, 8, 0);
+    // "no" on the first: the file stays but leaves the list; "yes" on the
+    // other: erased, and the browser goes back to the service choice.
+    EXPECT_TRUE(t.run("1<Enter>DO<Snap>ΔΝ<Esc>", browsePrintFiles));
+    EXPECT_TRUE(fs::exists(prints() / "SCHOOLA.el1"));
+    EXPECT_FALSE(fs::exists(prints() / "SCHOOLA.el2"));
+    std::string screen = snaps(t);
+    EXPECT_EQ(screen.find("ΜΑΪΟΣ 2024"), std::string::npos);
+    EXPECT_NE(screen.find("ΕΙΔΙΚΕΣ ΑΜΟΙΒΕΣ"), std::string::npos);
+}
+
+TEST_F(BrowserFixture, ViewerPagesShiftsAndShowsBold) {
+    // Epson strings: ESC "E" bold on, ESC "F" off, SO wide.
+    std::string text = "\x1b" "EBOLD\x1b" "F plain\r\n" + std::string(100, 'x') + "Z\r\n\f";
+    for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+    std::ofstream(prints() / "SCHOOLA.mis", std::ios::binary) << text;
+    EXPECT_TRUE(t.run("1<Enter>E<Snap><Right><Right><Snap><Left><Left><PgDn><Snap><Home><End><Snap><Home><Snap><Esc><Esc><Esc>",
+                      browsePrintFiles));
+    const std::vector<std::string>& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 5u);
+    auto line = [](const std::string& shot, int r) { return lineOf(shot, r); };
+    EXPECT_EQ(line(shots[0], 1).substr(0, 10), "BOLD plain");
+    EXPECT_EQ(line(shots[0], 1).substr(74), "  1  0");
+    EXPECT_NE(line(shots[0], 3).find("────────"), std::string::npos);
+    EXPECT_EQ(line(shots[0], 4).substr(0, 7), "line 1 ");
+    EXPECT_EQ(line(shots[0], 24).substr(0, 8), "line 21 ");
+    // Right twice: offset 80, the 101st character (Z) in column 21.
+    EXPECT_EQ(line(shots[1], 2).substr(19, 2), "xZ");
+    EXPECT_EQ(line(shots[1], 1).substr(74), "  1  2");
+    // PgDn: page 2 starts after 24 line ends.
+    EXPECT_EQ(line(shots[2], 1).substr(0, 8), "line 22 ");
+    EXPECT_EQ(line(shots[2], 1).substr(74), "  2  0");
+    EXPECT_EQ(line(shots[2], 19).substr(0, 8), "line 40 ");
+    // End: the last page; Home: page 1, offset 0.
+    EXPECT_EQ(line(shots[3], 1).substr(74), "  2  0");
+    EXPECT_EQ(line(shots[4], 1).substr(74), "  1  0");
+}
+
+TEST_F(BrowserFixture, EmptyFileAndLongFileInTheViewer) {
+    std::ofstream(prints() / "SCHOOLA.mis");
+    EXPECT_TRUE(t.run("1<Enter>E<Snap><Enter><Esc><Esc>", browsePrintFiles));
+    EXPECT_NE(snaps(t).find("Το αρχείο είναι ΑΔΕΙΟ"), std::string::npos);
+}
+
+TEST_F(BrowserFixture, PrintingAListAndCopyingAFile) {
+    Config c = config();
+    c.printerPorts[0] = (inst.root() / "lpt1.out").string();
+    setConfig(c);
+    copyList("may.el2", "SCHOOLA.el2", Date{20, 5, 2024}, 9, 0);
+    std::ofstream(prints() / "SCHOOLA.mis", std::ios::binary) << "page 1\r\n\f\r\npage 2\r\n";
+    setFileTime(prints() / "SCHOOLA.mis", Date{19, 5, 2024}, 9, 0);
+    const std::string list = readBytes(golden("may.el2"));
+    // The port keeps what it was sent: each print is what was added.
+    std::size_t printed = 0;
+    auto lastPrint = [&] {
+        std::string all = readBytes(inst.root() / "lpt1.out");
+        std::string added = all.substr(printed);
+        printed = all.size();
+        return added;
+    };
+    // "T" on the list: the lines as they are, a form feed at the end.
+    EXPECT_TRUE(t.run("1<Enter>Τ<Esc><Esc>", browsePrintFiles));
+    EXPECT_EQ(lastPrint(), list + "\f");
+    // "2": double spacing after the fifth line.
+    EXPECT_TRUE(t.run("1<Enter>2<Esc><Esc>", browsePrintFiles));
+    std::vector<std::string> lines = splitTextLines(list);
+    std::string spaced;
+    for (std::size_t i = 0; i < lines.size(); ++i) spaced += lines[i] + (i >= 4 ? "\r\n\r\n" : "\r\n");
+    EXPECT_EQ(lastPrint(), spaced + "\f");
+    // "T" on another file: a line that is only a form feed becomes one.
+    EXPECT_TRUE(t.run("1<Enter><Down>T<Esc><Esc>", browsePrintFiles));
+    EXPECT_EQ(lastPrint(), "page 1\r\n\fpage 2\r\n");
+}
+
+// ---- The bank files, end to end through the browser ---------------------------------
+
+struct BankCase {
+    const char* keys;        // after the bar is on the list
+    const char* outputName;  // relative to the start directory
+    const char* goldenName;
+    bool diskette;
+};
+
+TEST_F(BrowserFixture, BankFilesThroughTheBankCommand) {
+    const BankCase cases[] = {
+        // EuroBank: payroll number 12, debit date 16/4/2024, charge 0.30.
+        {"B<Enter>112<Enter>216/4/24<Enter>4.3<Enter>5", "floppy/F0000012.606", "eurobank.606", true},
+        // Πειραιώς: debit date 16/4/2024, charge 0.30 (default), file "pay05", diskette 3.
+        {"B<Down><Enter>116/4/24<Enter>4pay05<Enter>53<Enter>6", "anapl/PRINTS/pay05.pir", "piraeus.pir",
+         false},
+        // Alpha Bank: diskette 7, description, charge 0; no diskette: euro\bank.
+        {"B<Down><Down><Enter>17<Enter>216/4/24<Enter>3ΜΙΣΘΟΔΟΣΙΑ ΜΑΙΟΥ<Enter>5", "euro/bank", "alpha.bank",
+         false},
+        // Αγροτική: debit date 26/5/2024 (the default after the 13th), euro\pay.dat.
+        {"B<Up><Enter>3", "euro/pay.dat", "agrotiki.dat", false},
+    };
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    fs::create_directories(inst.root() / "euro");
+    for (const BankCase& c : cases) {
+        SCOPED_TRACE(c.goldenName);
+        Config plain = config();
+        if (c.diskette) useDiskette();
+        EXPECT_TRUE(t.run(std::string("1<Enter>") + c.keys + "<Snap><Enter><Esc><Esc>", browsePrintFiles));
+        fs::path out = inst.root() / c.outputName;
+        ASSERT_TRUE(fs::exists(out)) << out;
+        EXPECT_EQ(readBytes(out), readBytes(golden(c.goldenName)));
+        setConfig(plain);
+    }
+    // The summary after the EuroBank file.
+    std::string screen = snaps(t);
+    EXPECT_NE(screen.find(" Ατομα : 3"), std::string::npos);
+    EXPECT_NE(screen.find(" Συνολικό Ποσό : 2214.25"), std::string::npos);
+    EXPECT_NE(screen.find(" Κρατήσεις : 0.60"), std::string::npos);
+    EXPECT_NE(screen.find(" Συνολικό Ποσό : 2214.85"), std::string::npos);  // Αγροτική: no charge
+}
+
+TEST_F(BrowserFixture, EscInTheBankMenuOrDialogWritesNothing) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    fs::create_directories(inst.root() / "euro");
+    EXPECT_TRUE(t.run("1<Enter>B<Esc>B<Down><Down><Enter><Esc><Esc><Esc>", browsePrintFiles));
+    EXPECT_TRUE(fs::is_empty(inst.root() / "euro"));
+    // Bank and deduction commands do nothing on a file that is not a list.
+    std::ofstream(prints() / "SCHOOLA.mis") << "x\r\n";
+    setFileTime(prints() / "SCHOOLA.mis", Date{21, 5, 2024}, 9, 0);
+    EXPECT_TRUE(t.run("1<Enter>B<Enter><Enter>K<Esc><Esc>", browsePrintFiles));
+    EXPECT_TRUE(fs::is_empty(inst.root() / "euro"));
+    EXPECT_FALSE(fs::exists(prints() / "SCHOOLA.kra"));
+}
+
+TEST_F(BrowserFixture, DeductionListAndTheKraList) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    // 100 from the first, 0 typed for the second, an empty field for the third.
+    EXPECT_TRUE(t.run("1<Enter>K100<Enter>0<Enter><Enter><Esc><Esc>", browsePrintFiles));
+    EXPECT_EQ(readBytes(prints() / "SCHOOLA.kra"), readBytes(golden("deductions.kra")));
+    // "K" on the ".kra" list itself rewrites it from its own lines.
+    setFileTime(prints() / "SCHOOLA.kra", Date{20, 5, 2024}, 10, 0);
+    EXPECT_TRUE(t.run("1<Enter>K<Enter><Enter><Enter><Esc><Esc>", browsePrintFiles));
+    std::string again = readBytes(prints() / "SCHOOLA.kra");
+    EXPECT_NE(again.find("1134.50"), std::string::npos);
+    EXPECT_EQ(again.size(), readBytes(golden("deductions.kra")).size());
+}
+
+TEST_F(BrowserFixture, SummaryOfTheMarkedListsToAFile) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    copyList("may.el2", "SCHOOLA.el2", Date{19, 5, 2024}, 9, 0);
+    // el1 "χωρίς κράτηση", el2 "με κράτηση"; destination Αρχείο, title typed.
+    EXPECT_TRUE(t.run("1<Enter><Enter><Down><Enter><Enter>A<Up><Up><Up><Enter><Enter><Down><Down>"
+                      "<Enter>ΜΑΙΟΣ 2024<Enter><Down><Enter><Snap><Enter><Esc><Esc>",
+                      browsePrintFiles));
+    ASSERT_TRUE(fs::exists(prints() / "SCHOOLA.sum"));
+    EXPECT_EQ(readBytes(prints() / "SCHOOLA.sum"), readBytes(golden("summary.sum")));
+    EXPECT_NE(snaps(t).find(" Εγγραφές   : 4"), std::string::npos);
+    // The marks were cleared: a second summary outputs nothing.
+    fs::remove(prints() / "SCHOOLA.sum");
+    EXPECT_TRUE(t.run("1<Enter>A<Enter><Esc><Esc>", browsePrintFiles));
+    EXPECT_FALSE(fs::exists(prints() / "SCHOOLA.sum"));
+}
+
+
+}  // namespace
+}  // namespace misthos
