@@ -47,8 +47,6 @@ void printStatistics(Session&) {}
 
 // ---- Registry main menu, entry 3 "Τέλος έτους" -----------------------------------
 
-// The year-end closing.
-void closeYear(Session&) {}
 
 // ---- Registry main menu, entry 4 "Βοηθητικά προγράμματα" ---------------------------
 
@@ -56,8 +54,6 @@ void closeYear(Session&) {}
 void overviewAllServices(Session&) {}
 // " Ελεγχος υπηρεσίας"
 void overviewOneService(Session&) {}
-// " Εξαγωγή Αρχείων"
-void exportFiles(Session&) {}
 // " Απεργίες"
 void strikeOverview(Session&) {}
 

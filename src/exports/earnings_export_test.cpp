@@ -1,0 +1,110 @@
+#include "exports/earnings_export.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "exports/exports_test_support.h"
+#include "exports/tax_file.h"
+#include "pay/pay_items.h"
+#include "platform/failure.h"
+
+namespace misthos {
+namespace {
+
+using namespace misthos::testing;
+
+// Compares with the golden file; MISTHOS_WRITE_GOLDEN=1 writes it instead
+// (then every line is checked by hand before it is kept).
+void expectGolden(const char* name, const std::string& bytes) {
+    if (std::getenv("MISTHOS_WRITE_GOLDEN")) {
+        std::ofstream(goldenPath(name), std::ios::binary) << bytes;
+        return;
+    }
+    EXPECT_EQ(readBytes(goldenPath(name)), bytes) << name;
+}
+
+std::array<std::string, kPayItemCount> teacherItemNames() {
+    return loadPayItemCatalogue(0, false, false).names;
+}
+
+TEST(YearTotals, AllPeriodsInUseAddUp) {
+    YearTotals t = yearTotals(papadopoulos().card, papadopoulos().registry, 2024);
+    EXPECT_DOUBLE_EQ(t.gross(), 2000);           // January and the Christmas bonus
+    EXPECT_DOUBLE_EQ(t.totals[20], 11);          // 5 + 1 + 2 + 3
+    EXPECT_DOUBLE_EQ(t.contributions, 151);      // 100 + 20 + 11 + 10 + 4 + 6
+    EXPECT_DOUBLE_EQ(t.taxable, 1849);
+    EXPECT_DOUBLE_EQ(t.taxBeforeReduction, 100);  // 98.50 before the 1.5 % reduction
+    EXPECT_EQ(t.serviceDays, 360);
+}
+
+TEST(YearTotals, DaysOfServiceInTheYearBeforeThePayrollYear) {
+    struct Case {
+        Date start, end;
+        int payrollYear, days;
+    } cases[] = {
+        {{16, 3, 2023}, {20, 6, 2023}, 2024, 95},   // 15 + 30 + 30 + 20
+        {{16, 3, 2023}, {20, 6, 2023}, 2023, 0},    // counted in 2022
+        {{1, 9, 2020}, {}, 2024, 360},              // no end date: to 31/12
+        {{}, {30, 4, 2023}, 2024, 120},             // no start date: from 1/1
+        {{1, 9, 2023}, {21, 6, 2024}, 2024, 120},   // September to December
+        {{1, 9, 2024}, {21, 6, 2025}, 2024, 0},
+    };
+    for (const Case& c : cases) {
+        EmployeeRecord card;
+        card.serviceStartDate = c.start;
+        card.serviceEndDate = c.end;
+        EXPECT_EQ(yearTotals(card, RegistryRecord{}, c.payrollYear).serviceDays, c.days)
+            << c.start.day << "/" << c.start.month << " - " << c.end.day << "/" << c.end.month;
+    }
+}
+
+TEST(YearTotals, NegativeAmountStopsWithCode5) {
+    try {
+        yearExport({papadopoulos(), withNegative()}, 2024);
+        FAIL() << "no stop";
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.code, 5);
+        EXPECT_FALSE(stop.ioError);
+    }
+    EXPECT_THROW(taxFile({withNegative()}, Date{15, 2, 2025}, 2024, "Α"_cp), ProgramStop);
+}
+
+TEST(PeriodExport, GoldenFile) {
+    // January: Papadopoulos and Charis have it, Vasilakou is skipped.
+    expectGolden("period.txt", periodExport({papadopoulos(), vasilakou(), withNegative()}, true, teacherItemNames()));
+}
+
+TEST(PeriodExport, WithoutHeadingsAndEachEmployeeWithItsPeriod) {
+    ExportEmployee march = vasilakou();
+    march.period = 3;
+    std::string out = periodExport({papadopoulos(), march}, false, teacherItemNames());
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+    EXPECT_EQ(out.substr(0, 10), "123456789\t");
+    EXPECT_NE(out.find("\t0123456789\t3\r\n"), std::string::npos);
+    EXPECT_EQ(periodExportLine(papadopoulos().card, papadopoulos().registry.slot(1), 1).substr(37, 18),
+              " 1.2345000000E+03\t");
+}
+
+TEST(YearExport, GoldenFile) { expectGolden("year.txt", yearExport({papadopoulos(), vasilakou()}, 2024)); }
+
+TEST(TaxFile, GoldenFile) {
+    // Made on 15/2/2025: tax year 2024 in the header; payroll year 2024, so
+    // the days of service are those of 2023.
+    std::string file = taxFile({papadopoulos(), vasilakou()}, Date{15, 2, 2025}, 2024, "1ο ΔΗΜ. ΣΧΟΛΕΙΟ ΆΡΤΑΣ"_cp);
+    expectGolden("tax.fmy", file);
+    std::size_t records = 0;
+    for (std::size_t at = 0; at < file.size(); at += kTaxRecordLength + 2, ++records)
+        EXPECT_EQ(file.substr(at + kTaxRecordLength, 2), "\r\n") << "record " << records;
+    EXPECT_EQ(records, 5u);
+    EXPECT_EQ(file.size(), 5u * (kTaxRecordLength + 2));
+}
+
+TEST(ExportFileNames, TrimmedNameWithPlaceAndExtension) {
+    EXPECT_EQ(periodExportFileName("SXOL1   "), "PRINTS\\SXOL1.txt");
+    EXPECT_EQ(yearExportFileName("ΒΕΒ 2024 "_cp), "c:\\" + "ΒΕΒ 2024"_cp + ".txt");
+    EXPECT_EQ(taxFileName("fmy24"), "c:\\fmy24.fmy");
+}
+
+}  // namespace
+}  // namespace misthos
