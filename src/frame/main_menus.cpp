@@ -5,6 +5,7 @@
 #include "frame/parameters_dialog.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
+#include "registry/service_choice.h"
 #include "statements/run_menu_texts.h"
 
 namespace misthos {
@@ -167,10 +168,13 @@ void serviceCardsEntry(Session& s) {
         // The utilities pull-down stays under the sub-menu with its item shown.
         showPullDownOnItem(s, payrollUtilitiesMenu(), 1);
         choosePullDownMenu(s, menu, selection);
-        if (ui.escapePressed) return;
+        if (ui.escapePressed) break;
         runItem(s, menu, selection);
-        if (ui.escapePressed) return;
+        if (ui.escapePressed) break;
     }
+    // The sub-menu moves currentService over the table: point it back at the
+    // service whose files are open, and have the next operation ask again.
+    afterServiceMaintenance(s);
 }
 
 // Payroll entry 4: the utilities, on the item chosen last, until Esc.

@@ -327,6 +327,18 @@ TEST_F(ProgramTest, TheCategoryTwiceComesBackAndEscInThePathEndsTheDialog) {
     EXPECT_NE(screens()[2].rowText(24).find("υπηρεσίας"), std::string::npos) << screens()[2].rowText(24);
 }
 
+TEST_F(ProgramTest, LeavingTheServiceCardsKeepsTheTitleOfTheServiceInUse) {
+    std::ofstream(root_ / "anapl" / "SCHOOL2.eap").flush();
+    std::ofstream(root_ / "anapl" / "MHTR" / "SCHOOL2.mtr").flush();
+    ProgramEnding ending = run(
+        "<Home><Enter>2<Enter><Esc>"      // service 2 chosen for the cards
+        "<Right><Right><Right><Enter>"    // the utilities
+        "<Enter><Esc><Snap>");            // into the service cards and straight out
+    EXPECT_EQ(ending.code, 255);
+    ASSERT_EQ(screens().size(), 1u);
+    EXPECT_EQ(glyphs(screens()[0], 2, 2, 16), "2ο ΔΗΜ. ΣΧΟΛΕΙΟ═");
+}
+
 TEST_F(ProgramTest, AMissingServiceTableAfterTheDialogEndsWithFileNotFound) {
     fs::remove(root_ / "anapl" / "sxoleia.dat");
     auto before = listing(root_);

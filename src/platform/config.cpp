@@ -65,7 +65,8 @@ const TextSetting kTextSettings[] = {
     {"drives", "c", &Config::driveC, "", false, 0, "host directory of drive c:; empty: the start directory"},
 };
 
-const char* const kStartBoxDefaults[3] = {"Πρόγραμμα Μισθοδοσίας", "Διεύθυνση Πρωτοβάθμιας Εκπαίδευσης",
+// The first two lines sit inside the innermost frame of the start box: 20 columns.
+const char* const kStartBoxDefaults[3] = {"Πρόγραμμα Μισθοδοσίας", "Πρωτοβάθμια Εκπ/ση",
                                           ""};
 const char* const kPrinterDefaults[4] = {"/dev/lp0", "/dev/lp1", "/dev/lp2", "/dev/lp3"};
 
