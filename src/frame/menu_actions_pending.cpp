@@ -19,17 +19,9 @@ namespace misthos {
 
 // ---- Payroll main menu, entry 3 "Αλλες Εκτυπώσεις" -----------------------------
 
-// " Καταστάσεις"
-void printListsByCriterion(Session&) {}
-// " Εκτύπωση δανείων"
-void printFundLists(Session&) {}
-// " Αποδείξεις"
-void printReceipts(Session&) {}
 
 // ---- Payroll main menu, entry 4 "Βοηθητικά προγράμματα" ---------------------------
 
-// " Ελεγχος αρχείων" (payroll) and " Σύγκριση αρχείων" (registry)
-void checkFiles(Session&) {}
 
 // ---- Registry main menu, entry 1 "Διαχείριση μητρώου" ------------------------------
 
@@ -50,11 +42,5 @@ void printStatistics(Session&) {}
 
 // ---- Registry main menu, entry 4 "Βοηθητικά προγράμματα" ---------------------------
 
-// " Γενικός έλεγχος"
-void overviewAllServices(Session&) {}
-// " Ελεγχος υπηρεσίας"
-void overviewOneService(Session&) {}
-// " Απεργίες"
-void strikeOverview(Session&) {}
 
 }  // namespace misthos
