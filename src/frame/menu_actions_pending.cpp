@@ -28,14 +28,6 @@ namespace misthos {
 
 // ---- Registry main menu, entry 2 "Εκτυπώσεις" -------------------------------------
 
-// " Εκτύπωση Μητρώου      "
-void printRegistry(Session&) {}
-// " Βεβαιώσεις Αποδ. Ετους"
-void printYearCertificates(Session&) {}
-// " Βεβαιώσεις Αποδ. Μήνα "
-void printMonthCertificates(Session&) {}
-// " Στατιστικά            "
-void printStatistics(Session&) {}
 
 // ---- Registry main menu, entry 3 "Τέλος έτους" -----------------------------------
 

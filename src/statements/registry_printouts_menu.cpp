@@ -1,0 +1,238 @@
+// The registry printouts pull-down's yearly printouts: the registry pages,
+// the yearly and the period certificates of earnings and the statistics. Each
+// asks the printout options, the service and, for selected employees, the
+// cards one by one; the pages themselves are pay/registry_printouts.h's.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "frame/main_bar.h"
+#include "frame/menu_actions.h"
+#include "frame/session.h"
+#include "pay/registry_printouts.h"
+#include "platform/cp737.h"
+#include "platform/failure.h"
+#include "print/output.h"
+#include "print/printer.h"
+#include "registry/selection.h"
+#include "registry/service_choice.h"
+#include "screen/ui.h"
+#include "statements/run_dialogs.h"
+#include "store/file_names.h"
+#include "store/payroll_file.h"
+#include "store/registry_file.h"
+#include "util/greek_text.h"
+
+namespace misthos {
+
+namespace {
+
+constexpr int kNegativeAmountCode = 5;
+
+// The printouts' writer on the run's text output.
+class TextOutputWriter final : public PrintoutWriter {
+public:
+    explicit TextOutputWriter(TextOutput& out) : out_(out) {}
+    void text(std::string_view cp737) override { out_.write(cp737); }
+    void lineEnd() override { out_.writeLine(); }
+    void code(PrintoutCode code) override { out_.control(slotOf(code)); }
+    void formFeed() override { endPage(out_); }
+
+private:
+    static PrinterSlot slotOf(PrintoutCode code) {
+        switch (code) {
+            case PrintoutCode::condensedPitch: return PrinterSlot::condensedPitch;
+            case PrintoutCode::normalPitch: return PrinterSlot::normalPitch;
+            case PrintoutCode::largeOn: return PrinterSlot::largeOn;
+            case PrintoutCode::largeOff: return PrinterSlot::largeOff;
+            case PrintoutCode::elitePitch: return PrinterSlot::elitePitch;
+            case PrintoutCode::picaPitch: return PrinterSlot::picaPitch;
+        }
+        return PrinterSlot::normalPitch;
+    }
+    TextOutput& out_;
+};
+
+PrintoutOptions printoutOptionsOf(const Session& session) {
+    const RunOptions& o = session.options;
+    PrintoutOptions options;
+    options.narrowPaper = o.paperWidth == 1;
+    options.verticalBars = o.verticalBars;
+    options.payrollYear = o.payrollYear;
+    options.payrollYearText = o.payrollYearText;
+    return options;
+}
+
+// The ending's box clears the screen, so the card whose registry holds the
+// negative amount is named first and stays until a key is pressed.
+void announceNegativeAmount(Session& session, const EmployeeRecord& card) {
+    Ui& ui = session.ui;
+    ui.statusLineWindow(2);
+    ui.write("Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));
+    try {
+        ui.pressAnyKey();
+    } catch (const ProgramStop&) {
+        // Ctrl+Break at the wait: the run ends with its own code all the same.
+    }
+}
+
+// One employee's printout; a negative amount names the employee before the
+// run ends with its code.
+void printEmployee(Session& session, const EmployeeRecord& card, const std::function<void()>& print) {
+    try {
+        print();
+    } catch (const ProgramStop& stop) {
+        if (stop.code == kNegativeAmountCode && !stop.ioError) announceNegativeAmount(session, card);
+        throw;
+    }
+}
+
+// What one yearly printout does with an employee's card and registry record.
+using EmployeePrintout = std::function<void(PrintoutWriter&, const EmployeeRecord&, const RegistryRecord&)>;
+
+// The open files of one printout.
+struct PrintoutFiles {
+    PayrollFile payroll;
+    RegistryFile registry;
+    TextOutput out;
+};
+
+// The service, its registry file and the output; nullopt after Esc (the
+// service choice, a missing payroll file, or the printer wait).
+std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_view extension) {
+    Ui& ui = session.ui;
+    drawMainBar(session);
+    std::optional<PayrollFile> payroll = chooseExistingService(session);
+    ui.statusLineClear();
+    if (!payroll) return std::nullopt;
+    PrintoutFiles files;
+    files.registry = RegistryFile::openFor(session.currentFileBase(), payroll->cardCount());
+    files.payroll = std::move(*payroll);
+    files.out = session.openOutput(printFileName(session.currentFileBase(), extension));
+    if (ui.escapePressed) return std::nullopt;
+    return files;
+}
+
+void closePrintoutFiles(Session& session, PrintoutFiles& files) {
+    files.out.close();
+    files.registry.close();
+    files.payroll.close();
+    session.ui.escapePressed = false;
+    session.ui.statusLineClear();
+    session.ui.messageLineClear();
+}
+
+// The yearly printouts: the options, the service, then every card in file
+// order or the cards picked one by one until Esc.
+void runYearlyPrintout(Session& session, std::string_view extension, const EmployeePrintout& printOne,
+                       const std::function<void(PrintoutWriter&)>& finish = {}) {
+    Ui& ui = session.ui;
+    registryPrintoutOptions(session);
+    if (ui.escapePressed) {
+        ui.escapePressed = false;
+        return;
+    }
+    std::optional<PrintoutFiles> files = openPrintoutFiles(session, extension);
+    if (!files) {
+        ui.escapePressed = false;
+        return;
+    }
+    TextOutputWriter writer(files->out);
+    if (session.options.statementScope == 1) {
+        const std::vector<EmployeeRecord> cards = files->payroll.readAllCards();
+        const std::vector<RegistryRecord> records = files->registry.readAll();
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            printEmployee(session, cards[i], [&] { printOne(writer, cards[i], records[i]); });
+    } else {
+        while (std::optional<int> chosen = chooseCard(session, files->payroll)) {
+            const EmployeeRecord card = files->payroll.readCard(*chosen);
+            const RegistryRecord record = files->registry.read(*chosen - 1);
+            printEmployee(session, card, [&] { printOne(writer, card, record); });
+        }
+        ui.escapePressed = false;
+    }
+    if (finish) finish(writer);
+    closePrintoutFiles(session, *files);
+}
+
+const ServiceRecord& currentServiceRecord(const Session& session) {
+    return session.serviceTable.service(session.currentService());
+}
+
+}  // namespace
+
+// " Εκτύπωση Μητρώου      ": the year's registry page of each employee (".mht").
+void printRegistry(Session& session) {
+    runYearlyPrintout(session, "mht", [&](PrintoutWriter& out, const EmployeeRecord& card, const RegistryRecord& record) {
+        writeRegistryPage(out, printoutOptionsOf(session), currentServiceRecord(session), card, record);
+    });
+}
+
+// " Βεβαιώσεις Αποδ. Ετους": the certificates of the previous calendar year (".beb").
+void printYearCertificates(Session& session) {
+    runYearlyPrintout(session, "beb", [&](PrintoutWriter& out, const EmployeeRecord& card, const RegistryRecord& record) {
+        writeYearCertificate(out, printoutOptionsOf(session), currentServiceRecord(session), card, record);
+    });
+}
+
+// " Στατιστικά            ": the yearly gross per employee and the service's sums (".sta").
+void printStatistics(Session& session) {
+    std::optional<StatisticsPrintout> statistics;
+    runYearlyPrintout(
+        session, "sta",
+        [&](PrintoutWriter& out, const EmployeeRecord& card, const RegistryRecord& record) {
+            if (!statistics) statistics.emplace(out, printoutOptionsOf(session), currentServiceRecord(session));
+            statistics->addEmployee(card, record);
+        },
+        [&](PrintoutWriter& out) {
+            // A printout without employees still has its header and sums.
+            if (!statistics) statistics.emplace(out, printoutOptionsOf(session), currentServiceRecord(session));
+            statistics->finish();
+        });
+}
+
+// " Βεβαιώσεις Αποδ. Μήνα ": the certificate of one period's earnings, for
+// cards picked one by one, each with the slot chosen for it (".beb").
+void printMonthCertificates(Session& session) {
+    Ui& ui = session.ui;
+    session.outputDestination = 1;
+    session.options.verticalBars = false;
+    registryPrintoutOptions(session);
+    if (ui.escapePressed) {
+        ui.escapePressed = false;
+        return;
+    }
+    std::optional<PrintoutFiles> files = openPrintoutFiles(session, "beb");
+    if (!files) {
+        ui.escapePressed = false;
+        return;
+    }
+    TextOutputWriter writer(files->out);
+    const PrintoutOptions options = printoutOptionsOf(session);
+    int slot = 1;
+    while (std::optional<int> chosen = chooseCard(session, files->payroll)) {
+        int sequenceNumber = *chosen;
+        session.card = files->payroll.readCard(sequenceNumber);
+        session.registry = files->registry.read(sequenceNumber - 1);
+        std::optional<int> picked = chooseSlot(session, files->payroll, files->registry, sequenceNumber, slot);
+        if (!picked) {
+            ui.escapePressed = false;  // back to the card choice
+            continue;
+        }
+        slot = *picked;
+        // A period without content certifies no earnings: its amounts are zero.
+        PayItems items{};
+        if (session.registry.isSlotInUse(slot))
+            items = loadSlot(session.registry, slot, runKindOfSlot(slot), session.options.bonusKind).payItems;
+        PayItemTables tables = loadPayItemCatalogue(session.options);
+        if (runKindOfSlot(slot) == 2) renameForOvertime(tables);
+        session.payItems = items;
+        printEmployee(session, session.card, [&] {
+            writePeriodCertificate(writer, options, currentServiceRecord(session), session.card, slot, items,
+                                   tables.names);
+        });
+    }
+    closePrintoutFiles(session, *files);
+}
+
+}  // namespace misthos
