@@ -133,6 +133,65 @@ BatchService openBatchService(const BatchArgs& args) {
     return service;
 }
 
+std::optional<Date> dateOption(const BatchArgs& args, const std::string& name) {
+    auto text = args.value(name);
+    if (!text) return std::nullopt;
+    Date date;
+    if (!parseDate(*text, date)) throw UsageError{name + " takes a date dd/mm/yyyy, not '" + *text + "'"};
+    return date;
+}
+
+namespace {
+
+double numberOf(const std::string& value, const std::string& what) {
+    char* end = nullptr;
+    double x = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !std::isfinite(x)) throw UsageError{what + " takes a number, not '" + value + "'"};
+    return x;
+}
+
+}  // namespace
+
+void applyCardChanges(EmployeeRecord& card, const std::string& changes, const std::string& option) {
+    std::size_t at = 0;
+    while (at <= changes.size()) {
+        std::size_t comma = changes.find(',', at);
+        std::string change = changes.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        at = comma == std::string::npos ? changes.size() + 1 : comma + 1;
+        std::size_t equals = change.find('=');
+        if (equals == std::string::npos) throw UsageError{option + " takes field=value,..., not '" + change + "'"};
+        const std::string field = change.substr(0, equals);
+        const std::string value = change.substr(equals + 1);
+        const std::string what = option + " " + field;
+        if (field == "branch") {
+            card.branch = utf8ToCp737(value).substr(0, 6);
+        } else if (field == "grade") {
+            std::string letter = utf8ToCp737(value);
+            if (letter == utf8ToCp737("ΣΤ")) card.grade = EmployeeRecord::kGradeSt;
+            else if (letter.size() == 1 && static_cast<std::uint8_t>(letter[0]) >= 0x80 &&
+                     static_cast<std::uint8_t>(letter[0]) <= 0x84)
+                card.grade = static_cast<std::uint8_t>(letter[0]);
+            else throw UsageError{what + " takes Α, Β, Γ, Δ, Ε or ΣΤ"};
+        } else if (field == "step") {
+            card.scaleStep = static_cast<std::int8_t>(numberOf(value, what));
+        } else if (field == "children") {
+            card.children = static_cast<std::int8_t>(numberOf(value, what));
+        } else if (field == "deductions") {
+            card.deductionCategory = static_cast<std::uint8_t>(numberOf(value, what));
+        } else if (field == "reduction") {
+            card.reductionDifference = numberOf(value, what);
+        } else if (field == "remote") {
+            card.remoteAreaAllowance = numberOf(value, what);
+        } else if (field == "unhealthy") {
+            card.unhealthyAllowance = numberOf(value, what);
+        } else if (field == "position") {
+            card.positionAllowance = numberOf(value, what);
+        } else {
+            throw UsageError{option + ": unknown field '" + field + "'"};
+        }
+    }
+}
+
 int reportProgramStop(const ProgramStop& stop) {
     std::string message = cp737ToUtf8(exitMessage(stop.code, stop.ioError));
     if (!stop.detail.empty()) message += " (" + stop.detail + ")";

@@ -4,6 +4,7 @@
 // line, the answers to the computation's questions, and the service of the
 // data directory.
 #pragma once
+#include <optional>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "frame/run_options.h"
 #include "pay/questions.h"
 #include "pay/run_kinds.h"
+#include "store/employee_record.h"
 #include "store/service_table.h"
 #include "util/dates.h"
 
@@ -51,6 +53,17 @@ struct BatchService {
     const ServiceRecord& record() const { return table.service(number); }
 };
 BatchService openBatchService(const BatchArgs& args);
+
+// A date option (dd/mm/yyyy); nullopt when absent, a usage error when it is
+// not a date.
+std::optional<Date> dateOption(const BatchArgs& args, const std::string& name);
+
+// The changes of a differences image given on the command line as
+// "field=value,...": branch, grade (a letter, or ΣΤ), step, children,
+// deductions (deductionCategory), reduction, remote, unhealthy, position
+// (the four allowances of the differences screen). `option` names the
+// option in the usage error.
+void applyCardChanges(EmployeeRecord& card, const std::string& changes, const std::string& option);
 
 // The ending of a batch command on a stop: the exit handler's message (with
 // the stop's detail) on stderr; returns the exit code.

@@ -20,6 +20,7 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "print/printer.h"
+#include "statements/differences_run.h"
 #include "statements/statement.h"
 
 namespace misthos {
@@ -27,11 +28,15 @@ namespace misthos {
 namespace {
 
 const char* const kUsage =
-    "usage: misthos run --root DIR [--admin] --service N --kind regular|bonus|leave-compensation\n"
+    "usage: misthos run --root DIR [--admin] --service N\n"
+    "                   --kind regular|bonus|leave-compensation|overtime|special-fee|differences|annual-increase\n"
     "                   [--month M] [--year Y] [--bonus easter|christmas|leave-allowance]\n"
     "                   [--analyses] [--to file|printer] [--record] [--cards S,S,...]\n"
     "                   [--days D] [--allowance-days D] [--strike-days D] [--hours H]\n"
-    "                   [--allowances-whole] [--quarterly] [KEYWORD ...]\n";
+    "                   [--allowances-whole] [--quarterly]\n"
+    "                   overtime: --cards S,... [--title T] [--overtime-start D] [--overtime-end D]\n"
+    "                   differences: --cards S,... --from D --until D [--entitled F=V,...] [--received F=V,...]\n"
+    "                   [KEYWORD ...]\n";
 
 // Ends the command without a run: the printer did not become ready.
 struct PrinterNotReady {};
@@ -46,7 +51,14 @@ RunOptions runOptionsFor(const BatchArgs& args, RunKind kind, Date today) {
     switch (kind) {
         case RunKind::bonus: o.periodIndex = o.bonusKind + 12; break;
         case RunKind::leaveCompensation: o.periodIndex = 16; break;
+        case RunKind::overtime: o.periodIndex = 19; break;
         default: o.periodIndex = o.payrollMonth; break;
+    }
+    if (kind == RunKind::overtime) {
+        if (!args.value("--cards")) throw UsageError{"an overtime run is over the cards given with --cards"};
+        if (auto title = args.value("--title")) o.overtimeTitle = utf8ToCp737(*title).substr(0, 80);
+        if (auto start = dateOption(args, "--overtime-start")) o.overtimeStart = *start;
+        if (auto end = dateOption(args, "--overtime-end")) o.overtimeEnd = *end;
     }
     return o;
 }
@@ -104,6 +116,32 @@ private:
     std::size_t next_ = 0;
 };
 
+// The differences as the command line states them: the period, the changes
+// of the two images, "Ο" (accept) at every continuation question.
+class BatchDifferencesHost : public DifferencesHost {
+public:
+    BatchDifferencesHost(BatchHost& host, Date start, Date end, std::string entitled, std::string received)
+        : host_(host), start_(start), end_(end), entitled_(std::move(entitled)), received_(std::move(received)) {}
+    StatementHost& statementHost() override { return host_; }
+    bool editDifferences(int, const EmployeeRecord&, Date& periodStart, Date& periodEnd, EmployeeRecord& entitled,
+                         EmployeeRecord& received, bool) override {
+        periodStart = start_;
+        periodEnd = end_;
+        if (!entitled_.empty()) applyCardChanges(entitled, entitled_, "--entitled");
+        if (!received_.empty()) applyCardChanges(received, received_, "--received");
+        return true;
+    }
+    Continuation askToContinue() override { return Continuation::accept; }
+    void showAnalysis(const DifferencesAnalysis&, const std::array<std::string, 39>&,
+                      const std::array<std::string, 39>&) override {}
+    void reviewDifferences(const EmployeeRecord&, const PayResult&, const std::string&) override {}
+
+private:
+    BatchHost& host_;
+    Date start_, end_;
+    std::string entitled_, received_;
+};
+
 // A DOS name of the run as a path relative to the data directory (UTF-8),
 // or null when the file was not created.
 void pathOrNull(JsonWriter& json, const std::string& dosName) {
@@ -116,8 +154,10 @@ void pathOrNull(JsonWriter& json, const std::string& dosName) {
 }
 
 int run(const BatchArgs& args) {
-    const RunKind kind =
-        runKindNamed(args.required("--kind"), {RunKind::regular, RunKind::bonus, RunKind::leaveCompensation});
+    const std::string kindName = args.required("--kind");
+    const bool retroactive = kindName == "differences";
+    const bool increase = kindName == "annual-increase";
+    const RunKind kind = retroactive || increase ? RunKind::regular : runKindNamed(kindName);
     const std::string destination = args.value("--to").value_or("file");
     if (destination != "file" && destination != "printer") throw UsageError{"--to takes file or printer"};
     const Date today = systemDate();
@@ -138,8 +178,25 @@ int run(const BatchArgs& args) {
     setup.today = today;
     setup.questions = &questions;
     setup.host = &host;
-    std::unique_ptr<Statement> statement = makeStatement(kind, std::move(setup));
-    StatementOutcome outcome = statement->run();
+    StatementOutcome outcome;
+    std::string differencesXml;
+    if (retroactive || increase) {
+        if (retroactive && !args.value("--cards"))
+            throw UsageError{"a differences run is over the cards given with --cards"};
+        std::optional<Date> from = dateOption(args, "--from"), until = dateOption(args, "--until");
+        if (retroactive && (!from || !until)) throw UsageError{"a differences run needs --from and --until"};
+        BatchDifferencesHost differencesHost(host, from.value_or(Date{}), until.value_or(Date{}),
+                                             args.value("--entitled").value_or(""),
+                                             args.value("--received").value_or(""));
+        DifferencesOutcome result =
+            runDifferences(retroactive ? DifferencesKind::retroactive : DifferencesKind::increase, std::move(setup),
+                           differencesHost);
+        outcome = result.statement;
+        outcome.xmlFile = result.xmlFile;
+    } else {
+        std::unique_ptr<Statement> statement = makeStatement(kind, std::move(setup));
+        outcome = statement->run();
+    }
 
     JsonWriter json;
     json.beginObject();
@@ -163,7 +220,10 @@ int run(const BatchArgs& args) {
 
 int runRunCommand(int argc, char** argv) {
     try {
-        BatchArgs args = parseBatchArgs(argc, argv, 1, withRunValueOptions({"--to", "--cards"}),
+        BatchArgs args = parseBatchArgs(argc, argv, 1,
+                                        withRunValueOptions({"--to", "--cards", "--title", "--overtime-start",
+                                                             "--overtime-end", "--from", "--until", "--entitled",
+                                                             "--received"}),
                                         withRunFlagOptions({"--analyses", "--record"}));
         return run(args);
     } catch (const UsageError& error) {

@@ -121,11 +121,40 @@ TEST(RunCommand, UnpaidLeaveStopsTheRunNamingTheEmployee) {
     EXPECT_EQ(list.find("ΓΚΙΚΑΣ"_cp), std::string::npos);
 }
 
+TEST(RunCommand, OvertimeAndDifferencesRuns) {
+    ServiceFixture fixture("cli_overtime");
+    fixture.write(realCards(false));
+    std::string root = fixture.root().string();
+    CommandResult overtime = runCommand("run --root " + root +
+                                        " --service 1 --kind overtime --cards 2 --hours 7.5 --title ΟΚΤ"
+                                        " --overtime-start 01/10/2023 --overtime-end 30/10/2023 --record MISH");
+    ASSERT_EQ(overtime.exitCode, 0) << overtime.out;
+    EXPECT_NE(overtime.out.find("\"printFile\":\"PRINTS/TESTSX.ype\""), std::string::npos) << overtime.out;
+    EXPECT_NE(overtime.out.find("Υπερωρίες 10052024 ΙΚΑ.xml"), std::string::npos);
+    EXPECT_EQ(numbersAfter(overtime.out, "\"totals\":[")[2], 37.50);
+
+    CommandResult differences = runCommand("run --root " + root +
+                                           " --service 1 --kind differences --cards 1 --from 01/04/2024"
+                                           " --until 30/04/2024 --entitled children=1 --month 6 --year 2024");
+    ASSERT_EQ(differences.exitCode, 0) << differences.out;
+    EXPECT_NE(differences.out.find("Διαφορές 10052024.xml"), std::string::npos) << differences.out;
+    EXPECT_EQ(numbersAfter(differences.out, "\"totals\":[")[1], 50.00);
+
+    CommandResult negative = runCommand("run --root " + root +
+                                        " --service 1 --kind differences --cards 1 --from 01/04/2024"
+                                        " --until 30/04/2024 --entitled children=0 --month 6 --year 2024");
+    EXPECT_EQ(negative.exitCode, 5) << negative.out;  // the card now has one child
+    EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind annual-increase --month 3").exitCode, 0);
+}
+
 TEST(RunCommand, RejectsWhatItCannotRun) {
     ServiceFixture fixture("cli_usage");
     fixture.write(realCards(false));
     std::string root = fixture.root().string();
-    EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind overtime").exitCode, 2);
+    EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind overtime").exitCode, 2);  // no --cards
+    EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind differences --cards 1").exitCode, 2);
+    EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind differences --cards 1 --from 1/4/2024"
+                         " --until 30/4/2024 --entitled colour=3").exitCode, 2);
     EXPECT_EQ(runCommand("run --root " + root + " --service 9 --kind regular").exitCode, 2);
     EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind regular --to screen").exitCode, 2);
 }

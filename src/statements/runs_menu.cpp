@@ -15,9 +15,11 @@
 #include "registry/selection.h"
 #include "registry/service_choice.h"
 #include "screen/ui.h"
+#include "statements/differences_run.h"
 #include "statements/run_dialogs.h"
 #include "statements/screen_questions.h"
 #include "statements/statement.h"
+#include "util/amounts.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -96,6 +98,88 @@ private:
     ScreenOverwriteQuestion question_;
 };
 
+// The interactive side of a differences run: the differences screen, the
+// continuation question and the analysis on the screen.
+class ScreenDifferencesHost : public DifferencesHost {
+public:
+    ScreenDifferencesHost(Session& session, ScreenStatementHost& statementHost)
+        : session_(session), statementHost_(statementHost) {}
+
+    StatementHost& statementHost() override { return statementHost_; }
+
+    bool editDifferences(int sequenceNumber, const EmployeeRecord& card, Date& periodStart, Date& periodEnd,
+                         EmployeeRecord& entitled, EmployeeRecord& received, bool repeatPass) override {
+        PayItemTables tables = loadPayItemCatalogue(session_.options);
+        DifferencesForm form(session_, periodStart, periodEnd, entitled, received, tables.names);
+        form.setCard(sequenceNumber, card);
+        form.setRepeatPass(repeatPass);
+        bool done = form.run();
+        session_.ui.escapePressed = false;
+        return done;
+    }
+
+    Continuation askToContinue() override {
+        Ui& ui = session_.ui;
+        ui.statusLineWindow(2);
+        ui.write(" Θα συνεχίσεις με τον ίδιο; (Ν/Ο)     Esc δεν υπολογίζεται"_cp);
+        for (;;) {
+            int key = ui.readKey();
+            std::string typed = key > 0 && key < 256 ? std::string(1, static_cast<char>(key)) : std::string();
+            if (key == 27) {
+                ui.statusLineClear();
+                return Continuation::discard;
+            }
+            if (typed == "Ν"_cp || typed == "N" || typed == "ν"_cp || typed == "n") {
+                ui.statusLineClear();
+                return Continuation::sameAgain;
+            }
+            if (typed == "Ο"_cp || typed == "O" || typed == "ο"_cp || typed == "o") {
+                ui.statusLineClear();
+                return Continuation::accept;
+            }
+        }
+    }
+
+    // The screen variant of the analysis: the name, the period, the column
+    // line, then the items in rows 5..23, with a key before item 17.
+    void showAnalysis(const DifferencesAnalysis& a, const std::array<std::string, 39>& names,
+                      const std::array<std::string, 39>& codes) override {
+        Ui& ui = session_.ui;
+        ui.fullScreenWindow();
+        ui.clearWindow();
+        ui.writeAtCurrent(1, 1, employeeFullName(a.card->surname, a.card->firstName));
+        ui.writeAtCurrent(1, 2, "Από "_cp + formatDate(a.piece.start) + " μέχρι "_cp + formatDate(a.piece.end) +
+                                    " μέρες "_cp + std::to_string(a.piece.days));
+        ui.writeAtCurrent(1, 4, "ΑΠΟΛΑΒΕΣ            ΚΩΔΙΚΟΣ   ΔΙΚΑΙΟΥΤΑΙ    ΠΗΡΕ    ΔΙΑΦΟΡΑ     ΠΟΣΟ"_cp);
+        ui.setWindow(1, 5, 80, 23, ui.currentAttr());
+        for (int k = 0; k < 39; ++k) {
+            if (!analysisShowsItem(k)) continue;
+            if (k == item::kShareFund) {
+                ui.pressAnyKey();
+                ui.escapePressed = false;
+                ui.clearWindow();
+            }
+            const PieceDifferences& d = a.differences;
+            ui.writeLine(align(names[k], 20, 'L') + align(codes[k], 7, 'R') + amountText(d.entitled[k], 11, 2) +
+                         amountText(d.received[k], 10, 2) + amountText(d.monthly[k], 10, 2) +
+                         amountText(d.piece[k], 10, 2));
+        }
+        ui.pressAnyKey();
+        ui.escapePressed = false;
+        ui.workWindow();
+    }
+
+    void reviewDifferences(const EmployeeRecord& card, const PayResult& pay, const std::string& title) override {
+        statementHost_.showOnScreen(card, pay, title, 0);
+        session_.ui.pressAnyKey();
+        session_.ui.escapePressed = false;
+    }
+
+private:
+    Session& session_;
+    ScreenStatementHost& statementHost_;
+};
+
 // The kinds of the runs pull-down, 1..7, as the computation knows them.
 std::optional<RunKind> kindOfSelection(int selection) {
     switch (selection) {
@@ -142,16 +226,7 @@ void clearAfterRun(Session& session) {
     ui.messageLineClear();
 }
 
-// Runs the chosen kind over the current service.
-void runStatement(Session& session, RunKind kind) {
-    std::optional<PayrollFile> payroll = chooseExistingService(session);
-    session.ui.escapePressed = false;
-    session.ui.statusLineClear();
-    if (!payroll) return;
-    payroll->close();  // the statement opens the file itself
-
-    ScreenStatementHost host(session);
-    ScreenQuestions questions(session.ui);
+StatementSetup statementSetup(Session& session, StatementHost& host, Questions& questions) {
     StatementSetup setup;
     setup.options = &session.options;
     setup.outputDestination = session.outputDestination;
@@ -163,18 +238,39 @@ void runStatement(Session& session, RunKind kind) {
     setup.today = systemDate();
     setup.questions = &questions;
     setup.host = &host;
-    std::unique_ptr<Statement> statement = makeStatement(kind, std::move(setup));
-    if (!statement) return;
-    statement->run();
+    return setup;
+}
+
+// The retroactive differences (selection 7) or the annual increase (6)
+// over the current service.
+void runDifferencesOfService(Session& session, int selection) {
+    std::optional<PayrollFile> payroll = chooseExistingService(session);
+    session.ui.escapePressed = false;
+    session.ui.statusLineClear();
+    if (!payroll) return;
+    payroll->close();
+    ScreenStatementHost host(session);
+    ScreenDifferencesHost differencesHost(session, host);
+    ScreenQuestions questions(session.ui);
+    runDifferences(selection == 6 ? DifferencesKind::increase : DifferencesKind::retroactive,
+                   statementSetup(session, host, questions), differencesHost);
     clearAfterRun(session);
 }
 
-// The printed statements of overtime, special fees, the annual increase and
-// the differences are runs of their own; this menu prints the regular, bonus
-// and leave-compensation ones and shows every kind on the screen.
-bool menuRunsKind(const Session& session, RunKind kind) {
-    if (kind == RunKind::regular || kind == RunKind::bonus || kind == RunKind::leaveCompensation) return true;
-    return session.outputDestination == 0;
+// Runs the chosen kind over the current service.
+void runStatement(Session& session, RunKind kind) {
+    std::optional<PayrollFile> payroll = chooseExistingService(session);
+    session.ui.escapePressed = false;
+    session.ui.statusLineClear();
+    if (!payroll) return;
+    payroll->close();  // the statement opens the file itself
+
+    ScreenStatementHost host(session);
+    ScreenQuestions questions(session.ui);
+    std::unique_ptr<Statement> statement = makeStatement(kind, statementSetup(session, host, questions));
+    if (!statement) return;
+    statement->run();
+    clearAfterRun(session);
 }
 
 }  // namespace
@@ -189,7 +285,8 @@ void enterRunsMenu(Session& session) {
         const int selection = session.options.runKindSelection;
         if (!fillKindDialog(session, selection)) break;
         std::optional<RunKind> kind = kindOfSelection(selection);
-        if (kind && menuRunsKind(session, *kind)) runStatement(session, *kind);
+        if (kind) runStatement(session, *kind);
+        else if (session.inPayrollMenu) runDifferencesOfService(session, selection);
     }
     ui.escapePressed = false;
     ui.statusLineClear();

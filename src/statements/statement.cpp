@@ -4,6 +4,7 @@
 #include <map>
 
 #include "pay/run_kinds.h"
+#include "statements/hourly_statements.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
 #include "store/data_files.h"
@@ -38,6 +39,12 @@ std::string withoutTrailingBlanks(std::string text) {
 double roundOneDecimal(double x) { return std::trunc(x * 10 + 0.5) / 10; }
 
 }  // namespace
+
+PayItems totalsWithFundsMerged(const PayItems& columnTotals) {
+    PayItems merged = columnTotals;
+    merged[item::kFundPension] += merged[item::kFundSpecial] + merged[item::kFundLumpSum];
+    return merged;
+}
 
 int pageSizeForAll(int employeeCount, int employeesPerPage) {
     if (employeesPerPage < 1) employeesPerPage = 14;
@@ -83,7 +90,10 @@ StatementOutcome Statement::run() {
 
     const bool analyses = !statementsMode();
     bool runLoop = true;
-    switch (setup_.outputDestination) {
+    if (setup_.openedOutput) {
+        out_ = std::move(*setup_.openedOutput);
+        printFileName_ = setup_.openedOutputName;
+    } else switch (setup_.outputDestination) {
         case 0:
             screenLoop();
             runLoop = false;
@@ -100,7 +110,7 @@ StatementOutcome Statement::run() {
             break;
     }
     if (runLoop) {
-        if (allEmployees()) {
+        if (runsOverAll()) {
             if (analyses) printAnalysesAll(); else runAll();
         } else {
             selectedEmployeesLoop(analyses);
@@ -131,6 +141,10 @@ void Statement::openDepositList() {
 
 void Statement::openXml() {
     if (!statementsMode()) return;  // pay analyses: the XML output is discarded
+    if (setup_.xmlOutput) return;   // the differences runs write into their own file
+    // Special fees submit nothing, and no dialog of that run sets the period:
+    // a file of the previous run's name would empty that run's submission.
+    if (context_.runKind == RunKind::specialFee) return;
     std::string name = xmlSubmissionName(setup_.fileBase, runKind(), options().periodIndex, options().payrollYear,
                                          setup_.today, options().staffCategory, options().quarterlyEarnings);
     xmlFile_.assign(withoutTrailingBlanks(name) + ".xml");
@@ -148,6 +162,7 @@ void Statement::closeAll() {
 
 ByteSink& Statement::xml() {
     static NullSink discard;
+    if (setup_.xmlOutput && statementsMode()) return *setup_.xmlOutput;
     if (xmlToFile_) return xmlFile_;
     return discard;
 }
@@ -395,9 +410,9 @@ void Statement::finishStatement() {
     printCertification();
     formFeed();
     printCashBook();
-    if (statementsMode() && !differencesMode_) {
-        writeTotals23(xml(), xmlContext(), totals, cashBookTotals_, employerShares_);
-    }
+    // The totals end the document in every kind of this box, the differences
+    // too (they skip only the header and the employee elements).
+    if (statementsMode()) writeTotals23(xml(), xmlContext(), totals, totalsWithFundsMerged(columnTotals_), employerShares_);
 }
 
 void Statement::printFortnightPayments() {
@@ -452,8 +467,7 @@ void Statement::printCashBookCredits() {
     const PayItems& t = columnTotals_;
     line(layout::cashBookLabelLine("ΣΤΟΥΣ ΔΙΚΑΙΟΥΧΟΥΣ"_cp, t[item::kNet] + t[item::kEmploymentFund]));
     line();
-    PayItems merged = t;
-    merged[item::kFundPension] += merged[item::kFundSpecial] + merged[item::kFundLumpSum];
+    PayItems merged = totalsWithFundsMerged(t);
     for (int k = item::kIncomeTax; k <= item::kProvidentFund; ++k) {
         if (k == item::kFundSpecial || k == item::kEmploymentFund || k == item::kFundLumpSum) continue;
         line(layout::cashBookNamedLine(tables_.names[k], tables_.codes[k], merged[k]));
@@ -522,26 +536,6 @@ private:
     int slot_;
 };
 
-// Overtime and special fees through this driver: their pay analyses on the
-// screen (their printed statements have layouts of their own).
-class HourlyPaidStatement final : public Statement {
-public:
-    HourlyPaidStatement(StatementSetup setup, RunKind kind)
-        : Statement(setup, setUpRun(kind, *setup.options), kind == RunKind::overtime ? "ype" : "eid",
-                    kind == RunKind::overtime
-                        ? setup.options->overtimeTitle
-                        : "ΕΙΔΙΚΗ ΑΠΑΣΧΟΛΗΣΗ "_cp + periodName(setup.options->payrollMonth)) {}
-
-protected:
-    PayResult computeEmployee(const EmployeeRecord& card) override {
-        return computeForRun(card, context(), *questions());
-    }
-    int registrySlot() const override { return context().runKind == RunKind::overtime ? 19 : 18; }
-    void writeToRegistry() override {
-        addToRegistrySlot(registry(), currentRecord_, registrySlot(), pay_.items, runKind());
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Statement> makeStatement(RunKind kind, StatementSetup setup) {
@@ -565,8 +559,8 @@ std::unique_ptr<Statement> makeStatement(RunKind kind, StatementSetup setup) {
                                                     "Αποζημίωση Αδείας "_cp + o.payrollYearText,
                                                     computeLeaveCompensation, 16);
         }
-        case RunKind::overtime:
-        case RunKind::specialFee: return std::make_unique<HourlyPaidStatement>(std::move(setup), kind);
+        case RunKind::overtime: return makeOvertimeStatement(std::move(setup));
+        case RunKind::specialFee: return makeSpecialFeeStatement(std::move(setup));
     }
     return nullptr;
 }

@@ -63,6 +63,13 @@ struct StatementSetup {
     Date today;                      // the system date (XML file name of overtime)
     Questions* questions = nullptr;
     StatementHost* host = nullptr;
+    // A run that opens its own submission file (the differences runs): the
+    // statement writes its XML there and opens none of its own.
+    ByteSink* xmlOutput = nullptr;
+    // A run that opened its printer or print file already and printed on it
+    // (the differences analyses): the statement continues on it and closes it.
+    TextOutput* openedOutput = nullptr;
+    std::string openedOutputName;    // its DOS name, empty for the printer
 };
 
 // What a run leaves behind (DOS names relative to the data directory; empty
@@ -116,6 +123,10 @@ protected:
     void runAll();                                               // 14
     void printAnalysesAll();                                     // 15
 
+    // Whether the run goes over every card in statement order ("Ολων"); a
+    // kind printing from a list of its own takes its employees one by one.
+    virtual bool runsOverAll() const { return allEmployees(); }
+
     // The registry slot the kind's writeToRegistry fills.
     virtual int registrySlot() const = 0;
 
@@ -128,6 +139,8 @@ protected:
     const ServiceRecord& service() const { return *setup_.service; }
     const PayItemTables& tables() const { return tables_; }
     Questions* questions() const { return setup_.questions; }
+    StatementHost& host() const { return *setup_.host; }
+    int configuredPerPage() const { return setup_.employeesPerPage; }
     RegistryFile& registry() { return registry_; }
     TextOutput& out() { return out_; }
     void line(const std::string& text = {}) { out_.writeLine(text); }
@@ -207,10 +220,14 @@ private:
 };
 
 // The statement of a run kind: regular (with its quarterly-earnings
-// variant), bonus and leave compensation print here; overtime and special
-// fees are shown through it on the screen only. The kind's set-up changes
-// setup.options as the kind requires.
+// variant), bonus, leave compensation, overtime and special fees (the last
+// two in hourly_statements.h). The kind's set-up changes setup.options as
+// the kind requires.
 std::unique_ptr<Statement> makeStatement(RunKind kind, StatementSetup setup);
+
+// The column totals as the cash-book summary leaves them for the XML totals
+// per budget code: item 20 increased by items 21 and 23.
+PayItems totalsWithFundsMerged(const PayItems& columnTotals);
 
 // choosePageSize for "Ολων": from employeesPerPage down, the first n that
 // leaves a last page of 1..11 employees; employeesPerPage itself when the

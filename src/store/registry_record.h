@@ -32,8 +32,11 @@ struct RegistryRecord {
 
     std::array<RegistrySlot, kSlotCount> slots{};  // slots[k - 1] is slot k
 
-    RegistrySlot& slot(int k) { return slots.at(static_cast<std::size_t>(k - 1)); }
-    const RegistrySlot& slot(int k) const { return slots.at(static_cast<std::size_t>(k - 1)); }
+    RegistrySlot& slot(int k) & { return slots.at(static_cast<std::size_t>(k - 1)); }
+    const RegistrySlot& slot(int k) const& { return slots.at(static_cast<std::size_t>(k - 1)); }
+    // On a record read for one look (`file.read(s).slot(k)`) the slot is a
+    // copy, so that no reference outlives the record.
+    RegistrySlot slot(int k) && { return slots.at(static_cast<std::size_t>(k - 1)); }
 
     static RegistryRecord decode(const std::uint8_t* bytes);
     void encode(std::uint8_t* bytes) const;

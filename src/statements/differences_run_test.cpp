@@ -1,0 +1,241 @@
+// The retroactive differences and the annual increase on a small service:
+// the month pieces, the settling of negatives, the printed analyses and
+// statement, the submission, the registry's differences slots, exit code 5.
+#include "statements/differences_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/failure.h"
+#include "statements/statement_test_support.h"
+#include "store/payroll_file.h"
+#include "store/registry_file.h"
+
+namespace misthos {
+namespace {
+
+using testing::ServiceFixture;
+using testing::TestCard;
+using testing::TestHost;
+
+const std::filesystem::path kGoldenDir = std::filesystem::path(MISTHOS_TESTDATA) / "statements";
+
+void expectGolden(const std::string& actual, const std::string& name) {
+    std::filesystem::path golden = kGoldenDir / name;
+    if (std::getenv("MISTHOS_UPDATE_GOLDEN")) testing::writeBytes(golden, actual);
+    std::string expected = testing::readBytes(golden);
+    ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
+    EXPECT_EQ(actual, expected) << "differs from " << golden;
+}
+
+TEST(DifferencesPay, MonthPiecesEndOnDay30OrAtThePeriodEnd) {
+    struct Case {
+        Date start, end;
+        std::vector<int> days;
+    } cases[] = {
+        {{15, 3, 2024}, {14, 5, 2024}, {16, 30, 14}},
+        {{1, 1, 2024}, {30, 2, 2024}, {30, 30}},
+        {{1, 12, 2023}, {10, 1, 2024}, {30, 10}},
+        {{5, 4, 2024}, {20, 4, 2024}, {16}},
+        {{20, 4, 2024}, {5, 4, 2024}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> days;
+        for (const DifferencesPiece& p : monthPieces(c.start, c.end)) days.push_back(p.days);
+        EXPECT_EQ(days, c.days) << formatDate(c.start) << ".." << formatDate(c.end);
+    }
+    auto pieces = monthPieces({15, 3, 2024}, {14, 5, 2024});
+    EXPECT_EQ(pieces[0].end, (Date{30, 3, 2024}));
+    EXPECT_EQ(pieces[1].start, (Date{1, 4, 2024}));
+    EXPECT_EQ(pieces[2].end, (Date{14, 5, 2024}));
+}
+
+TEST(DifferencesPay, NegativesMoveDownThenRollUp) {
+    PayItems a{};
+    a[0] = 100;
+    a[1] = -30;   // into item 0
+    a[12] = -20;  // into items 10 and 11
+    a[11] = 50;
+    a[33] = -5;   // into item 32
+    EXPECT_TRUE(settleNegatives(a));
+    // Item 33's -5 moves down item by item to item 12 (-25 there), which goes
+    // into items 10 and 11; item 10's -25 moves down to item 1 (-55 there),
+    // which goes into item 0.
+    EXPECT_DOUBLE_EQ(a[0], 45);
+    EXPECT_DOUBLE_EQ(a[11], 25);
+    EXPECT_DOUBLE_EQ(a[1], 0);
+    EXPECT_DOUBLE_EQ(a[12], 0);
+    EXPECT_DOUBLE_EQ(a[32], 0);
+    for (double x : a) EXPECT_GE(x, 0);
+
+    PayItems all{};
+    for (int k = 0; k <= 35; ++k) all[k] = -1;  // entitled below received in every item
+    EXPECT_FALSE(settleNegatives(all));         // rolled up to item 38 and still negative
+}
+
+// The differences as a test states them.
+class TestDifferencesHost : public DifferencesHost {
+public:
+    TestHost host;
+    Date start, end;
+    std::function<void(EmployeeRecord&)> entitledChange;
+    std::vector<Continuation> answers;  // per question; accept when they run out
+    int screens = 0;
+
+    StatementHost& statementHost() override { return host; }
+    bool editDifferences(int, const EmployeeRecord&, Date& s, Date& e, EmployeeRecord& entitled, EmployeeRecord&,
+                         bool) override {
+        ++screens;
+        s = start;
+        e = end;
+        if (entitledChange) entitledChange(entitled);
+        return true;
+    }
+    Continuation askToContinue() override {
+        if (next_ < answers.size()) return answers[next_++];
+        return Continuation::accept;
+    }
+    void showAnalysis(const DifferencesAnalysis&, const std::array<std::string, 39>&,
+                      const std::array<std::string, 39>&) override {}
+    void reviewDifferences(const EmployeeRecord&, const PayResult&, const std::string&) override {}
+
+private:
+    std::size_t next_ = 0;
+};
+
+struct DifferencesFixture {
+    explicit DifferencesFixture(const std::string& name, int month, int year) : fixture(name) {
+        fixture.write({{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}});
+        options.payrollMonth = static_cast<std::uint16_t>(month);
+        options.payrollYear = static_cast<std::uint16_t>(year);
+        options.payrollYearText = std::to_string(year);
+        options.periodIndex = month;
+        options.statementsMode = 1;
+        options.statementScope = 1;
+        setup.options = &options;
+        setup.outputDestination = 2;
+        setup.service = &fixture.service;
+        setup.fileBase = "TESTSX";
+        setup.printer = buildPrinterControl(options.printerModel);
+        setup.employeesPerPage = 14;
+        setup.today = Date{10, 5, 2024};
+        setup.questions = &questions;
+    }
+    void changeCard(int sequenceNumber, const std::function<void(EmployeeRecord&)>& change) {
+        PayrollFile payroll = PayrollFile::open("TESTSX");
+        EmployeeRecord card = payroll.readCard(sequenceNumber);
+        change(card);
+        payroll.writeCard(sequenceNumber, card);
+    }
+    DifferencesOutcome run(DifferencesKind kind) {
+        setup.host = &host.host;
+        return runDifferences(kind, setup, host);
+    }
+    std::string xmlText() const {
+        return testing::readBytes(fixture.root() / "xml" / "TESTSX Διαφορές 10052024.xml");
+    }
+
+    ServiceFixture fixture;
+    RunOptions options;
+    BatchQuestions questions;
+    StatementSetup setup;
+    TestDifferencesHost host;
+};
+
+TEST(RetroactiveDifferences, ThreePiecesOfAFamilyAllowanceChange) {
+    DifferencesFixture run("retroactive", 6, 2024);
+    run.options.recordInRegistry = true;
+    run.host.host.picks = {2};
+    run.host.start = {15, 3, 2024};
+    run.host.end = {14, 5, 2024};
+    run.host.entitledChange = [](EmployeeRecord& c) { c.children = 2; };  // family allowance 70.00
+    DifferencesOutcome outcome = run.run(DifferencesKind::retroactive);
+
+    EXPECT_EQ(outcome.accepted, 1);
+    EXPECT_EQ(outcome.statement.printFile, "PRINTS\\TESTSX.dia");
+    // 70 x 16/30 + 70 + 70 x 14/30 = 37.33 + 70.00 + 32.67.
+    EXPECT_DOUBLE_EQ(outcome.statement.totals[1], 140.00);
+    EXPECT_DOUBLE_EQ(outcome.statement.totals[16], 21.00);  // 15 % of item 11
+    expectGolden(run.fixture.printFile("dia"), "differences_retroactive.dia");
+    expectGolden(run.fixture.printFile("el1"), "differences_retroactive.el1");
+
+    // The entitled image became the card ("Καταστάσεις").
+    EXPECT_EQ(PayrollFile::openForReading("TESTSX").readCard(2).children, 2);
+    // The differences went into slot 25 with the previous month.
+    RegistryRecord record = RegistryFile::openForReading("TESTSX").read(1);
+    EXPECT_EQ(record.slot(25).quantity, 5);
+    EXPECT_DOUBLE_EQ(record.slot(25).amounts[1], 140.00);
+
+    std::string xml = run.xmlText();
+    std::string lint = "xmllint --noout '" + (run.fixture.root() / "xml" / "TESTSX Διαφορές 10052024.xml").string() + "' 2>&1";
+    EXPECT_EQ(std::system(lint.c_str()), 0);
+    for (const char* piece : {"startDate= \"2024-03-15\" endDate= \"2024-03-30\" month= \"3\"",
+                              "startDate= \"2024-04-01\" endDate= \"2024-04-30\" month= \"4\"",
+                              "startDate= \"2024-05-01\" endDate= \"2024-05-14\" month= \"5\""})
+        EXPECT_NE(xml.find(piece), std::string::npos) << piece;
+    EXPECT_NE(xml.find("<totals"), std::string::npos);
+}
+
+TEST(RetroactiveDifferences, SameEmployeeAgainKeepsTheDifferencesAndEscDiscards) {
+    DifferencesFixture run("retroactive_again", 6, 2024);
+    run.options.skipDifferencesAnalysis = true;  // XA
+    run.host.host.picks = {1, 3};
+    run.host.start = {1, 4, 2024};
+    run.host.end = {30, 4, 2024};
+    run.host.entitledChange = [](EmployeeRecord& c) { c.children = 1; };  // 50.00
+    using C = DifferencesHost::Continuation;
+    run.host.answers = {C::sameAgain, C::accept, C::discard};
+    DifferencesOutcome outcome = run.run(DifferencesKind::retroactive);
+    EXPECT_EQ(run.host.screens, 3);
+    EXPECT_EQ(outcome.accepted, 1);
+    EXPECT_EQ(outcome.statement.employees, 1);
+    EXPECT_DOUBLE_EQ(outcome.statement.totals[1], 100.00);  // two passes of 50.00
+    std::string xml = run.xmlText();
+    EXPECT_EQ(xml.find("ΖΑΦΕΙΡΙΟΥ"), std::string::npos);     // discarded
+    // One identification for the repeated employee, two income blocks.
+    EXPECT_EQ(xml.find("ΑΝΤΩΝΙΟΥ"), xml.rfind("ΑΝΤΩΝΙΟΥ"));
+}
+
+TEST(RetroactiveDifferences, EntitledBelowReceivedEndsWithCode5) {
+    DifferencesFixture run("retroactive_negative", 6, 2024);
+    run.changeCard(1, [](EmployeeRecord& c) { c.children = 2; });
+    run.host.host.picks = {1};
+    run.host.start = {1, 4, 2024};
+    run.host.end = {30, 4, 2024};
+    run.host.entitledChange = [](EmployeeRecord& c) { c.children = 0; };
+    try {
+        run.run(DifferencesKind::retroactive);
+        FAIL() << "the run went through";
+    } catch (const ProgramStop& stop) {
+        EXPECT_EQ(stop.code, 5);
+    }
+    EXPECT_EQ(run.host.host.negativeNames.size(), 1u);
+    EXPECT_EQ(PayrollFile::openForReading("TESTSX").readCard(1).children, 2);  // card not replaced
+}
+
+TEST(AnnualIncrease, MonthsOfTheYearUnderTheNewPhase) {
+    // December 2011: the pay of 30/11/2011 against that of 31/12/2010; the
+    // reduction difference of the card is paid in full from 1/11/2011.
+    DifferencesFixture run("increase", 12, 2011);
+    run.changeCard(2, [](EmployeeRecord& c) { c.reductionDifference = 120.00; });
+    run.options.skipDifferencesAnalysis = true;
+    run.options.recordInRegistry = true;
+    DifferencesOutcome outcome = run.run(DifferencesKind::increase);
+
+    EXPECT_EQ(outcome.accepted, 3);               // every live card
+    EXPECT_EQ(outcome.statement.employees, 1);    // only the one with a difference
+    EXPECT_EQ(outcome.statement.printFile, "PRINTS\\TESTSX.die");
+    // 1/1 to 30/11: 330 days, 120.00 x 330 / 30.
+    EXPECT_DOUBLE_EQ(outcome.statement.totals[3], 1320.00);
+    expectGolden(run.fixture.printFile("die"), "annual_increase.die");
+    RegistryRecord record = RegistryFile::openForReading("TESTSX").read(1);
+    EXPECT_EQ(record.slot(25).quantity, 11);
+    EXPECT_EQ(RegistryFile::openForReading("TESTSX").read(0).slot(25).quantity, 0);
+    std::string lint =
+        "xmllint --noout '" + (run.fixture.root() / "xml" / "TESTSX Διαφορές 10052024.xml").string() + "' 2>&1";
+    EXPECT_EQ(std::system(lint.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace misthos
