@@ -1,10 +1,7 @@
 // The targets of the main menus: one function per menu item (and the few
 // steps the menus take around them). The menus of the frame call them
 // through their tables; each takes the session and returns to its pull-down.
-//
-// Until an operation is built its default in frame/menu_actions_pending.cpp
-// returns at once. To take one over, delete its function from that file and
-// define it in your own folder (same name and signature).
+// Each is defined in the folder of its subsystem.
 #pragma once
 
 namespace misthos {
