@@ -34,7 +34,7 @@ namespace {
 // A small deterministic generator: the demo is the same on every machine.
 class Dice {
 public:
-    explicit Dice(unsigned seed) : state_(seed * 2654435761u + 12345u) {}
+    explicit Dice(unsigned salt) : state_(salt * 2654435761u + 12345u) {}
     unsigned next() {
         state_ = state_ * 1103515245u + 12345u;
         return (state_ >> 8) & 0xFFFFFF;
@@ -312,12 +312,12 @@ RegistryRecord paidMonths(const EmployeeRecord& card, bool teacher, Date today) 
     return record;
 }
 
-void writeServiceFiles(const DemoService& service, bool teacher, unsigned seed, Date today, int schoolYear) {
+void writeServiceFiles(const DemoService& service, bool teacher, unsigned salt, Date today, int schoolYear) {
     std::string base = service.fileName;
     createServiceFiles(base);
     PayrollFile payroll = PayrollFile::open(base);
     RegistryFile registry = RegistryFile::open(base);
-    Dice dice(seed);
+    Dice dice(salt);
     int deletedIndex = service.cards - 2;
     std::uint16_t order = 0;
     for (int index = 0; index < service.cards; ++index) {

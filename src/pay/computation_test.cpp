@@ -355,7 +355,7 @@ TEST(Contributions, EmployerFundsItem14AndUnpaidLeave) {
     EmployeeRecord card = plainCard();
     card.deductionCategory = 2;
     card.teaxMember = true;
-    card.tsmedeAmount = 30;  // P 30 -> pension part 20
+    card.tsmedeAmount = 30;  // P 30 -> pension share 20
     PayResult pay = stateForContributions();
     computeContributions(card, regularRun(3, 2024), pay);
     EXPECT_DOUBLE_EQ(pay.items[14], 30 + 20);
@@ -563,7 +563,7 @@ TEST(WholeCard, AdministratorMarch2012AdvancePay) {
     // family 20 -> 5.00; item 3 cut 32.38 -> 8.10; item 5 cut 40.48 -> 10.12; item 6 10 -> 2.50;
     // item 7 cut 24.29 -> 6.07: base 312.29, basic 280.50.
     // Engineers full rates on 312.29: P 20.83, Q 41.63, L 9.37 + 9.37, E 12.49, H 6.71 + 13.43, S 83.20;
-    // parts 41.64, 9.37, 13.43 -> item 14 = 64.44. ΙΚΑ 103 reduced: 30.18 + 1.56, 78.26 + 1.56.
+    // shares 41.64, 9.37, 13.43 -> item 14 = 64.44. ΙΚΑ 103 reduced: 30.18 + 1.56, 78.26 + 1.56.
     // Provident fund 1 % of 337 = 3.37. Tax 40 x 0.5 x 15/30 = 10; payable 144.30 -> tax 10.30.
     RunOptions options = optionsFor(3, 2012, 1);
     options.advancePayMode = true;

@@ -269,7 +269,7 @@ Example AdminDE1_PartTime_StartMidMonth_Dec2011_Package103Reduced_Category2() {
     //   flag on -> A = 50, S = 844; r1 = ru(21.1) = 21, r2 = ru(16.88) = 17 -> 882.
     //   Administrative staff: items 4 and 10 are 0. B = C = rc(882 x 0.8 x 20/30) = 470.40.
     // ΤΕΑΧ category 2: e = r = 3 % of B = 14.112 -> item 18 = rc(28.224) = 28.22,
-    //   employer part 14.11 -> item 14 = 14.11.
+    //   employer share 14.11 -> item 14 = 14.11.
     // Package 103 reduced: w = rc(9.665 % = 45.46416) = 45.46 + rc(0.5 % = 2.352) = 2.35 -> 47.81;
     //   m = rc(25.06 % = 117.88224) = 117.88 + 2.35 = 120.23; item 35 = 168.04.
     // Item 22 = rc(7.568) = 7.57. Item 15 = 756.80 + 14.11 + 120.23 = 891.14.
@@ -366,7 +366,7 @@ Example AdminYE_GradeE_Jan2012_Package50106_Category3_Teady() {
     // Old scheme: ΥΕ -> category 0, step 18; v = 651 + 13 x 28 = 1015; b = 1015;
     //   administrative, no ΔΕ-1 flag -> A = 29, S = 1044; r1 = ru(26.1) 26, r2 = ru(20.88) 21 -> 1091.
     //   Items 4, 10 = 0 (administrative), all old amounts 0: B = C = 1091.00.
-    // TEADY: e = r = 3 % of B = 32.73; member -> item 18 = 65.46, employer part 32.73.
+    // TEADY: e = r = 3 % of B = 32.73; member -> item 18 = 65.46, employer share 32.73.
     // Engineers, category 3, A = 0 -> P = 122.03: item 20 = 122.03, pension part rc(81.353) = 81.35.
     //   Item 14 = 32.73 + 81.35 = 114.08.
     // Package 50106 (regular): w = rc(9.67 % of C = 105.4997) 105.50 + rc(3.55 % of B = 38.7305) 38.73
@@ -469,7 +469,7 @@ Example AdminTE_Samonimoi_Epoxi_Category5_Tsmede150_AllowanceDays_June2013() {
     //   r1 = ru(27.95) 28, r2 = ru(22.36) 22 -> 1168. B = C = 1168.00.
     // ΤΕΑΧ category 5: e = 5 % of 1168 = 58.40 (< 62) -> item 18 = 58.40.
     // Engineers category 5: P = A = 150 (> 10); health rates H1 = rc(25.112) 25.11, H2 = rc(50.224) 50.22.
-    //   Item 20 = 150.00, item 24 = 75.33; pension part 100.00, health part rc(50.22) 50.22
+    //   Item 20 = 150.00, item 24 = 75.33; pension share 100.00, health part rc(50.22) 50.22
     //   -> item 14 = 150.22.
     // Package 101: w = 186.88 + 5.84 = 192.72; m = rc(327.7408) 327.74 + 5.84 = 333.58.
     // Advance pay: item 30 = rc(4 % of C 46.72 + 1 % of 1330.34 13.3034) = 60.02, item 22 = 0.
@@ -707,7 +707,7 @@ Example ChristmasBonus2013_PartTimeAdmin_Category2_Strike() {
     // Period 16/4..15/12/2013 whole: 240 days of 240. hoursFactor 5 / 7.5.
     // Item 4 = rc(500 x 5/7.5 x 240/240 = 333.333) = 333.33 = item 11 = B.
     // ΤΕΑΧ category 2: e = r = 3 % of 333.33 = 9.9999 -> item 18 = rc(19.9998) 20.00,
-    //   employer part 10.00 = item 14.
+    //   employer share 10.00 = item 14.
     // Package 103: w = rc(43.3329) 43.33 + rc(1.66665) 1.67 = 45.00; m = rc(83.5325) 83.53 + 1.67 = 85.20.
     // Item 22 = 3.33. Item 15 = 333.33 + 10.00 + 85.20 = 428.53.
     // Strike: contributions 3.33 + 45.00 + 20.00 = 68.33; daily rc((333.33 - 68.33) x 1.2 / 240
@@ -845,7 +845,7 @@ Example Overtime_Mish_Category4() {
     // Item 17 = rc(0.375) 0.38. ΤΕΑΧ: e = 0 in overtime -> 0.
     // Engineers, category 4: P = rc(2.50125) 2.50, Q = rc(4.99875) 5.00, L1 = L2 = rc(1.125) 1.13,
     //   E = 1.50, H1 = rc(0.80625) 0.81, H2 = rc(1.6125) 1.61 -> item 20 = 7.50, 23 = 1.50,
-    //   24 = 2.42, 25 = 2.26; parts 5.00 + 1.13 + rc(1.6133) 1.61 -> item 14 = 7.74.
+    //   24 = 2.42, 25 = 2.26; shares 5.00 + 1.13 + rc(1.6133) 1.61 -> item 14 = 7.74.
     // Package 101: w = 6.00 + rc(0.1875) 0.19 = 6.19; m = rc(10.5225) 10.52 + 0.19 = 10.71.
     // Item 22 = rc(0.375) 0.38. Item 15 = 37.50 + 7.74 + 10.71 = 55.95.
     // Item 31 = items 16..27 = 0.38 + 7.50 + 0.38 + 1.50 + 2.42 + 2.26 = 14.44; no tax, no loan,
@@ -1003,7 +1003,7 @@ TEST(WorkedExamples, Card1AroundThePhaseDates) {
 
 TEST(WorkedExamples, Card1FundsByDeductionCategory) {
     // B = 1678.15, C = 1305.00. ΤΕΑΧ from C: 5 % = 65.25 capped at 62.00; category 2:
-    // e = r = 3 % of B = 50.3445, item 18 = rc(100.689) = 100.69 (not 2 x 50.34), employer part 50.34.
+    // e = r = 3 % of B = 50.3445, item 18 = rc(100.689) = 100.69 (not 2 x 50.34), employer share 50.34.
     // Full engineers' rates of B: P = rc(111.9326) 111.93, Q = rc(223.6974) 223.70 -> item 20 335.63;
     //   L1 = L2 = rc(50.3445) 50.34 -> item 25 100.68; E = rc(67.126) 67.13;
     //   H1 = rc(36.0802) 36.08, H2 = rc(72.1605) 72.16 -> item 24 108.24.

@@ -215,17 +215,17 @@ TEST(EmployeeRecord, FieldsWrittenInMemoryLandAtTheirOffsets) {
 // Images of pure junk (length bytes beyond their fields, Real48 bytes that
 // are no canonical form) decode without overrun and encode back unchanged.
 TEST(Records, JunkImagesRoundTripToTheSameBytes) {
-    for (unsigned seed = 1; seed <= 200; ++seed) {
-        auto e = junk(EmployeeRecord::kSize, seed);
+    for (unsigned salt = 1; salt <= 200; ++salt) {
+        auto e = junk(EmployeeRecord::kSize, salt);
         auto ee = EmployeeRecord::decode(e.data()).encoded();
-        EXPECT_EQ(std::vector<std::uint8_t>(ee.begin(), ee.end()), e) << seed;
-        auto s = junk(ServiceRecord::kSize, seed);
+        EXPECT_EQ(std::vector<std::uint8_t>(ee.begin(), ee.end()), e) << salt;
+        auto s = junk(ServiceRecord::kSize, salt);
         auto se = ServiceRecord::decode(s.data()).encoded();
-        EXPECT_TRUE(std::equal(se.begin(), se.end(), s.begin())) << seed;
-        auto r = junk(RegistryRecord::kSize, seed);
+        EXPECT_TRUE(std::equal(se.begin(), se.end(), s.begin())) << salt;
+        auto r = junk(RegistryRecord::kSize, salt);
         std::vector<std::uint8_t> re(RegistryRecord::kSize);
         RegistryRecord::decode(r.data()).encode(re.data());
-        EXPECT_EQ(re, r) << seed;
+        EXPECT_EQ(re, r) << salt;
     }
 }
 

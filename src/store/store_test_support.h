@@ -50,8 +50,8 @@ protected:
 };
 
 // Deterministic junk bytes.
-inline std::vector<std::uint8_t> junk(std::size_t size, unsigned seed) {
-    std::mt19937 gen(seed);
+inline std::vector<std::uint8_t> junk(std::size_t size, unsigned salt) {
+    std::mt19937 gen(salt);
     std::vector<std::uint8_t> bytes(size);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(gen());
     return bytes;
