@@ -12,7 +12,6 @@ std::string cents(double amount, int count) { return amountDigits(amount, count,
 std::string left(std::string_view text, int width) { return align(text, width, 'L'); }
 
 std::string yyyymmdd(Date d) { return digits(d.year, 4) + digits(d.month, 2) + digits(d.day, 2); }
-std::string ddmmyyyy(Date d) { return digits(d.day, 2) + digits(d.month, 2) + digits(d.year, 4); }
 std::string yymmdd(Date d) { return digits(d.year, 2) + digits(d.month, 2) + digits(d.day, 2); }
 
 const char* kLineEnd = "\r\n";
@@ -135,8 +134,10 @@ AgroticCodes agroticCodes(const ServiceRecord& service) {
     return {customer.substr(0, 5), contract.substr(0, 4)};
 }
 
+std::string agroticDate(Date d) { return digits(d.day, 2) + digits(d.month, 2) + digits(d.year, 4); }
+
 std::string agroticHeader(const AgroticCodes& codes, Date today) {
-    return "143" + left(codes.customer, 5) + ddmmyyyy(today) + blanks(94);
+    return "143" + left(codes.customer, 5) + agroticDate(today) + blanks(94);
 }
 
 std::string agroticDetail(const AgroticCodes& codes, std::string_view account, double amount,
@@ -144,7 +145,7 @@ std::string agroticDetail(const AgroticCodes& codes, std::string_view account, d
                           std::string_view fatherName, Date debitDate) {
     return "2" + left(codes.customer, 5) + left(codes.contract, 4) + left(account, 13) + blanks(20) + "EUR" +
            cents(amount, 13) + "3" + left(surname, 20) + left(firstName, 6) + left(fatherName, 4) + blanks(10) +
-           ddmmyyyy(debitDate) + blanks(2);
+           agroticDate(debitDate) + blanks(2);
 }
 
 std::string agroticTrailer(const AgroticCodes& codes, int count, double total) {

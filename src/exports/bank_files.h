@@ -83,6 +83,9 @@ std::string agroticHeader(const AgroticCodes& codes, Date today);
 std::string agroticDetail(const AgroticCodes& codes, std::string_view account, double amount,
                           std::string_view surname, std::string_view firstName,
                           std::string_view fatherName, Date debitDate);
+// The date as two-digit day, two-digit month and four-digit year
+// ("26052024"), as the records and the control listing write it.
+std::string agroticDate(Date d);
 std::string agroticTrailer(const AgroticCodes& codes, int count, double total);
 // The file from a list: surname and first name from the name part of each
 // line, no charge.

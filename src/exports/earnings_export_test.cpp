@@ -7,6 +7,7 @@
 #include "exports/exports_test_support.h"
 #include "exports/tax_file.h"
 #include "pay/pay_items.h"
+#include "pay/registry_printouts.h"
 #include "platform/failure.h"
 
 namespace misthos {
@@ -68,6 +69,30 @@ TEST(YearTotals, NegativeAmountStopsWithCode5) {
         EXPECT_FALSE(stop.ioError);
     }
     EXPECT_THROW(taxFile({withNegative()}, Date{15, 2, 2025}, 2024, "Α"_cp), ProgramStop);
+}
+
+// The exports add up the year as the registry printouts do: one sum, the
+// same check. A residue below half a cent is no negative amount, and the
+// tax record keeps its digits (no "-" in a zero field).
+TEST(YearTotals, TheSumOfTheRegistryPrintouts) {
+    ExportEmployee e = papadopoulos();
+    e.registry.slot(20).amounts[16] = -0.004;  // slot 20 always counts
+    e.registry.slot(20).amounts[27] = -0.001;
+    YearTotals t = yearTotals(e.card, e.registry, 2024);
+    PayItems printed = sumYear(e.registry);
+    for (int k = 0; k < kPayItemCount; ++k) {
+        if (k == 20) continue;  // the exports' item 20 gathers 20, 21, 23 and 24
+        EXPECT_DOUBLE_EQ(t.totals[std::size_t(k)], printed[std::size_t(k)]) << k;
+    }
+    EXPECT_DOUBLE_EQ(t.tax(), 98.50);
+    std::string record = taxFileEmployeeRecord(e.card, t);
+    ASSERT_EQ(record.size(), std::size_t(kTaxRecordLength) + 2);
+    EXPECT_EQ(record.find('-'), std::string::npos);
+    EXPECT_EQ(record, taxFileEmployeeRecord(papadopoulos().card, yearTotals(papadopoulos().card, papadopoulos().registry, 2024)));
+
+    e.registry.slot(20).amounts[27] = -0.01;  // a negative cent stops both
+    EXPECT_THROW(yearTotals(e.card, e.registry, 2024), ProgramStop);
+    EXPECT_THROW(sumYear(e.registry), ProgramStop);
 }
 
 TEST(PeriodExport, GoldenFile) {

@@ -1,13 +1,11 @@
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "frame/menu_actions.h"
 #include "platform/clock.h"
 #include "platform/config.h"
-#include "registry/registry_test_support.h"
+#include "registry/print_browser_test_support.h"
 #include "util/dates.h"
 
 namespace misthos {
@@ -15,22 +13,13 @@ namespace {
 
 using testing::Installation;
 using testing::ScriptedSession;
+using testing::readBytes;
+using testing::snaps;
 namespace fs = std::filesystem;
 
 const std::string kBase = "SCHOOLA";
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-fs::path golden(const std::string& name) { return fs::path(MISTHOS_TESTDATA) / "banks" / name; }
-std::string snaps(const ScriptedSession& t) {
-    std::string all;
-    for (const std::string& shot : t.terminal.snapshots()) all += shot;
-    return all;
-}
+fs::path golden(const std::string& name) { return testing::bankGolden(name); }
 
 // ---- The Αγροτική file from the registry ---------------------------------------------
 

@@ -15,7 +15,6 @@
 #include "registry/service_choice.h"
 #include "screen/char_sets.h"
 #include "screen/ui.h"
-#include "statements/run_dialogs.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
 #include "util/greek_text.h"
@@ -180,11 +179,8 @@ void runExport(Session& session, ExportKind kind) {
     ExportOptions options;
     options.fileName = base;
     if (!exportDialog(session, kind, options)) return;
-    if (kind != ExportKind::Period) {
-        // D is counted in the year before the payroll year.
-        yearDialog(session);
-        if (ui.escapePressed) return;
-    }
+    // No year is asked: D is counted in the year before the payroll year of
+    // the run, the tax file's year comes from the system date.
     ui.workWindow();
 
     std::vector<ExportEmployee> employees;

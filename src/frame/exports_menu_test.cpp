@@ -38,8 +38,8 @@ TEST(ExportsMenu, TaxFileOfAllEmployeesFromTheMenu) {
     ExportInstallation inst({papadopoulos(), vasilakou()});
     ScriptedSession t;
     t.chooseService(1);
-    // The third export, service 1, the dialog as it opens, the year as it is.
-    EXPECT_TRUE(t.run("<Down><Down><Enter>1<Enter><Enter><Enter>", exportFiles));
+    // The third export, service 1, the dialog as it opens; no year is asked.
+    EXPECT_TRUE(t.run("<Down><Down><Enter>1<Enter><Enter>", exportFiles));
     EXPECT_EQ(fileText(inst.root() / "SXOL1.fmy"), readBytes(goldenPath("tax.fmy")));
 }
 
@@ -47,7 +47,7 @@ TEST(ExportsMenu, YearExportUnderATypedName) {
     ExportInstallation inst({papadopoulos(), vasilakou()});
     ScriptedSession t;
     t.chooseService(1);
-    EXPECT_TRUE(t.run("<Down><Enter>1<Enter><Up><Enter>BEB24<Enter><Enter><Enter>", exportFiles));
+    EXPECT_TRUE(t.run("<Down><Enter>1<Enter><Up><Enter>BEB24<Enter><Enter>", exportFiles));
     EXPECT_EQ(fileText(inst.root() / "BEB24.txt"), readBytes(goldenPath("year.txt")));
     EXPECT_FALSE(std::filesystem::exists(inst.root() / "SXOL1.txt"));
 }
@@ -80,7 +80,7 @@ TEST(ExportsMenu, PeriodExportOfPickedEmployeesWithoutHeadings) {
 
 TEST(ExportsMenu, NegativeAmountStopsWithCode5AndWritesNothing) {
     ExportInstallation inst({papadopoulos(), withNegative()});
-    for (const char* keys : {"<Down><Down><Enter>1<Enter><Enter><Enter>", "<Down><Enter>1<Enter><Enter><Enter>"}) {
+    for (const char* keys : {"<Down><Down><Enter>1<Enter><Enter>", "<Down><Enter>1<Enter><Enter>"}) {
         ScriptedSession t;
         t.chooseService(1);
         try {
@@ -113,7 +113,7 @@ TEST(ExportsMenu, NameLeavingItsDirectoryIsRefusedAndEscWritesNothing) {
 
 TEST(ExportsMenu, EscInTheMenuOrTheServiceChoiceDoesNothing) {
     ExportInstallation inst({papadopoulos()});
-    for (const char* keys : {"<Esc>", "<Down><Down><Enter><Esc>", "<Down><Down><Enter>1<Enter><Enter><Esc>"}) {
+    for (const char* keys : {"<Esc>", "<Down><Down><Enter><Esc>", "<Down><Down><Enter>1<Enter><Esc>"}) {
         ScriptedSession t;
         t.chooseService(1);
         EXPECT_TRUE(t.run(keys, exportFiles)) << keys;

@@ -41,11 +41,17 @@ DialogField dateField(Date& date) {
     return {" Ημερομηνία Χρέωσης  :  "_cp, [&date] { return debitDateText(date); },
             [&date](Ui& ui) { ui.inputDate(date); }};
 }
+// A number of up to `digits` digits (the payroll number's five go past a
+// 16-bit word); an empty entry keeps the value.
 DialogField numberField(std::string label, int& value, int digits) {
     return {std::move(label), [&value] { return std::to_string(value); },
             [&value, digits](Ui& ui) {
-                std::uint16_t typed = ui.inputWord(digits);
-                if (!ui.escapePressed && !ui.lastEntryWasEmpty()) value = typed;
+                int highest = 1;
+                for (int i = 0; i < digits; ++i) highest *= 10;
+                int typed = value;
+                if (ui.inputBoundedNumber(digits, typed, 0, highest - 1) == ' ' && !ui.escapePressed &&
+                    !ui.lastEntryWasEmpty())
+                    value = typed;
             }};
 }
 DialogField textField(std::string label, std::string& value, int length, bool path = false) {
@@ -127,13 +133,6 @@ void showBankSummary(Ui& ui, const BankTotals& totals, bool withCharges) {
     ui.closeSavedWindow(window);
     ui.messageLineClear();
     ui.escapePressed = false;
-}
-
-const ServiceRecord& currentServiceRecord(Session& session) {
-    static const ServiceRecord none;
-    int n = session.currentService();
-    if (n < 1 || n > session.serviceTable.serviceCount()) return none;
-    return session.serviceTable.service(n);
 }
 
 // ---- The four banks ---------------------------------------------------------------
@@ -254,16 +253,11 @@ struct AgroticFromRegistry {
     }
 };
 
-std::string ddmmyyyy(Date d) { return fixedDigits(d.day, 2) + fixedDigits(d.month, 2) + fixedDigits(d.year, 4); }
-
 // The period of "Ορισμένων": 1..25, or nullopt after Esc.
 std::optional<int> askPeriod(Ui& ui) {
     for (;;) {
-        ui.statusLineWindow(6);
-        ui.write("Αριθμός Εγγραφής  (1 - 25)  "_cp);
         int value = 0;
-        char command = ui.inputBoundedNumber(3, value, 1, RegistryRecord::kSlotCount);
-        ui.workWindow();
+        char command = askSlotNumber(ui, value);
         if (ui.escapePressed) return std::nullopt;
         if (command == ' ' && !ui.lastEntryWasEmpty()) return value;
     }
@@ -310,7 +304,7 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
         file.write(agroticTrailer(writer.codes, writer.count, writer.total));
         listing.writeLine(std::string(62, '-'));
         listing.writeLine("  Ατομα : "_cp + longText(writer.count, 6) + "    Ποσό : "_cp + amountText(writer.total, 13, 2) +
-                          "        Ημ. Πληρωμής :"_cp + ddmmyyyy(debitDate) + "  " + ddmmyyyy(today));
+                          "        Ημ. Πληρωμής :"_cp + agroticDate(debitDate) + "  " + agroticDate(today));
         ui.pressAnyKey();
     } else if (std::optional<int> period = askPeriod(ui)) {
         while (std::optional<int> s = chooseCard(session, *payroll)) {

@@ -119,6 +119,13 @@ PrintFileScan scanPrintFiles(std::string_view base) {
     return scan;
 }
 
+const ServiceRecord& currentServiceRecord(const Session& session) {
+    static const ServiceRecord none;
+    int n = session.currentService();
+    if (n < 1 || n > session.serviceTable.serviceCount()) return none;
+    return session.serviceTable.service(n);
+}
+
 std::string printFileAgeText(const PrintFileEntry& entry, Date today, int todayWeekday) {
     int d = dayCount(today, entry.date);
     std::string age;
@@ -172,16 +179,15 @@ std::string helpText() {
 }
 
 void PrintBrowser::drawList() {
+    // The viewer, the deduction list and the summary use the whole screen.
+    drawTitleLine(session_);
     ui_.showMessage(helpText());
     ui_.workWindow();
     ui_.useNormalColour();
     ui_.clearWindow();
     int count = static_cast<int>(entries().size());
     ui_.setWindow(kFrameLeft, kFrameTop, kFrameRight, count + 3, ui_.colours().normal);
-    std::string title = session_.currentService() >= 1 && session_.currentService() <= session_.serviceTable.serviceCount()
-                            ? session_.serviceTable.service(session_.currentService()).title
-                            : std::string();
-    ui_.drawFrame(title, FrameStyle::Double, kListFrameAttr, kListFrameAttr);
+    ui_.drawFrame(currentServiceRecord(session_).title, FrameStyle::Double, kListFrameAttr, kListFrameAttr);
     for (int i = 1; i <= count; ++i) drawEntry(i);
     if (scan_.moreFiles) {
         ui_.fullScreenWindow();
@@ -405,10 +411,8 @@ void PrintBrowser::summary() {
     } else {
         out = openScreenOutput(session_.screenSink, session_.printer);
     }
-    std::string serviceTitle;
-    if (session_.currentService() >= 1 && session_.currentService() <= session_.serviceTable.serviceCount())
-        serviceTitle = session_.serviceTable.service(session_.currentService()).title;
-    for (const std::string& line : summaryHeader(serviceTitle, settings_.statementTitle)) out.writeLine(line);
+    for (const std::string& line : summaryHeader(currentServiceRecord(session_).title, settings_.statementTitle))
+        out.writeLine(line);
     SummaryTotals totals;
     int n = 0;
     for (const auto& [key, person] : table.people()) {

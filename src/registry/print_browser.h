@@ -15,6 +15,11 @@
 namespace misthos {
 
 struct Session;
+struct ServiceRecord;
+
+// The record of the current service (an empty one when the number lies
+// outside the table).
+const ServiceRecord& currentServiceRecord(const Session& session);
 
 // One file of the list.
 struct PrintFileEntry {

@@ -2,48 +2,35 @@
 
 #include <sys/time.h>
 
+#include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "frame/menu_actions.h"
 #include "platform/clock.h"
 #include "platform/config.h"
-#include "registry/registry_test_support.h"
+#include "platform/cp737.h"
+#include "registry/print_browser_test_support.h"
 #include "exports/deposit_list.h"
+#include "util/amounts.h"
 #include "util/dates.h"
+#include "util/greek_text.h"
 
 namespace misthos {
 namespace {
 
 using testing::Installation;
 using testing::ScriptedSession;
+using testing::lineOf;
+using testing::readBytes;
+using testing::snaps;
 namespace fs = std::filesystem;
 
 const std::string kBase = "SCHOOLA";
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-// Every snapshot taken so far, one after the other.
-std::string snaps(const ScriptedSession& t) {
-    std::string all;
-    for (const std::string& shot : t.terminal.snapshots()) all += shot;
-    return all;
-}
-// Row r (1-based) of a snapshot.
-std::string lineOf(const std::string& shot, int r) {
-    std::istringstream in(shot);
-    std::string l;
-    for (int i = 1; i <= r; ++i) std::getline(in, l);
-    return l;
-}
-fs::path golden(const std::string& name) { return fs::path(MISTHOS_TESTDATA) / "banks" / name; }
+fs::path golden(const std::string& name) { return testing::bankGolden(name); }
 
 // Sets a file's modification time to the local date and time given.
 void setFileTime(const fs::path& p, Date d, int hour, int minute) {
@@ -301,6 +288,127 @@ TEST_F(BrowserFixture, SummaryOfTheMarkedListsToAFile) {
     fs::remove(prints() / "SCHOOLA.sum");
     EXPECT_TRUE(t.run("1<Enter>A<Enter><Esc><Esc>", browsePrintFiles));
     EXPECT_FALSE(fs::exists(prints() / "SCHOOLA.sum"));
+}
+
+// ---- The viewer's read limit, the summary's pages, the title line ---------------------
+
+TEST_F(BrowserFixture, ViewerReadsOnlyTheFirst65530Bytes) {
+    // 10000 lines of 7 bytes: byte 65530 falls inside line 9362, whose
+    // first three characters are the last shown.
+    std::string text;
+    char line[16];
+    for (int i = 1; i <= 10000; ++i) {
+        std::snprintf(line, sizeof line, "%05d\r\n", i);
+        text += line;
+    }
+    ASSERT_EQ(text.size(), 70000u);
+    std::ofstream(prints() / "SCHOOLA.mis", std::ios::binary) << text;
+    EXPECT_TRUE(t.run("1<Enter>E<End><Snap><PgDn><Snap><Esc><Esc><Esc>", browsePrintFiles));
+    const std::vector<std::string>& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 2u);
+    // The last page: 9360 line ends make 390 pages of 24 rows before it.
+    EXPECT_EQ(lineOf(shots[0], 1), "09361" + std::string(69, ' ') + "391  0");
+    EXPECT_EQ(lineOf(shots[0], 2), "093" + std::string(77, ' '));
+    EXPECT_EQ(lineOf(shots[0], 3), std::string(80, ' '));
+    EXPECT_EQ(shots[0].find("09362"), std::string::npos);
+    // Nothing lies after the cut: PgDn stays on the last page.
+    EXPECT_EQ(shots[1], shots[0]);
+}
+
+TEST_F(BrowserFixture, TheTitleLineIsDrawnAgainAfterTheWholeScreenWasUsed) {
+    std::ofstream(prints() / "SCHOOLA.mis", std::ios::binary) << "first line of the file\r\n";
+    EXPECT_TRUE(t.run("1<Enter>E<Esc><Snap><Esc><Esc>", browsePrintFiles));
+    EXPECT_EQ(lineOf(snaps(t), 1).substr(0, 38), cp737ToUtf8(config().titleLine).substr(0, 38));
+    EXPECT_EQ(lineOf(snaps(t), 1).find("first line"), std::string::npos);
+}
+
+// A deposit list of `count` persons "ΠΡΟΣΩΠΟ 001".., account 5100200001..,
+// amount n + 0.50, in the shape a statement run writes it.
+std::string personName(int n) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03d", n);
+    return "ΠΡΟΣΩΠΟ "_cp + digits;
+}
+std::string personAccount(int n) { return std::to_string(5100200000LL + n); }
+void writePersonsList(const fs::path& path, int count) {
+    std::string text = align("1ο ΔΗΜ. ΣΧΟΛΕΙΟ ΑΘΗΝΩΝ"_cp, 29, 'L') + align("ΜΑΪΟΣ 2024"_cp, 40, 'R') + "\r\n\r\n";
+    text += "  ΟΝΟΜΑΤΕΠΩΝΥΜΟ         ΑΡ.ΛΟΓΑΡΙΑΣΜΟΥ      ΠΟΣΟ    ΙΚΑ   ΚΡΑΤΗΣΗ  ΚΑΤΑΘΕΣΗ"_cp + "\r\n";
+    text += std::string(74, '-') + "\r\n";
+    for (int n = 1; n <= count; ++n)
+        text += align(personName(n), 24, 'L') + align(personAccount(n), 15, 'L') + amountText(n + 0.5, 11, 2) +
+                "     0.00    0.30" + amountText(n + 0.2, 10, 2) + "\r\n";
+    text += std::string(74, '-') + "\r\n" + "   Σ Υ Ν Ο Λ Α"_cp + "\r\n";
+    std::ofstream(path, std::ios::binary) << text;
+}
+// A person's line of the summary on the screen or the printer (CP737): n in
+// 3, the 39-character key, amount, charge 0 and deposit in 10 each.
+std::string summaryRow(int n) {
+    return longText(n, 3) + " " + align(personName(n), 24, 'L') + align(personAccount(n), 15, 'L') +
+           amountText(n + 0.5, 10, 2) + amountText(0, 10, 2) + amountText(n + 0.5, 10, 2);
+}
+
+TEST_F(BrowserFixture, SummaryToThePrinterBreaksPagesBeforePersons55And110) {
+    Config c = config();
+    c.printerPorts[0] = (inst.root() / "lpt1.out").string();
+    setConfig(c);
+    writePersonsList(prints() / "SCHOOLA.el1", 110);
+    // Marked "χωρίς κράτηση"; destination Εκτυπωτής; Συνέχεια.
+    EXPECT_TRUE(t.run("1<Enter><Enter>A<Up><Up><Up><Enter><Down><Down><Down><Enter><Esc><Esc>", browsePrintFiles));
+    std::string printed = readBytes(inst.root() / "lpt1.out");
+    std::vector<std::string> pages;
+    for (std::size_t start = 0;;) {
+        std::size_t ff = printed.find('\f', start);
+        pages.push_back(printed.substr(start, ff == std::string::npos ? std::string::npos : ff - start));
+        if (ff == std::string::npos) break;
+        start = ff + 1;
+    }
+    // Three form feeds: before 55, before 110 and after the footer.
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[3], "");
+    const std::string header = "       ΟΝΟΜΑΤΕΠΩΝΥΜΟ       ΑΡ.ΛΟΓΑΡΙΑΣΜΟΥ"_cp;
+    EXPECT_NE(pages[0].find(header), std::string::npos);
+    EXPECT_EQ(pages[1].find(header), std::string::npos);  // no repeated header
+    EXPECT_EQ(pages[2].find(header), std::string::npos);
+    EXPECT_NE(pages[0].find(summaryRow(54) + "\r\n"), std::string::npos);
+    EXPECT_EQ(pages[0].size() - pages[0].rfind(summaryRow(54) + "\r\n"), summaryRow(54).size() + 2);
+    EXPECT_EQ(pages[1].rfind(summaryRow(55) + "\r\n", 0), 0u);
+    EXPECT_EQ(pages[2].rfind(summaryRow(110) + "\r\n", 0), 0u);
+    EXPECT_NE(pages[2].find("      Σ ύ ν ο λ α "_cp + blanks(25) + "   6160.00      0.00   6160.00\r\n"),
+              std::string::npos);
+}
+
+TEST_F(BrowserFixture, SummaryOnTheScreenWaitsForAKeyBelowRow23) {
+    writePersonsList(prints() / "SCHOOLA.el1", 30);
+    EXPECT_TRUE(t.run("1<Enter><Enter>A<Enter><Snap><Enter><Snap><Enter><Esc><Esc>", browsePrintFiles));
+    const std::vector<std::string>& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 2u);
+    // Header on rows 1..4, persons 1..19 on rows 5..23, then the wait.
+    EXPECT_EQ(lineOf(shots[0], 1), cp737ToUtf8(align("1ο ΔΗΜ. ΣΧΟΛΕΙΟ"_cp, 29, 'L') + align("ΜΑΪΟΣ 2024"_cp, 40, 'R')) +
+                                       std::string(11, ' '));
+    EXPECT_EQ(lineOf(shots[0], 4).substr(0, 77), std::string(77, '-'));
+    EXPECT_EQ(lineOf(shots[0], 5), cp737ToUtf8(align(summaryRow(1), 80, 'L')));
+    EXPECT_EQ(lineOf(shots[0], 23), cp737ToUtf8(align(summaryRow(19), 80, 'L')));
+    EXPECT_EQ(lineOf(shots[0], 24), std::string(80, ' '));
+    EXPECT_NE(lineOf(shots[0], 25).find("Πάτα"), std::string::npos);
+    // The key clears the screen: persons 20..30 from row 1, the footer and
+    // the count of records.
+    EXPECT_EQ(lineOf(shots[1], 1), cp737ToUtf8(align(summaryRow(20), 80, 'L')));
+    EXPECT_EQ(lineOf(shots[1], 11), cp737ToUtf8(align(summaryRow(30), 80, 'L')));
+    EXPECT_EQ(lineOf(shots[1], 12).substr(0, 77), std::string(77, '-'));
+    EXPECT_EQ(lineOf(shots[1], 13).rfind("      Σ ύ ν ο λ α " + std::string(25, ' ') + "    480.00      0.00    480.00", 0),
+              0u);
+    EXPECT_EQ(lineOf(shots[1], 14).rfind(" Εγγραφές   : 30", 0), 0u);
+    EXPECT_EQ(shots[1].find(cp737ToUtf8(summaryRow(19))), std::string::npos);
+}
+
+TEST_F(BrowserFixture, EurobankPayrollNumberTakesAllFiveDigits) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    fs::create_directories(inst.root() / "euro");
+    EXPECT_TRUE(t.run("1<Enter>B<Enter>170000<Enter>5<Enter><Esc><Esc>", browsePrintFiles));
+    std::string bytes = readBytes(inst.root() / "euro" / "F0070000.606");
+    ASSERT_EQ(bytes.size(), 484u);
+    EXPECT_EQ(bytes.substr(7, 6), "070000");         // header
+    EXPECT_EQ(bytes.substr(139 + 7, 12), "070000000001");  // first detail record
 }
 
 

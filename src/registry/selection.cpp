@@ -129,6 +129,14 @@ std::string slotListLine(int slot, bool inUse) {
     return line;
 }
 
+char askSlotNumber(Ui& ui, int& value) {
+    ui.statusLineWindow(6);
+    ui.write("Αριθμός Εγγραφής  (1 - 25)  "_cp);
+    char command = ui.inputBoundedNumber(3, value, 1, RegistryRecord::kSlotCount);
+    ui.workWindow();
+    return command;
+}
+
 std::optional<int> chooseSlot(Session& session, const PayrollFile& payroll, const RegistryFile& registry,
                               int& sequenceNumber, int& slot) {
     Ui& ui = session.ui;
@@ -137,11 +145,8 @@ std::optional<int> chooseSlot(Session& session, const PayrollFile& payroll, cons
     do {
         ui.escapePressed = false;
         ui.helpChooseSlot();
-        ui.statusLineWindow(6);
-        ui.write("Αριθμός Εγγραφής  (1 - 25)  "_cp);
         int value = 0;
-        char command = ui.inputBoundedNumber(3, value, 1, RegistryRecord::kSlotCount);
-        ui.workWindow();
+        char command = askSlotNumber(ui, value);
         if (ui.escapePressed) return std::nullopt;
         if (command == '+' || command == '-') {
             int next = sequenceNumber + (command == '+' ? 1 : -1);

@@ -33,6 +33,12 @@ std::optional<int> chooseCard(Session& session, const PayrollFile& payroll);
 // outside the file ("+" or "." on an empty file) counts as Esc.
 std::optional<int> chooseAndReadCard(Session& session, const PayrollFile& payroll, EmployeeRecord& card);
 
+// The slot number asked on the status line ("Αριθμός Εγγραφής  (1 - 25)  "):
+// a number 1..25 stored into `value`, or a lone "+", "-" or "." returned as
+// the command (' ' otherwise; an empty entry or Esc leaves `value`). The work
+// window is current again afterwards.
+char askSlotNumber(Ui& ui, int& value);
+
 // chooseSlot: a slot 1..25, or nullopt after Esc. `slot` is in/out: the
 // number in force, kept by "+" and "-"; the slot list opens on the line
 // chosen last. "+" and "-" move to the next or

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <unistd.h>
@@ -117,6 +119,20 @@ void keepAsBackup(const std::string& payrollName, const std::string& backupName)
     if (::rename(payroll.c_str(), backup.c_str()) != 0) stopOnFile(errno, backupName);
 }
 
+// The registry is the only record of what each employee was paid in the
+// year, and the closing empties it: its bytes are kept first, whole, as
+// "MHTR\" + base + ".BAK" beside it, the pair of the payroll file's backup
+// (same card positions). Nothing else reads that file.
+void keepRegistryCopy(const std::string& base) {
+    const std::string registryName = registryFileName(base);
+    if (!fileExists(registryName)) return;
+    std::ifstream in(resolveDosPath(registryName), std::ios::binary);
+    if (!in) stopOnFile(errno, registryName);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) stopOnFile(EIO, registryName);
+    replaceFileContents(registryBackupFileName(base), bytes);
+}
+
 // "temp.bak" takes the place of the payroll file in one step.
 void putWorkFileInPlace(const std::string& payrollName) {
     const fs::path work = resolveDosPath(kYearEndWorkFileName);
@@ -145,6 +161,8 @@ void clearScreen(Ui& ui) {
 
 }  // namespace
 
+std::string registryBackupFileName(std::string_view base) { return "MHTR\\" + std::string(base) + ".BAK"; }
+
 bool isYearEndAccessCode(std::string_view typed, std::string_view codeGreek, std::string_view codeLatin) {
     return typed == codeGreek || typed == codeLatin;
 }
@@ -155,6 +173,7 @@ YearEndCounts closeServiceYear(const std::string& base) {
     // The registry is rebuilt last; without its directory the payroll file
     // would be compacted while the registry stays on the old positions.
     if (!directoryExists("MHTR")) stopWithIoError(3, "MHTR");
+    keepRegistryCopy(base);
 
     YearEndCounts counts;
     {

@@ -1,7 +1,8 @@
 // The year-end closing: behind its access code, the payroll file of each
 // chosen service is rewritten with its live cards in statement order
 // (deleted cards dropped), the old file kept as base + ".BAK", and the
-// registry file emptied: one all-zero record per remaining card.
+// registry file emptied: one all-zero record per remaining card, its year's
+// history kept as "MHTR\" + base + ".BAK".
 #pragma once
 #include <string>
 #include <string_view>
@@ -23,12 +24,16 @@ struct YearEndCounts {
 // (exactly: letters and case as stored).
 bool isYearEndAccessCode(std::string_view typed, std::string_view codeGreek, std::string_view codeLatin);
 
+// "MHTR\" + base + ".BAK": the registry file as it was before the closing.
+std::string registryBackupFileName(std::string_view base);
+
 // The closing of one service's files (base: the service's file base, in the
-// data directory): "temp.bak" written with the live cards in statement order
-// (equal orders keep their file order), any old base + ".BAK" erased, the
-// payroll file kept as base + ".BAK" and "temp.bak" put in its place, then the
-// registry file rebuilt. At every moment base + ".eap" is the old or the new
-// file, whole. File errors end the run.
+// data directory): the registry file copied whole to registryBackupFileName
+// (replacing an older copy), "temp.bak" written with the live cards in
+// statement order (equal orders keep their file order), any old base + ".BAK"
+// erased, the payroll file kept as base + ".BAK" and "temp.bak" put in its
+// place, then the registry file rebuilt. At every moment base + ".eap" is the
+// old or the new file, whole. File errors end the run.
 YearEndCounts closeServiceYear(const std::string& base);
 
 // The report lines after a service is closed (CP737, without line ends).

@@ -110,6 +110,35 @@ TEST(YearEnd, ASecondClosingKeepsOnlyItsOwnBackup) {
     EXPECT_EQ(fileBytes("SXOL1.eap"), compacted);
 }
 
+// The year's registry is the only record of what was paid: the closing keeps
+// it, whole, beside the emptied registry; the copy pairs with the payroll
+// backup (same positions), and a second closing replaces both.
+TEST(YearEnd, KeepsTheYearsRegistryBesideTheEmptiedOne) {
+    SmallInstallation inst({3, 0, 1});
+    const std::vector<std::uint8_t> history = fileBytes("MHTR\\SXOL1.mtr");
+    ASSERT_EQ(history.size(), 3 * RegistryRecord::kSize);
+    closeServiceYear("SXOL1");
+    EXPECT_EQ(registryBackupFileName("SXOL1"), "MHTR\\SXOL1.BAK");
+    EXPECT_EQ(fileBytes("MHTR\\SXOL1.BAK"), history);
+    EXPECT_EQ(fileBytes("SXOL1.BAK").size(), 3 * EmployeeRecord::kSize);
+    EXPECT_FALSE(fileExists("MHTR\\SXOL1.BAK.new~"));
+    EXPECT_EQ(inst.fileSize("MHTR\\SXOL1.mtr"), 2 * RegistryRecord::kSize);
+
+    closeServiceYear("SXOL1");
+    const std::vector<std::uint8_t> copy = fileBytes("MHTR\\SXOL1.BAK");
+    EXPECT_EQ(copy.size(), 2 * RegistryRecord::kSize);
+    EXPECT_EQ(std::count(copy.begin(), copy.end(), 0), long(copy.size()));
+}
+
+// A service without a registry file yet: nothing to keep, the closing goes on.
+TEST(YearEnd, NoRegistryFileNoCopy) {
+    SmallInstallation inst({2, 1});
+    std::filesystem::remove(resolveDosPath("MHTR\\SXOL1.mtr"));
+    EXPECT_EQ(closeServiceYear("SXOL1").live, 2);
+    EXPECT_FALSE(fileExists("MHTR\\SXOL1.BAK"));
+    EXPECT_EQ(inst.fileSize("MHTR\\SXOL1.mtr"), 2 * RegistryRecord::kSize);
+}
+
 TEST(YearEnd, AMissingRegistryDirectoryStopsBeforeAnythingChanges) {
     SmallInstallation inst({2, 1});
     const std::vector<std::uint8_t> before = fileBytes("SXOL1.eap");

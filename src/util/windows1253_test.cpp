@@ -22,6 +22,19 @@ TEST(Windows1253, EveryGreekLetterKeepsItsLetter) {
     EXPECT_EQ(letters, 24 + 25 + 16 + 2);  // capitals, small letters with ς, accented, Ϊ Ϋ
 }
 
+// All 256 codes: a Greek letter goes to its Windows-1253 byte by its Unicode
+// letter, every other code stays as it is (box drawing, symbols, Latin,
+// controls), except that 0xF2 and 0xF3 always change places.
+TEST(Windows1253, AllCodes) {
+    for (int b = 0; b < 0x100; ++b) {
+        char32_t u = cp737ToUnicode(std::uint8_t(b));
+        int expected = b == 0xF2 ? 0xF3 : b == 0xF3 ? 0xF2 : b;
+        if (u == 0x0386) expected = 0xA2;
+        else if (u >= 0x0388 && u <= 0x03CE) expected = int(u) - 0x2D0;
+        EXPECT_EQ(windows1253Byte(std::uint8_t(b)), expected) << std::hex << "cp737 " << b;
+    }
+}
+
 TEST(Windows1253, SigmasAndOtherBytes) {
     struct Case {
         std::uint8_t cp737, expected;
