@@ -234,17 +234,36 @@ void printStrikeOverview(Session& session, const ServiceFiles& files) {
     out.close();
 }
 
-void showStrikeOverview(Session& session, const ServiceFiles& files) {
-    Ui& ui = session.ui;
-    OverviewScreen screen(ui, {strikeOverviewHeading()}, 3);
+// One line per registry record of the service, in pages; the strike
+// overview puts the colour in force when the program started back after
+// each line.
+void showEmployeeLines(Ui& ui, const ServiceFiles& files, OverviewScreen& screen,
+                       std::vector<std::string> (*cellsOf)(const RegistryRecord&), bool startColourAfterLine) {
     screen.start();
     for (std::size_t p = 0; p < files.records.size(); ++p) {
         if (!screen.beforeLine()) return;
         ui.write(overviewLineStart(static_cast<int>(p + 1), files.card(p)));
-        screen.writeCells(strikeCells(files.records[p]));
+        screen.writeCells(cellsOf(files.records[p]));
         ui.writeLine();
-        ui.setCurrentAttr(ui.colours().atStart);  // the colour in force when the program started
+        if (startColourAfterLine) ui.setCurrentAttr(ui.colours().atStart);
     }
+}
+
+void showStrikeOverview(Session& session, const ServiceFiles& files) {
+    OverviewScreen screen(session.ui, {strikeOverviewHeading()}, 3);
+    showEmployeeLines(session.ui, files, screen, strikeCells, true);
+}
+
+// The slot map of one service: per slot, how many registry records use it.
+std::vector<std::string> generalCheckCells(const std::string& base) {
+    std::array<int, RegistryRecord::kSlotCount + 1> inUse{};
+    for (const RegistryRecord& record : RegistryFile::openForReading(base).readAll())
+        for (int k = 1; k <= RegistryRecord::kSlotCount; ++k)
+            if (record.isSlotInUse(k)) ++inUse[static_cast<std::size_t>(k)];
+    std::vector<std::string> cells;
+    for (int k = 1; k <= RegistryRecord::kSlotCount; ++k)
+        cells.push_back(generalCheckCell(k, inUse[static_cast<std::size_t>(k)]));
+    return cells;
 }
 
 // currentFileBase is given back however the general check ends.
@@ -280,13 +299,7 @@ void overviewAllServices(Session& session) {
             ui.writeLine("---");  // a service without files: nothing to count
             continue;
         }
-        std::array<int, RegistryRecord::kSlotCount + 1> inUse{};
-        for (const RegistryRecord& record : RegistryFile::openForReading(base).readAll())
-            for (int k = 1; k <= RegistryRecord::kSlotCount; ++k)
-                if (record.isSlotInUse(k)) ++inUse[static_cast<std::size_t>(k)];
-        std::vector<std::string> cells;
-        for (int k = 1; k <= RegistryRecord::kSlotCount; ++k) cells.push_back(generalCheckCell(k, inUse[static_cast<std::size_t>(k)]));
-        screen.writeCells(cells);
+        screen.writeCells(generalCheckCells(base));
         ui.writeLine();
     }
     ui.pressAnyKey();
@@ -295,15 +308,8 @@ void overviewAllServices(Session& session) {
 void overviewOneService(Session& session) {
     Ui& ui = session.ui;
     forEachChosenService(session, [&](const std::string& base) {
-        const ServiceFiles files = readServiceFiles(base);
         OverviewScreen screen(ui, {serviceCheckHeading1(), serviceCheckHeading2()}, 4);
-        screen.start();
-        for (std::size_t p = 0; p < files.records.size(); ++p) {
-            if (!screen.beforeLine()) return;
-            ui.write(overviewLineStart(static_cast<int>(p + 1), files.card(p)));
-            screen.writeCells(serviceCheckCells(files.records[p]));
-            ui.writeLine();
-        }
+        showEmployeeLines(ui, readServiceFiles(base), screen, serviceCheckCells, false);
     });
 }
 

@@ -229,6 +229,26 @@ void writeListTotal(TextOutput& out, double total) {
     out.write(listTotalLine(total));
 }
 
+// Groupings 1 and 3: every service (of the treasury office) whose payroll
+// file exists. False when the list was ended with Esc.
+bool scanServices(Session& session, const std::string& treasuryOffice, int criterionNumber,
+                  const CriterionValue& value, double& total, std::vector<ListEntry>& kept, ListWriter& writer) {
+    const RunOptions& o = session.options;
+    const ServiceTable& table = session.serviceTable;
+    for (int n = 1; n <= table.serviceCount(); ++n) {
+        const ServiceRecord& service = table.service(n);
+        if (o.listGrouping == 1 && service.treasuryOffice.compare(0, treasuryOffice.size(), treasuryOffice) != 0)
+            continue;
+        const std::string base = serviceFileBase(table, n);
+        if (!fileExists(payrollFileName(base))) continue;  // a service without files is skipped
+        if (o.listAlphabetical) session.ui.showMessage("Εξετάζω το ... "_cp + service.title);
+        if (!scanService(session, n, PayrollFile::openForReading(base), criterionNumber, value, o.listAlphabetical,
+                         total, kept, writer))
+            return false;
+    }
+    return true;
+}
+
 void runListByCriterion(Session& session, int criterionNumber, const CriterionValue& value) {
     Ui& ui = session.ui;
     const RunOptions& o = session.options;
@@ -252,17 +272,7 @@ void runListByCriterion(Session& session, int criterionNumber, const CriterionVa
         going = scanService(session, session.currentService(), *payroll, criterionNumber, value,
                             o.listAlphabetical, total, kept, writer);
     } else {
-        const ServiceTable& table = session.serviceTable;
-        for (int n = 1; n <= table.serviceCount() && going; ++n) {
-            const ServiceRecord& service = table.service(n);
-            if (o.listGrouping == 1 && service.treasuryOffice.compare(0, treasuryOffice.size(), treasuryOffice) != 0)
-                continue;
-            const std::string base = serviceFileBase(table, n);
-            if (!fileExists(payrollFileName(base))) continue;  // a service without files is skipped
-            if (o.listAlphabetical) ui.showMessage("Εξετάζω το ... "_cp + service.title);
-            going = scanService(session, n, PayrollFile::openForReading(base), criterionNumber, value,
-                                o.listAlphabetical, total, kept, writer);
-        }
+        going = scanServices(session, treasuryOffice, criterionNumber, value, total, kept, writer);
     }
     if (going && o.listAlphabetical) writeKept(kept, writer);
     if (onPrinter && writer.count() > 0) {
@@ -350,6 +360,22 @@ void printAllReceipts(Session& session, const PayrollFile& payroll, const Receip
     ui.messageLineClear();
 }
 
+// The total of a fund list and the paying officer's signature block.
+void writeFundListEnd(TextOutput& out, const ServiceRecord& service, const std::string& yearText, double total) {
+    out.write(blanks(73) + "------" + "\n\r");
+    out.writeLine(listTotalLine(total));
+    out.control(PrinterSlot::elitePitch);
+    out.writeLine();
+    out.writeLine();
+    out.writeLine(blanks(50) + align(service.city + "        " + yearText, 28, 'k'));
+    out.writeLine(blanks(50) + align("Ο Εκκαθαριστής"_cp, 28, 'C'));
+    out.write("\n\n\n");
+    out.write(blanks(50) + align(service.liquidatorName, 28, 'C'));
+    out.control(PrinterSlot::picaPitch);
+    out.writeLine();
+    endPage(out);
+}
+
 }  // namespace
 
 void printListsByCriterion(Session& session) {
@@ -398,19 +424,7 @@ void printFundLists(Session& session) {
             std::vector<ListEntry> entries;
             scanService(session, n, *payroll, c, {}, true, total, entries, writer);
             writeKept(entries, writer);
-            if (writer.count() == 0) continue;
-            out.write(blanks(73) + "------" + "\n\r");
-            out.writeLine(listTotalLine(total));
-            out.control(PrinterSlot::elitePitch);
-            out.writeLine();
-            out.writeLine();
-            out.writeLine(blanks(50) + align(service.city + "        " + session.options.payrollYearText, 28, 'k'));
-            out.writeLine(blanks(50) + align("Ο Εκκαθαριστής"_cp, 28, 'C'));
-            out.write("\n\n\n");
-            out.write(blanks(50) + align(service.liquidatorName, 28, 'C'));
-            out.control(PrinterSlot::picaPitch);
-            out.writeLine();
-            endPage(out);
+            if (writer.count() > 0) writeFundListEnd(out, service, session.options.payrollYearText, total);
         }
     }
     out.close();
@@ -433,7 +447,10 @@ void printReceipts(Session& session) {
     for (;;) {
         ReceiptTexts texts;
         if (!readReceiptTexts(ui, texts)) break;
-        ui.setWindow(1, 11, CellScreen::kColumns, 24, ui.colours().normal);
+        // The whole example must stay in view, the two titles first: below
+        // the seven texts it would scroll them away.
+        ui.setWindow(1, 1, CellScreen::kColumns, 24, ui.colours().normal);
+        ui.clearWindow();
         TextOutput screen = openScreenOutput(session.screenSink, session.printer);
         writeReceipt(screen, texts, example);
         std::optional<bool> answer = askToContinue(ui);

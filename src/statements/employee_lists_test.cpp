@@ -217,9 +217,12 @@ protected:
 };
 
 // The options: printer, alphabetical; criterion 5 (reduction difference) over
-// all services: the deleted card is left out and the amounts add up.
+// all services: the deleted card is left out, the amounts add up and a
+// service without files is passed over.
 TEST_F(ListsFixture, PrintedListByCriterionMatchesGolden) {
     twoServices();
+    inst.addService("ΧΩΡΙΣ ΑΡΧΕΙΑ"_cp, "NOFILES", false);
+    t.session.serviceTable = loadServiceTable();
     const std::string keys = "<Up><Up><Up><Up><Enter><Down><Enter><Down><Down><Down><Enter>"
                              "<Down><Down><Down><Down><Enter>x<Esc>";
     EXPECT_TRUE(t.run(keys, printListsByCriterion));
@@ -245,6 +248,50 @@ TEST_F(ListsFixture, ScreenListWaitsAfterTwentyLinesAndEscEndsIt) {
     // Esc at the page wait ends the list: the options come back.
     EXPECT_EQ(snaps[1].find(" 21 "), std::string::npos);
     EXPECT_NE(snaps[1].find("Συνέχεια.."), std::string::npos);
+}
+
+// 56 lines on the printer: a page end and the heading again before line 56;
+// the list without amounts ends with the page end alone.
+TEST_F(ListsFixture, PrintedListBreaksThePageAfter55Lines) {
+    std::vector<EmployeeRecord> cards;
+    for (int i = 0; i < 56; ++i) cards.push_back(card("ΕΠΩΝΥΜΟ"_cp + std::to_string(100 + i), "ΟΝΟΜΑ"_cp));
+    addService(serviceRecord("ΣΧΟΛΕΙΟ"_cp, "MANY"), cards);
+    t.chooseService(1);
+    // The printer, then line 12 (no share fund: every card).
+    const std::string keys = "<Up><Up><Up><Up><Enter><Down><Down><Down><Down><Enter>"
+                             "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>x<Esc>";
+    EXPECT_TRUE(t.run(keys, printListsByCriterion));
+    const std::string printed = printer.printed();
+    const std::string columns = printedListColumns("", false) + "\r\n";
+    const std::size_t first = printed.find(columns);
+    const std::size_t second = printed.find(columns, first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(printed.find(columns, second + 1), std::string::npos);
+    const std::size_t pageEnd = printed.find('\f');
+    EXPECT_LT(pageEnd, second);
+    EXPECT_EQ(printed.substr(pageEnd - 2, 4), "\r\n\f\n");  // line 55 is the last of page 1
+    EXPECT_EQ(printed.rfind(" 55  ΕΠΩΝΥΜΟ154"_cp, pageEnd), printed.rfind("\r\n", pageEnd - 3) + 2);
+    EXPECT_EQ(printed.find(" 56  ΕΠΩΝΥΜΟ155"_cp), second + columns.size() + 82);
+    EXPECT_EQ(printed.substr(printed.size() - 3), "\r\n\f");
+}
+
+// 41 fund-list lines: the second page has its own statement header, page 2.
+TEST_F(ListsFixture, FundListPagesOf40Lines) {
+    std::vector<EmployeeRecord> cards;
+    for (int i = 0; i < 41; ++i) {
+        cards.push_back(card("ΕΠΩΝΥΜΟ"_cp + std::to_string(100 + i), "ΟΝΟΜΑ"_cp));
+        cards.back().teaxMember = true;
+    }
+    addService(serviceRecord("ΣΧΟΛΕΙΟ"_cp, "MANY"), cards);
+    t.chooseService(1);
+    EXPECT_TRUE(t.run("1<Enter><Esc>", printFundLists));
+    const std::string printed = printer.printed();
+    const std::size_t page2 = printed.find("Σελίδα    2"_cp);
+    ASSERT_NE(page2, std::string::npos);
+    EXPECT_EQ(printed.find("Σελίδα    3"_cp), std::string::npos);
+    EXPECT_LT(printed.find("  40  ΕΠΩΝΥΜΟ139"_cp), page2);
+    EXPECT_GT(printed.find("  41  ΕΠΩΝΥΜΟ140"_cp), page2);
+    EXPECT_EQ(printed[printed.rfind('\f', page2) - 1], '\n');  // a page end after line 40
 }
 
 TEST_F(ListsFixture, TypedValueSelectsAndEmptyValueAsksAgain) {
@@ -276,6 +323,11 @@ TEST_F(ListsFixture, ReceiptsMatchGolden) {
     ASSERT_EQ(t.terminal.snapshots().size(), 1u);
     EXPECT_NE(t.terminal.snapshots()[0].find("κ. ΠΑΠΑΣ ΓΙΩΡΓΟΣ το ποσό των 10.00 ΕΥΡΩ"), std::string::npos);
     EXPECT_NE(t.terminal.snapshots()[0].find("Να συνεχίσω; (Ν/Ο)"), std::string::npos);
+    // The example is whole: its two titles and the treasurer's name under the signature.
+    const std::string& example = t.terminal.snapshots()[0];
+    EXPECT_NE(example.find("\n       ΣΥΛΛΟΓΟΣ ΕΚΠΑΙΔΕΥΤΙΚΩΝ"), std::string::npos) << example;
+    EXPECT_NE(example.find("\n       Π.Ε. ΑΘΗΝΩΝ"), std::string::npos) << example;
+    EXPECT_NE(example.find(std::string(40, ' ') + "ΙΩΑΝΝΟΥ"), std::string::npos) << example;
     expectGolden(printer.printed(), "receipts.prn");
 }
 
