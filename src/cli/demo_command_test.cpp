@@ -17,6 +17,7 @@
 #include "store/file_names.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
+#include "statements/statement_layout.h"
 #include "store/service_table.h"
 #include "util/check_digits.h"
 
@@ -158,6 +159,24 @@ TEST_F(Demo, RegistryHoldsTheMonthsAlreadyPaid) {
         EXPECT_TRUE(records[p].isSlotInUse(10)) << p;
         EXPECT_FALSE(records[p].isSlotInUse(11)) << p;  // the payroll month itself is not run yet
     }
+    returnToStartDirectory();
+}
+
+// The statement's dateline names the place from the first word of the
+// treasury office ("ΑΘΗΝΩΝ Α" gives "ΑΘΗΝΑ"); an office written with its
+// ordinal first would leave the place empty on every demo statement.
+TEST_F(Demo, TreasuryOfficesGiveTheStatementsDatelinePlace) {
+    for (const char* dir : {"anapl", "danapl"}) {
+        ASSERT_TRUE(changeDirectory(dir)) << dir;
+        ServiceTable table = loadServiceTable();
+        for (int n = 1; n <= table.serviceCount(); ++n) {
+            std::string place = layout::treasuryPlace(table.service(n).treasuryOffice);
+            EXPECT_GE(place.size(), 4u) << dir << " service " << n << ": '" << cp737ToUtf8(place) << "'";
+        }
+        returnToStartDirectory();
+    }
+    ASSERT_TRUE(changeDirectory("anapl"));
+    EXPECT_EQ(layout::treasuryPlace(loadServiceTable().service(1).treasuryOffice), "ΑΘΗΝΑ"_cp);
     returnToStartDirectory();
 }
 
