@@ -31,7 +31,7 @@ const char* const kUsage =
     "usage: misthos run --root DIR [--admin] --service N\n"
     "                   --kind regular|bonus|leave-compensation|overtime|special-fee|differences|annual-increase\n"
     "                   [--month M] [--year Y] [--bonus easter|christmas|leave-allowance]\n"
-    "                   [--analyses] [--to file|printer] [--record] [--cards S,S,...]\n"
+    "                   [--to file|printer] [--analyses (with --to printer)] [--record] [--cards S,S,...]\n"
     "                   [--days D] [--allowance-days D] [--strike-days D] [--hours H]\n"
     "                   [--allowances-whole] [--quarterly]\n"
     "                   overtime: --cards S,... [--title T] [--overtime-start D] [--overtime-end D]\n"
@@ -153,6 +153,26 @@ void pathOrNull(JsonWriter& json, const std::string& dosName) {
     json.string(path.generic_string());
 }
 
+// The run's outcome on stdout as one JSON object: the files written (paths
+// relative to the data directory, or null), the employees and the totals.
+void printOutcome(const StatementOutcome& outcome) {
+    JsonWriter json;
+    json.beginObject();
+    json.key("printFile");
+    pathOrNull(json, outcome.printFile);
+    json.key("depositList");
+    pathOrNull(json, outcome.depositList);
+    json.key("xml");
+    pathOrNull(json, outcome.xmlFile);
+    json.key("employees").integer(outcome.employees);
+    json.key("totals").beginArray();
+    for (double amount : outcome.totals) json.amount(amount);
+    json.endArray();
+    json.endObject();
+    std::fwrite(json.text().data(), 1, json.text().size(), stdout);
+    std::fputc('\n', stdout);
+}
+
 int run(const BatchArgs& args) {
     const std::string kindName = args.required("--kind");
     const bool retroactive = kindName == "differences";
@@ -160,6 +180,10 @@ int run(const BatchArgs& args) {
     const RunKind kind = retroactive || increase ? RunKind::regular : runKindNamed(kindName);
     const std::string destination = args.value("--to").value_or("file");
     if (destination != "file" && destination != "printer") throw UsageError{"--to takes file or printer"};
+    // The print file is the statement's own: analyses there would replace the
+    // printed statement, and the program never writes analyses to a file.
+    if (args.has("--analyses") && destination == "file")
+        throw UsageError{"--analyses prints to the printer only: give --to printer"};
     const Date today = systemDate();
     RunOptions options = runOptionsFor(args, kind, today);
     BatchQuestions questions = batchAnswers(args);
@@ -197,22 +221,7 @@ int run(const BatchArgs& args) {
         std::unique_ptr<Statement> statement = makeStatement(kind, std::move(setup));
         outcome = statement->run();
     }
-
-    JsonWriter json;
-    json.beginObject();
-    json.key("printFile");
-    pathOrNull(json, outcome.printFile);
-    json.key("depositList");
-    pathOrNull(json, outcome.depositList);
-    json.key("xml");
-    pathOrNull(json, outcome.xmlFile);
-    json.key("employees").integer(outcome.employees);
-    json.key("totals").beginArray();
-    for (double amount : outcome.totals) json.amount(amount);
-    json.endArray();
-    json.endObject();
-    std::fwrite(json.text().data(), 1, json.text().size(), stdout);
-    std::fputc('\n', stdout);
+    printOutcome(outcome);
     return 0;
 }
 

@@ -58,10 +58,19 @@ std::string yearExportLine(const EmployeeRecord& card, const YearTotals& t) {
     return line + kLineEnd;
 }
 
-std::string yearExport(const std::vector<ExportEmployee>& employees, int payrollYear) {
+std::vector<YearTotals> yearTotalsOf(const std::vector<ExportEmployee>& employees, int payrollYear,
+                                     const NegativeAmountNotice& onNegative) {
     std::vector<YearTotals> totals;
     totals.reserve(employees.size());
-    for (const ExportEmployee& e : employees) totals.push_back(yearTotals(e.card, e.registry, payrollYear));
+    for (const ExportEmployee& e : employees)
+        noticingNegativeAmount(e.card, onNegative,
+                               [&] { totals.push_back(yearTotals(e.card, e.registry, payrollYear)); });
+    return totals;
+}
+
+std::string yearExport(const std::vector<ExportEmployee>& employees, int payrollYear,
+                       const NegativeAmountNotice& onNegative) {
+    const std::vector<YearTotals> totals = yearTotalsOf(employees, payrollYear, onNegative);
     std::string out;
     for (std::size_t i = 0; i < employees.size(); ++i) out += yearExportLine(employees[i].card, totals[i]);
     return out;

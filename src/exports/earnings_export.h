@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exports/year_totals.h"
+#include "pay/registry_printouts.h"
 #include "store/employee_record.h"
 #include "store/registry_record.h"
 
@@ -37,12 +38,19 @@ std::string periodExportLine(const EmployeeRecord& card, const RegistrySlot& slo
 std::string periodExport(const std::vector<ExportEmployee>& employees, bool headings,
                          const std::array<std::string, kPayItemCount>& itemNames);
 
+// The year's totals of every employee, in order (yearTotals of each). A
+// negative amount ends the run with exit code 5, `onNegative` (when set)
+// told the employee first.
+std::vector<YearTotals> yearTotalsOf(const std::vector<ExportEmployee>& employees, int payrollYear,
+                                     const NegativeAmountNotice& onNegative = {});
+
 // One employee's line of the year export; CR LF.
 std::string yearExportLine(const EmployeeRecord& card, const YearTotals& totals);
 // The whole year export, one line per employee. Every total is computed
-// before anything is returned, so a negative amount (exit code 5) leaves no
-// half file behind.
-std::string yearExport(const std::vector<ExportEmployee>& employees, int payrollYear);
+// before anything is returned, so a negative amount (exit code 5, after
+// `onNegative`) leaves no half file behind.
+std::string yearExport(const std::vector<ExportEmployee>& employees, int payrollYear,
+                       const NegativeAmountNotice& onNegative = {});
 
 // Writes an export's bytes to its file (created, or replaced when it exists).
 void writeExportFile(const std::string& dosName, std::string_view bytes);

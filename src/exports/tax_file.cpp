@@ -55,10 +55,8 @@ std::string taxFileEmployeeRecord(const EmployeeRecord& card, const YearTotals& 
 }
 
 std::string taxFile(const std::vector<ExportEmployee>& employees, Date today, int payrollYear,
-                    std::string_view serviceTitle) {
-    std::vector<YearTotals> totals;
-    totals.reserve(employees.size());
-    for (const ExportEmployee& e : employees) totals.push_back(yearTotals(e.card, e.registry, payrollYear));
+                    std::string_view serviceTitle, const NegativeAmountNotice& onNegative) {
+    const std::vector<YearTotals> totals = yearTotalsOf(employees, payrollYear, onNegative);
     std::string out = taxFileHeader(today, serviceTitle);
     for (std::size_t i = 0; i < employees.size(); ++i) out += taxFileEmployeeRecord(employees[i].card, totals[i]);
     return out;

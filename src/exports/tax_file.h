@@ -24,9 +24,9 @@ std::string taxFileHeader(Date today, std::string_view serviceTitle);
 std::string taxFileEmployeeRecord(const EmployeeRecord& card, const YearTotals& totals);
 // The whole file: header, then one record per employee. D is counted in the
 // year before payrollYear, the header's tax year comes from `today`. Every
-// total is computed first (a negative amount ends the run, code 5, before
-// anything is written).
+// total is computed first (a negative amount ends the run, code 5, after
+// `onNegative`, before anything is written).
 std::string taxFile(const std::vector<ExportEmployee>& employees, Date today, int payrollYear,
-                    std::string_view serviceTitle);
+                    std::string_view serviceTitle, const NegativeAmountNotice& onNegative = {});
 
 }  // namespace misthos

@@ -15,6 +15,7 @@
 #include "registry/service_choice.h"
 #include "screen/char_sets.h"
 #include "screen/ui.h"
+#include "statements/screen_questions.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
 #include "util/greek_text.h"
@@ -199,13 +200,16 @@ void runExport(Session& session, ExportKind kind) {
     registry.close();
 
     const int payrollYear = session.options.payrollYear;
+    const NegativeAmountNotice onNegative = [&ui](const EmployeeRecord& card) { announceNegativeAmount(ui, card); };
     std::string bytes;
     switch (kind) {
         case ExportKind::Period:
             bytes = periodExport(employees, options.headings, loadPayItemCatalogue(session.options).names);
             break;
-        case ExportKind::Year: bytes = yearExport(employees, payrollYear); break;
-        case ExportKind::TaxFile: bytes = taxFile(employees, systemDate(), payrollYear, serviceTitle(session)); break;
+        case ExportKind::Year: bytes = yearExport(employees, payrollYear, onNegative); break;
+        case ExportKind::TaxFile:
+            bytes = taxFile(employees, systemDate(), payrollYear, serviceTitle(session), onNegative);
+            break;
     }
     writeExportFile(exportFileName(kind, options.fileName), bytes);
 }

@@ -94,6 +94,30 @@ TEST(ExportsMenu, NegativeAmountStopsWithCode5AndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(inst.root() / "SXOL1.txt"));
 }
 
+// As the statements and printouts do: the employee to correct is named on
+// the status line and the run waits for a key before it ends.
+TEST(ExportsMenu, NegativeAmountNamesTheEmployeeAndWaitsForAKey) {
+    ExportInstallation inst({papadopoulos(), withNegative(), vasilakou()});
+    for (const char* keys : {"<Down><Down><Enter>1<Enter><Enter>", "<Down><Enter>1<Enter><Enter>"}) {
+        ScriptedSession t;
+        t.chooseService(1);
+        int code = -1;
+        try {
+            t.run(std::string(keys) + "<Snap><Enter>", exportFiles);
+        } catch (const ProgramStop& stop) {
+            code = stop.code;
+        }
+        EXPECT_EQ(code, 5) << keys;
+        ASSERT_EQ(t.terminal.snapshots().size(), 1u) << keys;
+        EXPECT_NE(t.terminal.snapshots()[0].find("Αρνητικά ποσά: ΧΑΡΗΣ ΑΝΝΑ"), std::string::npos)
+            << t.terminal.snapshots()[0];
+        // On the status line, from its second column.
+        EXPECT_EQ(t.row(24).rfind(" Αρνητικά ποσά: ΧΑΡΗΣ ΑΝΝΑ", 0), 0u) << t.row(24);
+    }
+    EXPECT_FALSE(std::filesystem::exists(inst.root() / "SXOL1.fmy"));
+    EXPECT_FALSE(std::filesystem::exists(inst.root() / "SXOL1.txt"));
+}
+
 TEST(ExportsMenu, NameLeavingItsDirectoryIsRefusedAndEscWritesNothing) {
     ExportInstallation inst({papadopoulos()});
     for (const char* name : {"..", "a\\b", "x/y", "nul"}) {

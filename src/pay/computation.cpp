@@ -385,6 +385,23 @@ void roundPayable(PayItems& items, double unit) {
 
 // ---- The regular computation -----------------------------------------------------------
 
+namespace {
+
+// The payable (net less the employee's insurance) and its two halves: in
+// advance-pay mode half now and the rest later, otherwise all at once.
+void settlePayable(PayItems& items, bool advancePayMode) {
+    items[item::kPayable] = roundCents(items[item::kNet] - items[item::kInsuranceTotal]);
+    if (advancePayMode) {
+        items[item::kFirstHalf] = roundCents(items[item::kPayable] / 2);
+        items[item::kSecondHalf] = roundCents(items[item::kPayable] - items[item::kFirstHalf]);
+    } else {
+        items[item::kFirstHalf] = items[item::kPayable];
+        items[item::kSecondHalf] = 0;
+    }
+}
+
+}  // namespace
+
 PayResult computeEmployeePay(const EmployeeRecord& card, const RunContext& run, Questions& questions) {
     PayResult pay;
     PayItems& items = pay.items;
@@ -432,14 +449,7 @@ PayResult computeEmployeePay(const EmployeeRecord& card, const RunContext& run, 
     formDeductionsAndNet(items);
     roundPayable(items, 1);
 
-    items[item::kPayable] = roundCents(items[item::kNet] - items[item::kInsuranceTotal]);
-    if (run.advancePayMode) {
-        items[item::kFirstHalf] = roundCents(items[item::kPayable] / 2);
-        items[item::kSecondHalf] = roundCents(items[item::kPayable] - items[item::kFirstHalf]);
-    } else {
-        items[item::kFirstHalf] = items[item::kPayable];
-        items[item::kSecondHalf] = 0;
-    }
+    settlePayable(items, run.advancePayMode);
     return pay;
 }
 

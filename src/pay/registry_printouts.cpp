@@ -44,6 +44,16 @@ std::string signatureLine(std::string_view text) {
     return blanks(kSignatureIndent) + align(text, kSignatureWidth, 'C');
 }
 
+// A certificate's signature block under its place and date: the
+// liquidator's title, room to sign, the liquidator's name; the page ends.
+void writeCertificateSignature(PrintoutWriter& out, const ServiceRecord& service, const std::string& dateline) {
+    out.line(signatureLine(dateline));
+    out.text(signatureLine("Ο Εκκαθαριστής"_cp));
+    lineEnds(out, 5);
+    out.line(signatureLine(service.liquidatorName));
+    out.formFeed();
+}
+
 // 22 blanks and the certificate's title in large print, then the line end.
 void writeCertificateTitle(PrintoutWriter& out) {
     out.text(blanks(22));
@@ -135,6 +145,16 @@ PayItems sumYear(const RegistryRecord& record) {
     for (int k = 1; k <= RegistryRecord::kSlotCount; ++k)
         if (record.isSlotInUse(k)) addSlotToYearTotals(record.slot(k), totals);
     return totals;
+}
+
+void noticingNegativeAmount(const EmployeeRecord& card, const NegativeAmountNotice& notice,
+                            const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ProgramStop& stop) {
+        if (notice && stop.code == kNegativeAmountCode && !stop.ioError) notice(card);
+        throw;
+    }
 }
 
 // ---- Registry page ----------------------------------------------------------------------
@@ -262,11 +282,7 @@ void writeYearCertificate(PrintoutWriter& out, const PrintoutOptions& options, c
     if (options.narrowPaper) out.code(PrintoutCode::picaPitch);
 
     lineEnds(out, 4);
-    out.line(signatureLine(service.city + ", 2-2-" + options.payrollYearText));
-    out.text(signatureLine("Ο Εκκαθαριστής"_cp));
-    lineEnds(out, 5);
-    out.line(signatureLine(service.liquidatorName));
-    out.formFeed();
+    writeCertificateSignature(out, service, service.city + ", 2-2-" + options.payrollYearText);
 }
 
 // ---- Period certificate -------------------------------------------------------------------
@@ -301,11 +317,7 @@ void writePeriodCertificate(PrintoutWriter& out, const PrintoutOptions& options,
     out.line();
     out.line("χρησιμοποιήσει για .........................................."_cp);
     lineEnds(out, 2);
-    out.line(signatureLine(service.city + " ........ " + options.payrollYearText));
-    out.text(signatureLine("Ο Εκκαθαριστής"_cp));
-    lineEnds(out, 5);
-    out.line(signatureLine(service.liquidatorName));
-    out.formFeed();
+    writeCertificateSignature(out, service, service.city + " ........ " + options.payrollYearText);
 }
 
 // ---- Statistics --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // are the menu side's.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,15 @@ void addSlotToYearTotals(const RegistrySlot& slot, PayItems& totals);
 // sumYear: the 39 totals over the slots in use (1..25 in order; slot 20 always
 // counts), with the check of addSlotToYearTotals.
 PayItems sumYear(const RegistryRecord& record);
+
+// Who is told the employee whose amounts end the run on a negative amount.
+using NegativeAmountNotice = std::function<void(const EmployeeRecord&)>;
+
+// Runs `work`, one employee's part of a printout or export; when it ends the
+// run on a negative amount (exit code 5), `notice` (when set) names the
+// employee before the stop goes on to the exit handler.
+void noticingNegativeAmount(const EmployeeRecord& card, const NegativeAmountNotice& notice,
+                            const std::function<void()>& work);
 
 // ---- Registry page (".mht") ----------------------------------------------------------
 

@@ -34,13 +34,6 @@ Directories& directories() {
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-    return true;
-}
-
 // The host path of a directory setting: relative paths are taken from the
 // start directory.
 fs::path hostDirectory(const std::string& setting) {
@@ -181,6 +174,13 @@ fs::path resolveDosPath(std::string_view dosName) {
     ResolvedName r = resolveDosName(dosName);
     if (r.kind != ResolvedName::Kind::File) stopWithIoError(kAccessDenied, cp737ToUtf8(dosName));
     return r.path;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+    return true;
 }
 
 bool isDeviceName(std::string_view name) { return deviceOf(name) != 0; }

@@ -50,6 +50,10 @@ ResolvedName resolveDosName(std::string_view dosName);
 // error 5 (a device is not a file).
 std::filesystem::path resolveDosPath(std::string_view dosName);
 
+// True when the two names are equal with ASCII letters matched ignoring
+// case, as DOS names are (other bytes, CP737 or UTF-8, must be the same).
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
 // True when `name` is a device name ("nul", "lpt1".."lpt4", with or without
 // a ":", any case).
 bool isDeviceName(std::string_view name);

@@ -30,15 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-    return true;
-}
-
 // The DOS pattern match of an extension: letters one by one, "?" any
 // letter, "*" the rest.
 bool extensionMatches(std::string_view extension, std::string_view pattern) {
@@ -46,7 +37,7 @@ bool extensionMatches(std::string_view extension, std::string_view pattern) {
     for (; i < pattern.size(); ++i) {
         if (pattern[i] == '*') return true;
         if (i >= extension.size()) return false;
-        if (pattern[i] != '?' && foldAscii(pattern[i]) != upperChar(extension[i])) return false;
+        if (pattern[i] != '?' && upperChar(pattern[i]) != upperChar(extension[i])) return false;
     }
     return i == extension.size();
 }
@@ -85,7 +76,7 @@ PrintFileScan scanPrintFiles(std::string_view base) {
         std::string name = utf8ToCp737(it->path().filename().string());
         std::size_t dot = name.rfind('.');
         std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-        if (!sameIgnoringCase(stem, base)) continue;
+        if (!equalsIgnoringCase(stem, base)) continue;
         found.push_back({name, it->path()});
     }
     // Directory order is the host's; the names give a repeatable one.

@@ -325,7 +325,7 @@ TEST_F(BrowserFixture, TheTitleLineIsDrawnAgainAfterTheWholeScreenWasUsed) {
 // A deposit list of `count` persons "ΠΡΟΣΩΠΟ 001".., account 5100200001..,
 // amount n + 0.50, in the shape a statement run writes it.
 std::string personName(int n) {
-    char digits[8];
+    char digits[12];
     std::snprintf(digits, sizeof digits, "%03d", n);
     return "ΠΡΟΣΩΠΟ "_cp + digits;
 }

@@ -40,14 +40,26 @@ std::vector<DifferencesPiece> monthPieces(Date start, Date end) {
     return pieces;
 }
 
-PayItems payVersion(const EmployeeRecord& card, const RunContext& run) {
-    NoQuestions questions;
+namespace {
+
+// The new scheme's earnings of the card at the run's reference date, scaled
+// to its hours, with their partial sum; no operator is asked anything.
+PayResult newSchemePay(const EmployeeRecord& card, const RunContext& run, NoQuestions& questions) {
     PayResult pay;
     PayItems& items = pay.items;
     pay.hoursFactor = hoursFactorOf(card, run.staffCategory);
     newSchemeEarnings(card, run, questions, items);
     scaleEarnings(items, pay.hoursFactor);
     items[item::kPartialSum] = sumOfItems(items, 0, item::kTeachersAllowance);
+    return pay;
+}
+
+}  // namespace
+
+PayItems payVersion(const EmployeeRecord& card, const RunContext& run) {
+    NoQuestions questions;
+    PayResult pay = newSchemePay(card, run, questions);
+    PayItems& items = pay.items;
     const PayItems newScheme = items;
 
     oldSchemeEarnings(card, run, questions, items);
@@ -65,12 +77,8 @@ PayItems increaseVersion(const EmployeeRecord& card, const RunContext& run, Date
     NoQuestions questions;
     RunContext at = run;
     at.referenceDate = salaryDate;
-    PayResult pay;
+    PayResult pay = newSchemePay(card, at, questions);
     PayItems& items = pay.items;
-    pay.hoursFactor = hoursFactorOf(card, run.staffCategory);
-    newSchemeEarnings(card, at, questions, items);
-    scaleEarnings(items, pay.hoursFactor);
-    items[item::kPartialSum] = sumOfItems(items, 0, item::kTeachersAllowance);
     pay.contributionBasic = items[item::kBasicSalary];
     pay.contributionBase = items[item::kPartialSum];
     at.referenceDate = contributionDate;

@@ -9,6 +9,7 @@
 #include "frame/menu_actions.h"
 #include "platform/config.h"
 #include "registry/registry_test_support.h"
+#include "statements/statement_test_support.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -20,21 +21,8 @@ namespace fs = std::filesystem;
 
 const fs::path kGoldenDir = fs::path(MISTHOS_TESTDATA) / "lists";
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Compares with the golden file; MISTHOS_UPDATE_GOLDEN=1 writes it instead.
 void expectGolden(const std::string& actual, const std::string& name) {
-    const fs::path golden = kGoldenDir / name;
-    if (std::getenv("MISTHOS_UPDATE_GOLDEN")) {
-        fs::create_directories(kGoldenDir);
-        std::ofstream(golden, std::ios::binary) << actual;
-    }
-    const std::string expected = readAll(golden);
-    ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
-    EXPECT_EQ(actual, expected) << "differs from " << golden;
+    testing::expectGoldenFile(actual, kGoldenDir / name);
 }
 
 // lpt1 goes to a file of the installation while the test runs.
@@ -46,7 +34,7 @@ public:
         setConfig(printing);
     }
     ~PrinterToFile() { setConfig(saved_); }
-    std::string printed() const { return readAll(file_); }
+    std::string printed() const { return testing::readBytes(file_); }
 
 private:
     Config saved_;

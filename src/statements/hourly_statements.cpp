@@ -102,21 +102,14 @@ protected:
     void choosePageSize() override { perPage_ = 20; }
 
     void printEmployee() override {
-        if (onPage_ == 0) {
-            if (serialNumber_ > 0) carryForward();
-            ++pageNumber_;
-            printTitle();
-        }
-        ++onPage_;
-        ++serialNumber_;
-        printEmployeeLines();
+        printEmployeeOnPage();
         if (statementsMode()) {
             double payable = pay_.items[item::kPayable];
             writeDepositLine(payable, layout::depositCharge(payable));
         }
         writeEmployeeXml();
         addToTotals();
-        if (onPage_ == perPage_) onPage_ = 0;
+        endEmployeeOnPage();
     }
 
     void addToTotals() override {

@@ -21,11 +21,7 @@ using testing::TestHost;
 const std::filesystem::path kGoldenDir = std::filesystem::path(MISTHOS_TESTDATA) / "statements";
 
 void expectGolden(const std::string& actual, const std::string& name) {
-    std::filesystem::path golden = kGoldenDir / name;
-    if (std::getenv("MISTHOS_UPDATE_GOLDEN")) testing::writeBytes(golden, actual);
-    std::string expected = testing::readBytes(golden);
-    ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
-    EXPECT_EQ(actual, expected) << "differs from " << golden;
+    testing::expectGoldenFile(actual, kGoldenDir / name);
 }
 
 std::vector<TestCard> threeCards() {

@@ -10,14 +10,13 @@
 #include "frame/menu_actions.h"
 #include "frame/session.h"
 #include "pay/registry_printouts.h"
-#include "platform/cp737.h"
-#include "platform/failure.h"
 #include "print/output.h"
 #include "print/printer.h"
 #include "registry/selection.h"
 #include "registry/service_choice.h"
 #include "screen/ui.h"
 #include "statements/run_dialogs.h"
+#include "statements/screen_questions.h"
 #include "store/file_names.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
@@ -26,8 +25,6 @@
 namespace misthos {
 
 namespace {
-
-constexpr int kNegativeAmountCode = 5;
 
 // The printouts' writer on the run's text output.
 class TextOutputWriter final : public PrintoutWriter {
@@ -63,28 +60,10 @@ PrintoutOptions printoutOptionsOf(const Session& session) {
     return options;
 }
 
-// The ending's box clears the screen, so the card whose registry holds the
-// negative amount is named first and stays until a key is pressed.
-void announceNegativeAmount(Session& session, const EmployeeRecord& card) {
-    Ui& ui = session.ui;
-    ui.statusLineWindow(2);
-    ui.write("Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));
-    try {
-        ui.pressAnyKey();
-    } catch (const ProgramStop&) {
-        // Ctrl+Break at the wait: the run ends with its own code all the same.
-    }
-}
-
 // One employee's printout; a negative amount names the employee before the
 // run ends with its code.
 void printEmployee(Session& session, const EmployeeRecord& card, const std::function<void()>& print) {
-    try {
-        print();
-    } catch (const ProgramStop& stop) {
-        if (stop.code == kNegativeAmountCode && !stop.ioError) announceNegativeAmount(session, card);
-        throw;
-    }
+    noticingNegativeAmount(card, [&](const EmployeeRecord& c) { announceNegativeAmount(session.ui, c); }, print);
 }
 
 // What one yearly printout does with an employee's card and registry record.

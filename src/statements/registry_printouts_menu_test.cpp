@@ -29,16 +29,8 @@ using testing::TestCard;
 
 const fs::path kGoldenDir = fs::path(MISTHOS_TESTDATA) / "printouts";
 
-// Compares with the golden file; MISTHOS_UPDATE_GOLDEN=1 writes it instead.
 void expectGolden(const std::string& actual, const std::string& name) {
-    fs::path golden = kGoldenDir / name;
-    if (std::getenv("MISTHOS_UPDATE_GOLDEN")) {
-        fs::create_directories(kGoldenDir);
-        testing::writeBytes(golden, actual);
-    }
-    std::string expected = testing::readBytes(golden);
-    ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
-    EXPECT_EQ(actual, expected) << "differs from " << golden;
+    testing::expectGoldenFile(actual, kGoldenDir / name);
 }
 
 // A month's pay items: the earnings, social insurance 20 % + 10 %, the

@@ -97,16 +97,66 @@ TEST(RunCommand, SelectedRunAgreesWithComputeAndRecordsTheMonth) {
     EXPECT_NE(dump2.out.find("\"quantity\":0", slot5), std::string::npos);
 }
 
-TEST(RunCommand, AnalysesWriteOnlyThePrintFile) {
+// Printer port 1 of the installation's settings.
+void setPrinterPort(const ServiceFixture& fixture, const std::filesystem::path& port) {
+    testing::writeBytes(fixture.root() / "misthos.toml", "[printers]\nlpt1 = \"" + port.string() + "\"\n");
+}
+
+// Pay analyses go to the printer only: the print file is the statement's,
+// which analyses would replace.
+TEST(RunCommand, AnalysesGoToThePrinterOnly) {
     ServiceFixture fixture("cli_analyses");
     fixture.write(realCards(false));
-    CommandResult run = runCommand("run --root " + fixture.root().string() +
-                                   " --service 1 --kind bonus --bonus easter --year 2024 --analyses --record");
+    testing::writeBytes(fixture.data() / "PRINTS" / "TESTSX.dor", "the printed statement");
+    const std::string analyses = "run --root " + fixture.root().string() +
+                                 " --service 1 --kind bonus --bonus easter --year 2024 --analyses --cards 1,3 --record";
+    for (const char* to : {"", " --to file"}) {
+        CommandResult refused = runCommand(analyses + to);
+        EXPECT_EQ(refused.exitCode, 2) << to;
+        EXPECT_NE(refused.out.find("--analyses prints to the printer only"), std::string::npos) << refused.out;
+    }
+    const std::filesystem::path port = fixture.root() / "lpt1.out";
+    setPrinterPort(fixture, port);
+    CommandResult run = runCommand(analyses + " --to printer");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("\"printFile\":\"PRINTS/TESTSX.dor\",\"depositList\":null,\"xml\":null"), std::string::npos)
+    EXPECT_NE(run.out.find("\"printFile\":null,\"depositList\":null,\"xml\":null,\"employees\":2,"), std::string::npos)
         << run.out;
+    std::string printed = testing::readBytes(port);
+    std::size_t first = printed.find("ΑΝΤΩΝΙΟΥ ΜΑΡΙΑ"_cp), third = printed.find("ΓΚΙΚΑΣ ΠΕΤΡΟΣ"_cp);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(third, std::string::npos);
+    EXPECT_EQ(printed.find("ΒΑΣΙΛΕΙΟΥ"_cp), std::string::npos);
+    EXPECT_EQ(fixture.printFile("dor"), "the printed statement");
     EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "xml"));
     EXPECT_FALSE(std::filesystem::exists(fixture.data() / "PRINTS" / "TESTSX.el1"));
+}
+
+// A printer that is not ready ends the run before it writes anything: the
+// month's submission keeps its bytes and no deposit list is added.
+TEST(RunCommand, PrinterNotReadyLeavesTheEarlierFiles) {
+    ServiceFixture fixture("cli_printer");
+    fixture.write(realCards(false));
+    const std::string regular = "run --root " + fixture.root().string() + " --service 1 --kind regular --month 5 --year 2024";
+    ASSERT_EQ(runCommand(regular).exitCode, 0);
+    const std::filesystem::path xml = fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ.xml";
+    const std::string submission = testing::readBytes(xml);
+    const std::string list = fixture.printFile("el1");
+    ASSERT_GT(submission.size(), 0u);
+
+    setPrinterPort(fixture, fixture.root() / "no-port" / "lpt1");
+    for (const char* extra : {"", " --record"}) {
+        CommandResult run = runCommand(regular + " --to printer" + extra);
+        EXPECT_EQ(run.exitCode, 2) << extra;
+        EXPECT_NE(run.out.find("Ετοιμάστε τον εκτυπωτή"), std::string::npos) << run.out;
+        EXPECT_EQ(testing::readBytes(xml), submission) << extra;
+        EXPECT_EQ(fixture.printFile("el1"), list);
+        EXPECT_FALSE(std::filesystem::exists(fixture.data() / "PRINTS" / "TESTSX.el2")) << extra;
+    }
+    // Nothing reached the registry either.
+    CommandResult dump = runCommand("dump registry --root " + fixture.root().string() + " --service 1 --card 1");
+    std::size_t slot5 = dump.out.find("\"slot\":5,");
+    ASSERT_NE(slot5, std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("\"quantity\":0", slot5), std::string::npos);
 }
 
 TEST(RunCommand, UnpaidLeaveStopsTheRunNamingTheEmployee) {

@@ -9,7 +9,6 @@
 #include "pay/run_kinds.h"
 #include "platform/clock.h"
 #include "platform/cp737.h"
-#include "platform/failure.h"
 #include "print/ui_adapters.h"
 #include "registry/card_screens.h"
 #include "registry/selection.h"
@@ -75,17 +74,8 @@ public:
         form.draw();
     }
 
-    // The ending's box clears the screen, so the card to correct is named
-    // first and stays until a key is pressed.
     void announceNegativeAmount(const EmployeeRecord& card) override {
-        Ui& ui = session_.ui;
-        ui.statusLineWindow(2);
-        ui.write("Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));
-        try {
-            ui.pressAnyKey();
-        } catch (const ProgramStop&) {
-            // Ctrl+Break at the wait: the run ends with its own code all the same.
-        }
+        misthos::announceNegativeAmount(session_.ui, card);
     }
 
     void showProgress(const std::string& statementTitle, bool writesRegistry) override {

@@ -202,5 +202,35 @@ TEST(RunsMenu, NegativeAmountNamesTheEmployeeBeforeTheEnding) {
     EXPECT_NE(fixture.printFile("mis").find("ΑΝΤΩΝΙΟΥ ΜΑΡΙΑ"_cp), std::string::npos);
 }
 
+// Statements to the printer from the menu, given up with Esc while the
+// printer is not ready: the period's earlier submission and the deposit
+// lists stay as they were, and no new list is created.
+TEST(RunsMenu, EscAtThePrinterWaitWritesNothing) {
+    testing::ServiceFixture fixture("menu_printer_esc");
+    fixture.write({{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΓΚΙΚΑΣ", "ΠΕΤΡΟΣ"}});
+    Config settings = Config::defaults();
+    settings.printerPorts[0] = (fixture.root() / "no-port" / "lpt1").string();  // never ready
+    setConfig(settings);
+    const fs::path xml = fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ.xml";
+    testing::writeBytes(xml, "<earlier submission/>");
+    testing::writeBytes(fixture.data() / "PRINTS" / "TESTSX.el1", "earlier list");
+    // Καταστάσεις to the printer, Κανονική, the month, service 1, Esc at the wait, out of the menu.
+    HeadlessTerminal terminal("<Down><Enter><Enter><Enter><Enter>1<Enter><Snap><Esc><Esc><Esc>");
+    Ui ui(terminal);
+    Session session(ui);
+    session.serviceTable = loadServiceTable();
+    session.options.payrollMonth = 5;
+    session.options.payrollYear = 2024;
+    session.options.payrollYearText = "2024";
+    enterRunsMenu(session);
+    EXPECT_EQ(terminal.stepsLeft(), 0u);
+    ASSERT_EQ(terminal.snapshots().size(), 1u);
+    EXPECT_NE(terminal.snapshots()[0].find("Ετοιμάστε τον εκτυπωτή"), std::string::npos) << terminal.snapshots()[0];
+    EXPECT_EQ(testing::readBytes(xml), "<earlier submission/>");
+    EXPECT_EQ(fixture.printFile("el1"), "earlier list");
+    EXPECT_FALSE(fs::exists(fixture.data() / "PRINTS" / "TESTSX.el2"));
+    EXPECT_FALSE(fs::exists(fixture.data() / "PRINTS" / "TESTSX.mis"));
+}
+
 }  // namespace
 }  // namespace misthos

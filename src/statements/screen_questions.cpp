@@ -1,6 +1,9 @@
 #include "statements/screen_questions.h"
 
+#include "platform/cp737.h"
+#include "platform/failure.h"
 #include "screen/ui.h"
+#include "util/greek_text.h"
 
 namespace misthos {
 
@@ -17,6 +20,15 @@ double ScreenQuestions::ask(const Question& question) {
     ui_.messageLineClear();
     ui_.restoreWindowState(saved);
     return answer;
+}
+
+void announceNegativeAmount(Ui& ui, const EmployeeRecord& card) {
+    ui.statusLineWindow(2);
+    ui.write("Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));
+    try {
+        ui.pressAnyKey();
+    } catch (const ProgramStop&) {
+    }
 }
 
 }  // namespace misthos

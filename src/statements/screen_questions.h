@@ -1,12 +1,20 @@
 // The operator questions of a pay computation asked on the screen: the
 // employee's name and the question on the message line (row 25), the answer
-// typed right after it; Enter alone keeps the default.
+// typed right after it; Enter alone keeps the default. Also the notice of an
+// employee whose amounts end a run, a printout or an export.
 #pragma once
 #include "pay/questions.h"
+#include "store/employee_record.h"
 
 namespace misthos {
 
 class Ui;
+
+// "Αρνητικά ποσά: " and the employee's name on the status line, kept until a
+// key is pressed: the ending's box clears the screen, so the card to correct
+// is named first. Ctrl+Break at the wait is swallowed (the run ends with its
+// own code all the same).
+void announceNegativeAmount(Ui& ui, const EmployeeRecord& card);
 
 class ScreenQuestions : public Questions {
 public:

@@ -81,36 +81,20 @@ Statement::~Statement() = default;
 StatementOutcome Statement::run() {
     payroll_ = PayrollFile::openForReading(setup_.fileBase);
     registryWriting_ = RegistryWriting{true, !allEmployees()};
-    openRegistryIfNeeded();
-    if (statementsMode()) openDepositList();
-    openXml();
     depositTotalAmount_ = depositSecondTotal_ = 0;
     pageNumber_ = onPage_ = serialNumber_ = 0;
     setup_.host->showProgress(statementTitle_, options().recordInRegistry && statementsMode());
 
-    const bool analyses = !statementsMode();
-    bool runLoop = true;
-    if (setup_.openedOutput) {
-        out_ = std::move(*setup_.openedOutput);
-        printFileName_ = setup_.openedOutputName;
-    } else switch (setup_.outputDestination) {
-        case 0:
+    // The output comes first: a run given up at the printer wait creates no
+    // deposit list and leaves the period's earlier XML submission as it was.
+    if (openOutput()) {
+        openRegistryIfNeeded();
+        if (statementsMode()) openDepositList();
+        openXml();
+        const bool analyses = !statementsMode();
+        if (!setup_.openedOutput && setup_.outputDestination == 0) {
             screenLoop();
-            runLoop = false;
-            break;
-        case 1: {
-            bool escape = false;
-            out_ = setup_.host->openPrinter(printer(), escape);
-            runLoop = !escape;
-            break;
-        }
-        default:
-            printFileName_ = printFileName(setup_.fileBase, printExtension_);
-            out_ = openPrintFile(printFileName_, printer());
-            break;
-    }
-    if (runLoop) {
-        if (runsOverAll()) {
+        } else if (runsOverAll()) {
             if (analyses) printAnalysesAll(); else runAll();
         } else {
             selectedEmployeesLoop(analyses);
@@ -122,9 +106,29 @@ StatementOutcome Statement::run() {
     outcome.printFile = printFileName_;
     outcome.depositList = depositListName_;
     outcome.xmlFile = xmlToFile_ ? xmlFile_.name() : std::string();
-    outcome.employees = serialNumber_;
+    outcome.employees = statementsMode() ? serialNumber_ : analysesPrinted_;
     outcome.totals = columnTotals_;
     return outcome;
+}
+
+bool Statement::openOutput() {
+    if (setup_.openedOutput) {
+        out_ = std::move(*setup_.openedOutput);
+        printFileName_ = setup_.openedOutputName;
+        return true;
+    }
+    switch (setup_.outputDestination) {
+        case 0: return true;  // the screen: each employee shown on the pay-items screen
+        case 1: {
+            bool escape = false;
+            out_ = setup_.host->openPrinter(printer(), escape);
+            return !escape;
+        }
+        default:
+            printFileName_ = printFileName(setup_.fileBase, printExtension_);
+            out_ = openPrintFile(printFileName_, printer());
+            return true;
+    }
 }
 
 void Statement::openRegistryIfNeeded() {
@@ -287,7 +291,7 @@ void Statement::choosePageSize() {
     perPage_ = allEmployees() ? pageSizeForAll(employeeCount_, setup_.employeesPerPage) : 11;
 }
 
-void Statement::printEmployee() {
+void Statement::printEmployeeOnPage() {
     if (onPage_ == 0) {
         if (serialNumber_ > 0) carryForward();
         ++pageNumber_;
@@ -296,6 +300,14 @@ void Statement::printEmployee() {
     ++onPage_;
     ++serialNumber_;
     printEmployeeLines();
+}
+
+void Statement::endEmployeeOnPage() {
+    if (onPage_ == perPage_) onPage_ = 0;
+}
+
+void Statement::printEmployee() {
+    printEmployeeOnPage();
     if (statementsMode()) writeDepositLine(pay_.items[item::kFirstHalf], pay_.items[item::kInsuranceTotal]);
     addToTotals();
     if (statementsMode() && !differencesMode_) {
@@ -304,7 +316,7 @@ void Statement::printEmployee() {
         writeIncome23(xml(), ctx, incomeTypeText(runKind(), options().quarterlyEarnings), pay_.items);
         writeNet23(xml(), pay_.items);
     }
-    if (onPage_ == perPage_) onPage_ = 0;
+    endEmployeeOnPage();
 }
 
 void Statement::writeDepositLine(double amount, double secondTotalAddend) {
@@ -498,6 +510,7 @@ void Statement::printAnalysis() {
                                           printer().underlineOn(), printer().underlineOff());
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) line(lines[i]);
     out_.write(lines.back());
+    ++analysesPrinted_;
     if (++analysesOnPage_ < 3) {
         out_.write("\n\n");
         line();

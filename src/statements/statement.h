@@ -78,7 +78,7 @@ struct StatementOutcome {
     std::string printFile;
     std::string depositList;
     std::string xmlFile;
-    int employees = 0;               // employees printed (the last serial number)
+    int employees = 0;               // employees printed (the last serial number, or the analyses)
     PayItems totals{};               // the column totals
 };
 
@@ -88,7 +88,8 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    // Slot 16, the run driver: opens the registry, the deposit list and the
+    // Slot 16, the run driver: opens the destination's output, then (unless
+    // the printer wait was given up) the registry, the deposit list and the
     // XML file, runs the destination's loop, closes everything.
     StatementOutcome run();
 
@@ -157,6 +158,12 @@ protected:
     // Exit code 5 when an amount of the current employee is negative; the
     // host names the employee first.
     void stopOnNegativeAmount();
+    // The page mechanics around one employee of printEmployee: a new page
+    // (the carry-forward, then the title) when the last one is full, the
+    // counters and the employee's lines; afterwards the page counted full
+    // after perPage_ employees.
+    void printEmployeeOnPage();
+    void endEmployeeOnPage();
 
     // The current employee.
     EmployeeRecord card_;
@@ -195,6 +202,10 @@ private:
     void screenLoop();
     void printAnalysis();
     void finishAnalyses();
+    // The destination's output (the printer after its wait, the print file,
+    // or the output the caller opened); false when the printer wait ended
+    // with Esc and the run is given up.
+    bool openOutput();
     void openRegistryIfNeeded();
     void openDepositList();
     void openXml();
@@ -217,6 +228,7 @@ private:
     bool xmlToFile_ = false;         // "Αναλύσεις": nothing reaches the disk
     std::string printFileName_;
     int analysesOnPage_ = 0;
+    int analysesPrinted_ = 0;        // the employees of an analyses run
 };
 
 // The statement of a run kind: regular (with its quarterly-earnings

@@ -22,16 +22,8 @@ using testing::consistentItems;
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(MISTHOS_TESTDATA) / "statements";
 
-// Compares with the golden file; MISTHOS_UPDATE_GOLDEN=1 writes it instead.
 void expectGolden(const std::string& actual, const std::string& name) {
-    std::filesystem::path golden = kGoldenDir / name;
-    if (std::getenv("MISTHOS_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(kGoldenDir);
-        testing::writeBytes(golden, actual);
-    }
-    std::string expected = testing::readBytes(golden);
-    ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
-    EXPECT_EQ(actual, expected) << "differs from " << golden;
+    testing::expectGoldenFile(actual, kGoldenDir / name);
 }
 
 // Eight cards: a deleted card, an employee without pay, a repeated statement
@@ -236,6 +228,7 @@ TEST(Statement, AnalysesWriteNeitherDepositListNorXml) {
     EXPECT_TRUE(outcome.xmlFile.empty());
     EXPECT_FALSE(std::filesystem::exists(fixture.data() / "PRINTS" / "TESTSX.el1"));
     EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "xml"));
+    EXPECT_EQ(outcome.employees, 5);  // the employees analysed
     // Five analyses: a page of three ends with a form feed, the last page of
     // two gets one more.
     std::string text = fixture.printFile("mis");

@@ -2,6 +2,9 @@
 // "anapl" (service table, payroll file, registry file, PRINTS) and "xml",
 // and a statement whose computation returns fixed pay items per card.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,6 +32,17 @@ inline std::string readBytes(const std::filesystem::path& path) {
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Compares with the golden file; MISTHOS_UPDATE_GOLDEN=1 writes it instead.
+inline void expectGoldenFile(const std::string& actual, const std::filesystem::path& golden) {
+    if (std::getenv("MISTHOS_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(golden.parent_path());
+        writeBytes(golden, actual);
+    }
+    std::string expected = readBytes(golden);
+    ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
+    EXPECT_EQ(actual, expected) << "differs from " << golden;
 }
 
 // Pay items that keep every relation the statements check: earnings 0 and 1,

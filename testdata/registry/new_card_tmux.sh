@@ -5,42 +5,12 @@
 # Usage: new_card_tmux.sh /path/to/misthos
 set -euo pipefail
 binary=$(realpath "$1")
-work=$(mktemp -d)
-name="misthos-forms-$$"
-cleanup() {
-    tmux -L "$name" kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/tmux/lib.sh"
 
 "$binary" demo "$work/root" >/dev/null
 before=$("$binary" dump cards --root "$work/root" --service 1 | python3 -c 'import json,sys; print(len(json.load(sys.stdin)["cards"]))')
 
-pane() { tmux -L "$name" capture-pane -p -t "$name"; }
-fail() {
-    echo "FAIL: $1" >&2
-    echo "---- screen:" >&2
-    pane >&2 || true
-    exit 1
-}
-wait_for() {
-    for _ in $(seq 1 200); do
-        if pane | grep -qF -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    fail "did not see: $1"
-}
-keys() { tmux -L "$name" send-keys -t "$name" "$@"; }
-
-cat > "$work/run.sh" <<SCRIPT
-#!/bin/sh
-env LANG=C.UTF-8 "$binary" --root "$work/root" 2>"$work/stderr"
-echo \$? > "$work/exit"
-sleep 60
-SCRIPT
-chmod +x "$work/run.sh"
-tmux -L "$name" -f /dev/null new-session -d -s "$name" -x 80 -y 25 "$work/run.sh"
-tmux -L "$name" set -sg escape-time 10 >/dev/null
+start_session forms "$work/root"
 wait_for "ver. "
 
 # Payroll entry 1: the service first, then " Νέα εγγραφή".
@@ -67,8 +37,8 @@ wait_for "Αρχείο          Μισθοδοτικές"
 keys End Enter
 wait_for "Μητρώο"
 keys Down Enter
-for _ in $(seq 1 200); do [ -s "$work/exit" ] && break; sleep 0.05; done
-[ "$(cat "$work/exit" 2>/dev/null)" = "0" ] || fail "exit code $(cat "$work/exit" 2>/dev/null)"
+wait_until test -s "$run/exit" || true
+[ "$(cat "$run/exit" 2>/dev/null)" = "0" ] || fail "exit code $(cat "$run/exit" 2>/dev/null)"
 
 "$binary" dump cards --root "$work/root" --service 1 > "$work/cards.json"
 python3 - "$work/cards.json" "$before" <<'PY'

@@ -8,65 +8,22 @@
 # Usage: curses_session.sh /path/to/misthos
 set -euo pipefail
 binary=$(realpath "$1")
-work=$(mktemp -d)
-servers=()
-cleanup() {
-    for s in "${servers[@]}"; do tmux -L "$s" kill-server 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # A start directory with one (empty) service.
 mkdir -p "$work/root/anapl"
 head -c 166 /dev/zero > "$work/root/anapl/sxoleia.dat"
 
-name=""
-run=""
-pane() { tmux -L "$name" capture-pane -p -t "$name"; }
-fail() {
-    echo "FAIL ($name): $1" >&2
-    echo "---- screen:" >&2
-    pane >&2 || true
-    [ -f "$run/stderr" ] && { echo "---- stderr:" >&2; cat "$run/stderr" >&2; }
-    exit 1
-}
-# Waits (up to 10 s) until the screen shows the text.
-wait_for() {
-    for _ in $(seq 1 200); do
-        if pane | grep -qF -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    fail "did not see: $1"
-}
-keys() { tmux -L "$name" send-keys -t "$name" "$@"; }
-
 # Starts the program in a new tmux server; the pane keeps a shell after it.
 start_program() {
-    name="misthos-test-$$-$1"
-    servers+=("$name")
-    run="$work/$1"
-    mkdir -p "$run"
-    cat > "$run/run.sh" <<SCRIPT
-#!/bin/sh
-env LANG=C.UTF-8 "$binary" --root "$work/root" 2>"$run/stderr"
-echo \$? > "$run/exit"
-stty -a > "$run/stty"
-echo "shell is back"
-sleep 60
-SCRIPT
-    chmod +x "$run/run.sh"
-    tmux -L "$name" -f /dev/null new-session -d -s "$name" -x 80 -y 25 "$run/run.sh"
-    tmux -L "$name" set -sg escape-time 10 >/dev/null
+    start_session "$1" "$work/root" 'stty -a > "$run_dir/stty"; echo "shell is back"'
     wait_for "Μ Ι Σ Θ Ο Δ Ο Σ Ι Α"
     wait_for "ver. "
 }
 
 # Waits for the end and checks the exit code and the restored terminal.
 expect_ending() {
-    for _ in $(seq 1 200); do
-        [ -s "$run/exit" ] && [ -s "$run/stty" ] && break
-        sleep 0.05
-    done
+    wait_until test -s "$run/exit" -a -s "$run/stty" || true
     [ -s "$run/exit" ] || fail "the program did not end"
     local code
     code=$(cat "$run/exit")
