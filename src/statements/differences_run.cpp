@@ -149,21 +149,20 @@ public:
 
     DifferencesOutcome run() {
         DifferencesOutcome outcome;
-        openXml(outcome);
         const int destination = setup_.outputDestination;
         TextOutput out;
         std::string outName;
+        // The output first: a printer wait given up must leave an earlier
+        // submission of the same name as it was.
         if (destination == 1) {
             bool escape = false;
             out = host_.statementHost().openPrinter(setup_.printer, escape);
-            if (escape) {
-                xmlFile_.close();
-                return outcome;
-            }
+            if (escape) return outcome;
         } else if (destination == 2) {
             outName = printFileName(setup_.fileBase, extension());
             out = openPrintFile(outName, setup_.printer);
         }
+        openXml(outcome);
         out_ = &out;
         {
             PayrollFile payroll = statementsMode() && destination != 0 ? PayrollFile::open(setup_.fileBase)

@@ -159,6 +159,25 @@ TEST(RunCommand, PrinterNotReadyLeavesTheEarlierFiles) {
     EXPECT_NE(dump.out.find("\"quantity\":0", slot5), std::string::npos);
 }
 
+TEST(RunCommand, DifferencesPrinterNotReadyLeavesTheEarlierSubmission) {
+    ServiceFixture fixture("cli_differences_printer");
+    fixture.write(realCards(false));
+    const std::string differences = "run --root " + fixture.root().string() +
+                                    " --service 1 --kind differences --cards 1 --from 01/04/2024"
+                                    " --until 30/04/2024 --entitled children=1 --month 6 --year 2024";
+    ASSERT_EQ(runCommand(differences).exitCode, 0);
+    std::filesystem::path xml;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.root() / "xml"))
+        if (entry.path().filename().string().find("Διαφορές") != std::string::npos) xml = entry.path();
+    ASSERT_FALSE(xml.empty());
+    const std::string submission = testing::readBytes(xml);
+    ASSERT_GT(submission.size(), 0u);
+
+    setPrinterPort(fixture, fixture.root() / "no-port" / "lpt1");
+    EXPECT_EQ(runCommand(differences + " --to printer").exitCode, 2);
+    EXPECT_EQ(testing::readBytes(xml), submission);
+}
+
 TEST(RunCommand, UnpaidLeaveStopsTheRunNamingTheEmployee) {
     ServiceFixture fixture("cli_negative");
     fixture.write(realCards(true));
