@@ -128,6 +128,18 @@ void RecordFile::write(std::size_t position, const std::uint8_t* in) {
     if (position == count_) ++count_;
 }
 
+void RecordFile::readPart(std::size_t position, std::size_t offset, std::size_t size, std::uint8_t* out) const {
+    if (fd_ < 0) stopWithIoError(103, name_);
+    if (position >= count_ || offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
+    readFully(fd_, out, size, static_cast<off_t>(position * recordSize_ + offset), name_);
+}
+
+void RecordFile::writePart(std::size_t position, std::size_t offset, std::size_t size, const std::uint8_t* in) {
+    if (fd_ < 0) stopWithIoError(103, name_);
+    if (position >= count_ || offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
+    writeFully(fd_, in, size, static_cast<off_t>(position * recordSize_ + offset), name_);
+}
+
 std::size_t RecordFile::append(const std::uint8_t* in) {
     std::size_t position = count_;
     write(position, in);

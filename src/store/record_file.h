@@ -41,6 +41,10 @@ public:
     void read(std::size_t position, std::uint8_t* out) const;
     // Writes record `position` (from 0, at most recordCount()).
     void write(std::size_t position, const std::uint8_t* in);
+    // Reads or rewrites `size` bytes at `offset` inside record `position`
+    // (one period of a registry record, without the other 24).
+    void readPart(std::size_t position, std::size_t offset, std::size_t size, std::uint8_t* out) const;
+    void writePart(std::size_t position, std::size_t offset, std::size_t size, const std::uint8_t* in);
     // Writes a record after the last one; returns its position.
     std::size_t append(const std::uint8_t* in);
     // Every record of the file in one read.

@@ -1,6 +1,7 @@
 #include "store/registry_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/cp737.h"
@@ -55,6 +56,18 @@ void RegistryFile::write(int position, const RegistryRecord& record) {
     std::vector<std::uint8_t> bytes(RegistryRecord::kSize);
     record.encode(bytes.data());
     file_.write(static_cast<std::size_t>(position), bytes.data());
+}
+
+RegistrySlot RegistryFile::readSlot(int position, int k) const {
+    std::array<std::uint8_t, RegistrySlot::kSize> bytes{};
+    file_.readPart(static_cast<std::size_t>(position), RegistryRecord::slotOffset(k), bytes.size(), bytes.data());
+    return RegistrySlot::decode(bytes.data());
+}
+
+void RegistryFile::writeSlot(int position, int k, const RegistrySlot& slot) {
+    std::array<std::uint8_t, RegistrySlot::kSize> bytes{};
+    slot.encode(bytes.data());
+    file_.writePart(static_cast<std::size_t>(position), RegistryRecord::slotOffset(k), bytes.size(), bytes.data());
 }
 
 void RegistryFile::appendEmpty() {
@@ -117,17 +130,16 @@ std::uint8_t slotQuantity(double daysWorked) {
 bool writeRegistrySlot(RegistryFile& file, int position, int slot, const PayAmounts& items, double daysWorked,
                        std::uint16_t statementOrder, RegistryWriting& writing, OverwriteQuestion& question) {
     if (!writing.enabled) return false;
-    RegistryRecord record = file.read(position);
-    if (record.isSlotInUse(slot) && (writing.selectedEmployees || statementOrder == 1)) {
+    RegistrySlot s = file.readSlot(position, slot);
+    if (RegistryRecord::isSlotInUse(slot, s) && (writing.selectedEmployees || statementOrder == 1)) {
         if (!question.confirm()) {
             writing.enabled = false;
             return false;
         }
     }
-    RegistrySlot& s = record.slot(slot);
     s.quantity = slotQuantity(daysWorked);
     s.amounts = items;
-    file.write(position, record);
+    file.writeSlot(position, slot, s);
     return true;
 }
 
@@ -143,9 +155,9 @@ void addToSlot(RegistrySlot& slot, const PayAmounts& items, int runKind) {
 }
 
 void addToRegistrySlot(RegistryFile& file, int position, int slot, const PayAmounts& items, int runKind) {
-    RegistryRecord record = file.read(position);
-    addToSlot(record.slot(slot), items, runKind);
-    file.write(position, record);
+    RegistrySlot s = file.readSlot(position, slot);
+    addToSlot(s, items, runKind);
+    file.writeSlot(position, slot, s);
 }
 
 int writeDifferencesSlot(RegistryRecord& record, const PayAmounts& items, int payrollMonth) {

@@ -32,6 +32,10 @@ public:
     // Record at file position p (sequence number - 1).
     RegistryRecord read(int position) const;
     void write(int position, const RegistryRecord& record);
+    // Slot k of record p alone: a run that stores one period reads and
+    // writes its 235 bytes, not the whole year.
+    RegistrySlot readSlot(int position, int k) const;
+    void writeSlot(int position, int k, const RegistrySlot& slot);
     // Appends 5875 zero bytes.
     void appendEmpty();
     // Every record in one read.

@@ -42,7 +42,10 @@ struct RegistryRecord {
     void encode(std::uint8_t* bytes) const;
 
     // Slot k (1..25) is in use when its quantity is not 0; slot 20 always is.
-    bool isSlotInUse(int k) const { return k == kAlwaysInUseSlot || slot(k).quantity != 0; }
+    static bool isSlotInUse(int k, const RegistrySlot& s) { return k == kAlwaysInUseSlot || s.quantity != 0; }
+    bool isSlotInUse(int k) const { return isSlotInUse(k, slot(k)); }
+    // Where slot k lies inside the record's bytes.
+    static constexpr std::size_t slotOffset(int k) { return RegistrySlot::kSize * static_cast<std::size_t>(k - 1); }
 };
 
 }  // namespace misthos

@@ -94,6 +94,35 @@ TEST_F(RegistrySlots, SelectedEmployeesAreAskedOneByOne) {
     EXPECT_EQ(file.read(2).slot(6).quantity, 30);
 }
 
+TEST_F(RegistrySlots, StoringAPeriodChangesOnlyItsOwnBytes) {
+    // A year of odd bytes in every record; one period written, one summed.
+    auto junk = testing::junk(3 * RegistryRecord::kSize, 11);
+    for (int p = 0; p < 3; ++p) {
+        for (std::size_t k = 0; k < 25; ++k) junk[p * RegistryRecord::kSize + k * RegistrySlot::kSize] = 0;
+        file.write(p, RegistryRecord::decode(junk.data() + p * RegistryRecord::kSize));
+    }
+    ScriptedQuestion q;
+    RegistryWriting writing;
+    ASSERT_TRUE(writeRegistrySlot(file, 1, 7, items(40), 22, 2, writing, q));
+    addToRegistrySlot(file, 2, 19, items(3), 2);
+
+    const RecordFile& raw = file.file();
+    std::vector<std::uint8_t> after = raw.readAll();
+    ASSERT_EQ(after.size(), junk.size());
+    auto inSlot = [](std::size_t byte, int position, int slot) {
+        std::size_t start = position * RegistryRecord::kSize + RegistryRecord::slotOffset(slot);
+        return byte >= start && byte < start + RegistrySlot::kSize;
+    };
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (inSlot(i, 1, 7) || inSlot(i, 2, 19)) continue;
+        ASSERT_EQ(after[i], junk[i]) << "byte " << i;
+    }
+    EXPECT_EQ(file.read(1).slot(7).quantity, 22);
+    EXPECT_NEAR(file.read(1).slot(7).amounts[5], 45, 1e-6);
+    EXPECT_EQ(file.read(2).slot(19).quantity, 1);
+    EXPECT_NEAR(file.read(2).slot(19).amounts[2], 5, 1e-6);
+}
+
 TEST_F(RegistrySlots, AddingSumsAmountsAndCountsTheSums) {
     PayAmounts overtime{};
     overtime[0] = 10;    // hours
