@@ -119,8 +119,9 @@ TEST_F(RegistrySlots, StoringAPeriodChangesOnlyItsOwnBytes) {
     }
     EXPECT_EQ(file.read(1).slot(7).quantity, 22);
     EXPECT_NEAR(file.read(1).slot(7).amounts[5], 45, 1e-6);
+    double before = RegistryRecord::decode(junk.data() + 2 * RegistryRecord::kSize).slot(19).amounts[2];
     EXPECT_EQ(file.read(2).slot(19).quantity, 1);
-    EXPECT_NEAR(file.read(2).slot(19).amounts[2], 5, 1e-6);
+    EXPECT_DOUBLE_EQ(file.read(2).slot(19).amounts[2], before + 5);
 }
 
 TEST_F(RegistrySlots, AddingSumsAmountsAndCountsTheSums) {
