@@ -202,16 +202,15 @@ bool fillKindDialog(Session& session, int selection) {
     return !ui.escapePressed;
 }
 
-// After a run the picker's hints and the progress line go; after the screen
-// destination the last pay-items screen gives way to the menu's background,
-// so that the next run's dialogs open over a clean screen.
+// After a run the picker's hints and the progress line go, and whatever the
+// run left on the screen (the last pay-items screen, the differences screen,
+// the run's option dialogs) gives way to the menu's background, so that the
+// next run's dialogs open over a clean screen.
 void clearAfterRun(Session& session) {
     Ui& ui = session.ui;
-    if (session.outputDestination == 0) {
-        drawMainBar(session);
-        drawStartBox(session);
-        ui.workWindow();
-    }
+    drawMainBar(session);
+    drawStartBox(session);
+    ui.workWindow();
     ui.statusLineClear();
     ui.messageLineClear();
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -18,6 +20,8 @@
 #include "platform/headless_terminal.h"
 #include "screen/ui.h"
 #include "statements/statement_test_support.h"
+#include "store/payroll_file.h"
+#include "store/registry_file.h"
 #include "store/service_table.h"
 
 namespace misthos {
@@ -230,6 +234,159 @@ TEST(RunsMenu, EscAtThePrinterWaitWritesNothing) {
     EXPECT_EQ(fixture.printFile("el1"), "earlier list");
     EXPECT_FALSE(fs::exists(fixture.data() / "PRINTS" / "TESTSX.el2"));
     EXPECT_FALSE(fs::exists(fixture.data() / "PRINTS" / "TESTSX.mis"));
+}
+
+
+// The printed runs driven from the menu with keys, over the statement tests'
+// service: the files they write are those of the runs made directly (the
+// same goldens), the registry slots are filled, and the next choice opens
+// over the menu's background.
+class PrintedRunsFromTheMenu : public ::testing::Test {
+protected:
+    void SetUp() override { setSystemDateOverride(Date{10, 5, 2024}); }
+    void TearDown() override { setSystemDateOverride(std::nullopt); }
+
+    // Runs the menu on the script with the payroll period and the keyword
+    // switches the test sets in `options`.
+    void runMenu(const std::string& script, const std::function<void(RunOptions&)>& keywords = {}) {
+        terminal_ = std::make_unique<HeadlessTerminal>(script);
+        ui_ = std::make_unique<Ui>(*terminal_);
+        Session session(*ui_);
+        session.serviceTable = loadServiceTable();
+        session.options.payrollMonth = month;
+        session.options.payrollYear = year;
+        session.options.payrollYearText = std::to_string(year);
+        if (keywords) keywords(session.options);
+        try {
+            enterRunsMenu(session);
+        } catch (const ProgramStop& stop) {
+            FAIL() << "the run ended with " << stop.code << " " << stop.detail;
+        }
+        EXPECT_EQ(terminal_->stepsLeft(), 0u);
+    }
+    const std::vector<std::string>& snapshots() const { return terminal_->snapshots(); }
+    static std::string golden(const std::string& name) {
+        return testing::readBytes(fs::path(MISTHOS_TESTDATA) / "statements" / name);
+    }
+
+    std::uint16_t month = 10;
+    std::uint16_t year = 2023;
+    std::unique_ptr<HeadlessTerminal> terminal_;
+    std::unique_ptr<Ui> ui_;
+};
+
+// Statements, to a file, into the registry: the keys of the options dialog.
+const std::string kStatementsToFileIntoRegistry = "<Down><Enter><Home><Enter><Home><Down><Enter><Enter>";
+// The kinds pull-down on item n.
+std::string kindKeys(int n) {
+    std::string keys = "<Home>";
+    for (int i = 1; i < n; ++i) keys += "<Down>";
+    return keys + "<Enter>";
+}
+// Leaving the menu after a run: Esc on the mode choice (the highlighted
+// mode is taken), Esc on its options dialog.
+const std::string kLeave = "<Esc><Esc>";
+
+std::vector<testing::TestCard> threeCards() {
+    return {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}};
+}
+
+TEST_F(PrintedRunsFromTheMenu, OvertimeDialogPickingAndHours) {
+    testing::ServiceFixture fixture("menu_overtime");
+    fixture.write(threeCards());
+    const std::string dialog =
+        "<Home><Enter>ΣΕΠΤ-ΟΚΤ<Enter><Home><Down><Enter>01/09/23<Enter><Home><Down><Down><Enter>30/10/23<Enter>"
+        "<Snap><Enter>";
+    // (the date field holds 8 characters: a two-digit year)
+    // Service 1; cards 3 and 1 with 7.5 hours each; Esc ends the picking.
+    runMenu(kStatementsToFileIntoRegistry + kindKeys(4) + dialog + "1<Enter>" + "3<Enter>7.5<Enter>1<Enter>7.5<Enter>" +
+                "<Esc><Snap>" + kLeave,
+            [](RunOptions& o) { o.halfOvertimeRate = true; });  // MISH
+    ASSERT_EQ(snapshots().size(), 2u);
+    EXPECT_NE(snapshots()[0].find(" Τίτλος     : ΣΕΠΤ-ΟΚΤ"), std::string::npos) << snapshots()[0];
+    EXPECT_NE(snapshots()[0].find(" Ημ. Αρχής  : 01/09/23"), std::string::npos) << snapshots()[0];
+    EXPECT_NE(snapshots()[0].find(" Ημ. Τέλους : 30/10/23"), std::string::npos) << snapshots()[0];
+    // The next choice opens over the background, not over the run's dialogs.
+    EXPECT_EQ(snapshots()[1].find("Τίτλος"), std::string::npos) << snapshots()[1];
+    EXPECT_NE(snapshots()[1].find(" Καταστάσεις "), std::string::npos) << snapshots()[1];
+
+    EXPECT_EQ(fixture.printFile("ype"), golden("overtime_mish.ype"));
+    EXPECT_EQ(fixture.printFile("el1"), golden("overtime_mish.el1"));
+    EXPECT_EQ(testing::readBytes(fixture.root() / "xml" / "TESTSX Υπερωρίες 10052024 ΙΚΑ.xml"),
+              golden("overtime_mish.xml"));
+    RegistryFile registry = RegistryFile::openForReading("TESTSX");
+    EXPECT_EQ(registry.read(2).slot(19).quantity, 1);
+    EXPECT_DOUBLE_EQ(registry.read(2).slot(19).amounts[2], 37.50);
+    EXPECT_EQ(registry.read(0).slot(19).quantity, 1);
+    EXPECT_EQ(registry.read(1).slot(19).quantity, 0);  // not picked
+}
+
+TEST_F(PrintedRunsFromTheMenu, SpecialFeesOverEveryCard) {
+    testing::ServiceFixture fixture("menu_special_fee");
+    fixture.write(threeCards());
+    runMenu(kStatementsToFileIntoRegistry + kindKeys(5) + "1<Enter><Snap>" + kLeave,
+            [](RunOptions& o) { o.tripleSpecialFee = true; });  // keyword 3
+    EXPECT_EQ(fixture.printFile("eid"), golden("special_fee_triple.eid"));
+    EXPECT_EQ(fixture.printFile("el1"), golden("special_fee_triple.el1"));
+    EXPECT_TRUE(fs::is_empty(fixture.root() / "xml"));  // no submission
+    RegistryFile registry = RegistryFile::openForReading("TESTSX");
+    for (int p = 0; p < 3; ++p) EXPECT_DOUBLE_EQ(registry.read(p).slot(18).amounts[9], 150.00) << p;
+    ASSERT_EQ(snapshots().size(), 1u);
+    EXPECT_EQ(snapshots()[0].find("Αύξηση Έτους"), std::string::npos) << snapshots()[0];
+}
+
+TEST_F(PrintedRunsFromTheMenu, RetroactiveDifferencesScreenAndAcceptance) {
+    testing::ServiceFixture fixture("menu_retroactive");
+    fixture.write(threeCards());
+    month = 6;
+    year = 2024;
+    // Card 2: the period 15/3 to 14/5 over the proposed end 30/05/2024, two
+    // children under " Δικαιούται ", End, then Ο accepts; Esc ends the picking.
+    const std::string screen =
+        "15/03/2024<Enter>14/05/2024<Enter><Enter><Enter><Enter><Enter>2<Enter><Snap><End><Snap>Ο<Esc><Snap>";
+    runMenu(kStatementsToFileIntoRegistry + kindKeys(7) + "1<Enter>" + "2<Enter>" + screen + kLeave);
+    ASSERT_EQ(snapshots().size(), 3u);
+    const std::string& differences = snapshots()[0];
+    EXPECT_NE(differences.find("Δ Ι Α Φ Ο Ρ Ε Σ"), std::string::npos) << differences;
+    EXPECT_NE(differences.find("Από   15/03/2024   Μέχρι   14/05/2024"), std::string::npos) << differences;
+    EXPECT_NE(snapshots()[1].find(" Θα συνεχίσεις με τον ίδιο; (Ν/Ο)     Esc δεν υπολογίζεται"), std::string::npos)
+        << snapshots()[1];
+    // The next choice opens over the background, not over the differences screen.
+    EXPECT_EQ(snapshots()[2].find("Δικαιούται"), std::string::npos) << snapshots()[2];
+
+    EXPECT_EQ(fixture.printFile("dia"), golden("differences_retroactive.dia"));
+    EXPECT_EQ(fixture.printFile("el1"), golden("differences_retroactive.el1"));
+    EXPECT_EQ(PayrollFile::openForReading("TESTSX").readCard(2).children, 2);  // the entitled image kept
+    RegistryRecord record = RegistryFile::openForReading("TESTSX").read(1);
+    EXPECT_EQ(record.slot(25).quantity, 5);
+    EXPECT_DOUBLE_EQ(record.slot(25).amounts[1], 140.00);
+    std::string xml = testing::readBytes(fixture.root() / "xml" / "TESTSX Διαφορές 10052024.xml");
+    EXPECT_NE(xml.find("startDate= \"2024-05-01\" endDate= \"2024-05-14\" month= \"5\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<totals gross=\"140.00\""), std::string::npos) << xml;
+}
+
+TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseOverEveryCard) {
+    testing::ServiceFixture fixture("menu_increase");
+    fixture.write(threeCards());
+    {
+        PayrollFile payroll = PayrollFile::open("TESTSX");
+        EmployeeRecord card = payroll.readCard(2);
+        card.reductionDifference = 120.00;
+        payroll.writeCard(2, card);
+    }
+    month = 12;
+    year = 2011;
+    runMenu(kStatementsToFileIntoRegistry + kindKeys(6) + "1<Enter><Snap>" + kLeave,
+            [](RunOptions& o) { o.skipDifferencesAnalysis = true; });  // XA
+    EXPECT_EQ(fixture.printFile("die"), golden("annual_increase.die"));
+    RegistryFile registry = RegistryFile::openForReading("TESTSX");
+    EXPECT_EQ(registry.read(1).slot(25).quantity, 11);
+    EXPECT_DOUBLE_EQ(registry.read(1).slot(25).amounts[3], 1320.00);
+    EXPECT_EQ(registry.read(0).slot(25).quantity, 0);
+    std::string xml = testing::readBytes(fixture.root() / "xml" / "TESTSX Διαφορές 10052024.xml");
+    EXPECT_NE(xml.find("startDate= \"2011-01-01\" endDate= \"2011-11-30\" month= \"11\" year= \"2011\""),
+              std::string::npos)
+        << xml;
 }
 
 }  // namespace
