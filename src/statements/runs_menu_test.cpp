@@ -27,6 +27,15 @@
 namespace misthos {
 namespace {
 
+// The service table of the current data directory and the payroll month a
+// test's runs are made in.
+void loadServicesForMonth(Session& session, int month, int year) {
+    session.serviceTable = loadServiceTable();
+    session.options.payrollMonth = static_cast<std::uint16_t>(month);
+    session.options.payrollYear = static_cast<std::uint16_t>(year);
+    session.options.payrollYearText = std::to_string(year);
+}
+
 namespace fs = std::filesystem;
 
 std::string commandOutput(const std::string& command) {
@@ -105,10 +114,7 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
         HeadlessTerminal terminal(script);
         Ui ui(terminal);
         Session session(ui);
-        session.serviceTable = loadServiceTable();
-        session.options.payrollMonth = 5;
-        session.options.payrollYear = 2024;
-        session.options.payrollYearText = "2024";
+        loadServicesForMonth(session, 5, 2024);
         try {
             enterRunsMenu(session);
         } catch (const ProgramStop& stop) {
@@ -162,10 +168,7 @@ TEST_F(ScreenAnalyses, NextChoiceOpensOverACleanScreen) {
     HeadlessTerminal terminal("<Enter><Enter><Home><Enter><Enter>1<Enter>2<Enter><Snap><Esc><Snap><Esc><Esc>");
     Ui ui(terminal);
     Session session(ui);
-    session.serviceTable = loadServiceTable();
-    session.options.payrollMonth = 5;
-    session.options.payrollYear = 2024;
-    session.options.payrollYearText = "2024";
+    loadServicesForMonth(session, 5, 2024);
     enterRunsMenu(session);
     setSystemDateOverride(std::nullopt);
     ASSERT_EQ(terminal.snapshots().size(), 2u);
@@ -188,10 +191,7 @@ TEST(RunsMenu, NegativeAmountNamesTheEmployeeBeforeTheEnding) {
     HeadlessTerminal terminal("<Down><Enter><Home><Enter><Enter><Enter><Enter>1<Enter><Snap><Enter>");
     Ui ui(terminal);
     Session session(ui);
-    session.serviceTable = loadServiceTable();
-    session.options.payrollMonth = 5;
-    session.options.payrollYear = 2024;
-    session.options.payrollYearText = "2024";
+    loadServicesForMonth(session, 5, 2024);
     int code = 0;
     try {
         enterRunsMenu(session);
@@ -222,10 +222,7 @@ TEST(RunsMenu, EscAtThePrinterWaitWritesNothing) {
     HeadlessTerminal terminal("<Down><Enter><Enter><Enter><Enter>1<Enter><Snap><Esc><Esc><Esc>");
     Ui ui(terminal);
     Session session(ui);
-    session.serviceTable = loadServiceTable();
-    session.options.payrollMonth = 5;
-    session.options.payrollYear = 2024;
-    session.options.payrollYearText = "2024";
+    loadServicesForMonth(session, 5, 2024);
     enterRunsMenu(session);
     EXPECT_EQ(terminal.stepsLeft(), 0u);
     ASSERT_EQ(terminal.snapshots().size(), 1u);
@@ -252,10 +249,7 @@ protected:
         terminal_ = std::make_unique<HeadlessTerminal>(script);
         ui_ = std::make_unique<Ui>(*terminal_);
         Session session(*ui_);
-        session.serviceTable = loadServiceTable();
-        session.options.payrollMonth = month;
-        session.options.payrollYear = year;
-        session.options.payrollYearText = std::to_string(year);
+        loadServicesForMonth(session, month, year);
         if (keywords) keywords(session.options);
         try {
             enterRunsMenu(session);
