@@ -106,7 +106,7 @@ public:
         return out;
     }
     void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, int) override {}
-    void announceNegativeAmount(const EmployeeRecord&) override {}
+    void announceStoppingEmployee(const EmployeeRecord&, int) override {}
     void showProgress(const std::string&, bool) override {}
 
     int port_ = 1;

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <utility>
 #include <system_error>
 
 #include "platform/config.h"
@@ -43,22 +46,20 @@ fs::path portPath(const std::string& target) {
 
 }  // namespace
 
-OutputStream::~OutputStream() { close(); }
+OutputStream::~OutputStream() { discard(); }
 
 OutputStream::OutputStream(OutputStream&& other) noexcept
-    : kind_(other.kind_), file_(other.file_), name_(std::move(other.name_)) {
-    other.kind_ = Kind::Closed;
-    other.file_ = nullptr;
-}
+    : kind_(std::exchange(other.kind_, Kind::Closed)), file_(std::exchange(other.file_, nullptr)),
+      pending_(std::move(other.pending_)), buffer_(std::move(other.buffer_)), name_(std::move(other.name_)) {}
 
 OutputStream& OutputStream::operator=(OutputStream&& other) noexcept {
     if (this != &other) {
-        close();
-        kind_ = other.kind_;
-        file_ = other.file_;
+        discard();
+        kind_ = std::exchange(other.kind_, Kind::Closed);
+        file_ = std::exchange(other.file_, nullptr);
+        pending_ = std::move(other.pending_);
+        buffer_ = std::move(other.buffer_);
         name_ = std::move(other.name_);
-        other.kind_ = Kind::Closed;
-        other.file_ = nullptr;
     }
     return *this;
 }
@@ -66,9 +67,14 @@ OutputStream& OutputStream::operator=(OutputStream&& other) noexcept {
 OutputStream OutputStream::openFile(const fs::path& path, bool append) {
     OutputStream out;
     out.name_ = path.string();
-    out.file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
+    if (!append) {
+        out.pending_ = PendingFile::create(path, out.name_);
+        out.kind_ = Kind::File;
+        return out;
+    }
+    out.file_ = std::fopen(path.c_str(), "ab");
     if (!out.file_) stopOpening(path, out.name_);
-    out.kind_ = Kind::File;
+    out.kind_ = Kind::Append;
     return out;
 }
 
@@ -102,36 +108,82 @@ OutputStream OutputStream::openDosName(std::string_view dosName) {
         case ResolvedName::Kind::Null: return openNull();
         case ResolvedName::Kind::Printer: return openPrinterPort(r.printerPort);
         case ResolvedName::Kind::File: {
-            OutputStream out = openFile(r.path);
+            OutputStream out;
             out.name_ = cp737ToUtf8(dosName);
+            out.pending_ = PendingFile::create(r.path, out.name_);
+            out.kind_ = Kind::File;
             return out;
         }
     }
     return openNull();
 }
 
+namespace {
+constexpr std::size_t kFileBuffer = 1 << 16;
+}  // namespace
+
 void OutputStream::write(std::string_view bytes) {
     if (kind_ == Kind::Null || bytes.empty()) return;
     if (kind_ == Kind::Closed) stopWithIoError(103, name_);  // file not open
+    if (kind_ == Kind::File) {
+        buffer_.append(bytes);
+        if (buffer_.size() >= kFileBuffer) flush();
+        return;
+    }
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        if (kind_ == Kind::Pipe) stopWithIoError(kDeviceWriteFault, name_);
+        if (kind_ == Kind::Pipe) stopWithIoError(kDeviceWriteFault, name_ + ": the printer command stopped reading");
         stopWithErrno(name_);
     }
 }
 
 void OutputStream::flush() {
-    if (file_ && std::fflush(file_) != 0) stopWithErrno(name_);
+    if (kind_ == Kind::File) {
+        if (!buffer_.empty()) pending_.write(buffer_);
+        buffer_.clear();
+        return;
+    }
+    if (file_ && std::fflush(file_) != 0) {
+        if (kind_ == Kind::Pipe) stopWithIoError(kDeviceWriteFault, name_ + ": the printer command stopped reading");
+        stopWithErrno(name_);
+    }
 }
 
 void OutputStream::close() {
-    if (file_) {
-        if (kind_ == Kind::Pipe)
-            pclose(file_);
-        else
-            std::fclose(file_);
+    if (kind_ == Kind::Closed) return;
+    try {
+        flush();
+    } catch (...) {
+        discard();
+        throw;
     }
-    file_ = nullptr;
-    kind_ = Kind::Closed;
+    Kind kind = std::exchange(kind_, Kind::Closed);
+    std::FILE* file = std::exchange(file_, nullptr);
+    switch (kind) {
+        case Kind::File: pending_.commit(); break;
+        case Kind::Append:
+            if (std::fclose(file) != 0) stopWithErrno(name_);
+            break;
+        case Kind::Pipe: {
+            int status = pclose(file);
+            if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::string how = status != -1 && WIFEXITED(status)
+                                      ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                      : "did not end normally";
+                stopWithIoError(kDeviceWriteFault, name_ + ": the printer command " + how);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void OutputStream::discard() {
+    Kind kind = std::exchange(kind_, Kind::Closed);
+    std::FILE* file = std::exchange(file_, nullptr);
+    buffer_.clear();
+    if (kind == Kind::File) pending_.discard();
+    if (file && kind == Kind::Pipe) pclose(file);
+    if (file && kind == Kind::Append) std::fclose(file);
 }
 
 std::string printerPortTarget(int port) {

@@ -2,17 +2,22 @@
 // file path, or "| command" from the settings) and the "nul" sink. Bytes go
 // out as given (CP737, CR LF written by the caller). Every failure ends the
 // run with its DOS error number; closing is harmless when already closed.
+// A file is written whole: close() puts it in place (with the transaction's
+// commit when one is open), and a stream destroyed unclosed leaves the
+// earlier file as it was.
 #pragma once
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "platform/file_commit.h"
+
 namespace misthos {
 
 class OutputStream {
 public:
-    enum class Kind { Closed, File, Pipe, Null };
+    enum class Kind { Closed, File, Append, Pipe, Null };
 
     OutputStream() = default;
     ~OutputStream();
@@ -21,7 +26,8 @@ public:
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
 
-    // Creates (truncating) a host file; append = true keeps its content.
+    // A new host file written whole; append = true writes at the end of the
+    // existing file instead (a printer port that is a plain file).
     static OutputStream openFile(const std::filesystem::path& path, bool append = false);
     // The printer port 1..4 as the settings give it.
     static OutputStream openPrinterPort(int port);
@@ -32,16 +38,21 @@ public:
 
     void write(std::string_view bytes);
     void flush();
-    // Closes; a pending error is read and discarded.
+    // Ends the output: a file is synced and put in place, a printer command
+    // must end with status 0; every failure ends the run.
     void close();
+    // Drops the output: a file not yet in place is removed.
+    void discard();
     bool isOpen() const { return kind_ != Kind::Closed; }
     Kind kind() const { return kind_; }
     const std::string& name() const { return name_; }
 
 private:
     Kind kind_ = Kind::Closed;
-    std::FILE* file_ = nullptr;
-    std::string name_;  // for messages, UTF-8
+    std::FILE* file_ = nullptr;  // Append and Pipe
+    PendingFile pending_;        // File
+    std::string buffer_;         // File: bytes not yet written
+    std::string name_;           // for messages, UTF-8
 };
 
 // The configured target of printer port 1..4 (empty when not configured).

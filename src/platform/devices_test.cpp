@@ -66,6 +66,15 @@ TEST_F(Devices, FilesAndTheNulSink) {
         OutputStream moved = std::move(f);
         EXPECT_FALSE(f.isOpen());
         moved.write("def");
+        moved.close();
+    }
+    EXPECT_EQ(contents(root / "out.txt"), "abcdef");
+    {
+        // A stream dropped before its close() leaves the earlier file whole
+        // and no temporary file beside it.
+        OutputStream f = OutputStream::openDosName("out.txt");
+        f.write("cut");
+        f.flush();
     }
     EXPECT_EQ(contents(root / "out.txt"), "abcdef");
     OutputStream nul = OutputStream::openDosName("nul");

@@ -15,9 +15,9 @@ std::string destinationName(int outputDestination) {
 }
 
 TextOutput::~TextOutput() {
-    // A destructor must not throw: an error pending here is dropped (close()
-    // reports it when the printout ends normally).
-    stream_.close();
+    // A printout that did not reach its close() was stopped: a print file
+    // not yet in place is dropped and the earlier one stays.
+    stream_.discard();
 }
 
 TextOutput TextOutput::toScreen(ScreenTextSink& sink, const PrinterControl& control) {

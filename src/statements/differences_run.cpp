@@ -127,7 +127,9 @@ public:
     void showOnScreen(const EmployeeRecord& c, const PayResult& p, const std::string& t, int k) override {
         inner_.showOnScreen(c, p, t, k);
     }
-    void announceNegativeAmount(const EmployeeRecord& card) override { inner_.announceNegativeAmount(card); }
+    void announceStoppingEmployee(const EmployeeRecord& card, int code) override {
+        inner_.announceStoppingEmployee(card, code);
+    }
     void showProgress(const std::string& t, bool w) override { inner_.showProgress(t, w); }
 
 private:
@@ -320,8 +322,8 @@ private:
     // settleNegatives (exit code 5 when item 38 stays negative), then the totals.
     PayResult settled(const EmployeeRecord& card, PayItems& accumulated) {
         if (!settleNegatives(accumulated)) {
-            host_.statementHost().announceNegativeAmount(card);
-            throw ProgramStop(5, false, cp737ToUtf8(employeeFullName(card.surname, card.firstName)));
+            host_.statementHost().announceStoppingEmployee(card, 5);
+            throw employeeStop(card, 5);
         }
         PayResult pay;
         pay.items = accumulated;

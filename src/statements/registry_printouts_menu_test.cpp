@@ -3,6 +3,8 @@
 // a negative amount (also through the whole program and its exit code).
 #include <gtest/gtest.h>
 
+#include "platform/tree_test_support.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -199,6 +201,7 @@ TEST_F(RegistryPrintoutsMenu, EscapeBeforeTheOutputPrintsNothing) {
 TEST_F(RegistryPrintoutsMenu, NegativeAmountEndsWithCode5AfterNamingTheEmployee) {
     records_[1].slot(2).amounts[26] = -12.40;
     writeRegistry();
+    const auto before = testing::treeContents(fixture_.root());
     int code = -1;
     try {
         run(printRegistry, std::string(kToFile) + kGoOn + kService1 + "<Snap><Enter>");
@@ -208,10 +211,8 @@ TEST_F(RegistryPrintoutsMenu, NegativeAmountEndsWithCode5AfterNamingTheEmployee)
     EXPECT_EQ(code, 5);
     ASSERT_EQ(terminal_->snapshots().size(), 1u);
     EXPECT_NE(terminal_->snapshots()[0].find("Αρνητικά ποσά: ΝΙΚΟΛΑΟΥ ΕΛΕΝΗ"), std::string::npos);
-    // The first employee's page stays written.
-    std::string file = cp737ToUtf8(fixture_.printFile("mht"));
-    EXPECT_NE(file.find("ΠΑΠΑΔΟΠΟΥΛΟΣ ΓΕΩΡΓΙΟΣ"), std::string::npos);
-    EXPECT_NE(file.find("\f"), std::string::npos);
+    // The printout stopped before it was whole: no file of it, nothing else changed.
+    EXPECT_EQ(testing::treeContents(fixture_.root()), before);
 }
 
 // From the start of the program: the registry main menu, its printouts
@@ -223,15 +224,19 @@ TEST_F(RegistryPrintoutsMenu, WholeProgramEndsWithExitCode5OnANegativeAmount) {
     const fs::path screens = fixture_.root() / "screens.txt";
     testing::writeBytes(keys, std::string("<End><Enter><Enter><Right><Enter><Up><Enter>") + kToFile + kGoOn +
                                   kService1 + "<Enter>");
+    testing::writeBytes(screens, "");
+    auto before = testing::treeContents(fixture_.root());
     std::string command = "MISTHOS_TODAY=2025-02-10 " + std::string(MISTHOS_BINARY) + " --root " +
                           fixture_.root().string() + " --keys " + keys.string() + " --screen-out " +
                           screens.string() + " >/dev/null 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 5);
-    // The header stands in the file; the employee's line never came.
-    std::string file = cp737ToUtf8(fixture_.printFile("sta"));
-    EXPECT_EQ(file, "3ο ΔΗΜ. ΣΧΟΛΕΙΟ ΛΑΡΙΣΑΣ\r\n\r\nΣτατιστικά αναπληρωτών  \r\n\r\n");
+    // The statistics stopped before they were whole: no print file of them.
+    auto after = testing::treeContents(fixture_.root());
+    after.erase("screens.txt");
+    before.erase("screens.txt");
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

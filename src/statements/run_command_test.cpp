@@ -3,6 +3,8 @@
 // registry slots and the endings.
 #include <gtest/gtest.h>
 
+#include "platform/tree_test_support.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -181,13 +183,12 @@ TEST(RunCommand, DifferencesPrinterNotReadyLeavesTheEarlierSubmission) {
 TEST(RunCommand, UnpaidLeaveStopsTheRunNamingTheEmployee) {
     ServiceFixture fixture("cli_negative");
     fixture.write(realCards(true));
+    const auto before = testing::treeContents(fixture.root());
     CommandResult run = runCommand("run --root " + fixture.root().string() + " --service 1 --kind regular --month 5 --year 2024");
     EXPECT_EQ(run.exitCode, 5);
-    EXPECT_NE(run.out.find("Υπάρχουν αρνητικά ποσά (ΓΚΙΚΑΣ ΠΕΤΡΟΣ)"), std::string::npos) << run.out;
-    // The two employees before it are in the deposit list; the run stopped there.
-    std::string list = fixture.printFile("el1");
-    EXPECT_NE(list.find("ΒΑΣΙΛΕΙΟΥ"_cp), std::string::npos);
-    EXPECT_EQ(list.find("ΓΚΙΚΑΣ"_cp), std::string::npos);
+    EXPECT_NE(run.out.find("Υπάρχουν αρνητικά ποσά (ΓΚΙΚΑΣ ΠΕΤΡΟΣ, α/α 3)"), std::string::npos) << run.out;
+    // Every employee is computed first: the stop comes before any file is written.
+    EXPECT_EQ(testing::treeContents(fixture.root()), before);
 }
 
 TEST(RunCommand, OvertimeAndDifferencesRuns) {

@@ -74,8 +74,8 @@ public:
         form.draw();
     }
 
-    void announceNegativeAmount(const EmployeeRecord& card) override {
-        misthos::announceNegativeAmount(session_.ui, card);
+    void announceStoppingEmployee(const EmployeeRecord& card, int code) override {
+        misthos::announceStoppingEmployee(session_.ui, card, code);
     }
 
     void showProgress(const std::string& statementTitle, bool writesRegistry) override {

@@ -201,9 +201,10 @@ TEST(RunsMenu, NegativeAmountNamesTheEmployeeBeforeTheEnding) {
     EXPECT_EQ(code, 5);
     ASSERT_EQ(terminal.snapshots().size(), 1u);
     const std::string& snap = terminal.snapshots()[0];
-    EXPECT_NE(snap.find(" Αρνητικά ποσά: ΓΚΙΚΑΣ ΠΕΤΡΟΣ"), std::string::npos) << snap;
-    // The first employee was printed to the statement's file before the stop.
-    EXPECT_NE(fixture.printFile("mis").find("ΑΝΤΩΝΙΟΥ ΜΑΡΙΑ"_cp), std::string::npos);
+    EXPECT_NE(snap.find(" Αρνητικά ποσά: ΓΚΙΚΑΣ ΠΕΤΡΟΣ (α/α 2)"), std::string::npos) << snap;
+    // The run stopped before it printed anyone: no statement, no deposit list.
+    EXPECT_FALSE(std::filesystem::exists(fixture.root() / "anapl" / "PRINTS" / "SXOL5PIR.mis"));
+    EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "anapl" / "PRINTS"));
 }
 
 // Statements to the printer from the menu, given up with Esc while the

@@ -22,13 +22,35 @@ double ScreenQuestions::ask(const Question& question) {
     return answer;
 }
 
-void announceNegativeAmount(Ui& ui, const EmployeeRecord& card) {
+namespace {
+
+void announceUntilAKey(Ui& ui, const std::string& text) {
     ui.statusLineWindow(2);
-    ui.write("Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));
+    ui.write(text);
     try {
         ui.pressAnyKey();
     } catch (const ProgramStop&) {
     }
+}
+
+std::string stoppingReason(int code) {
+    switch (code) {
+        case 5: return "Αρνητικά ποσά: "_cp;
+        case 7: return "Λάθος Κλάδος: "_cp;
+        case 10: return "Λάθος Βαθμός: "_cp;
+        default: return "Λάθος: "_cp;
+    }
+}
+
+}  // namespace
+
+void announceNegativeAmount(Ui& ui, const EmployeeRecord& card) {
+    announceUntilAKey(ui, "Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));
+}
+
+void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int code) {
+    announceUntilAKey(ui, stoppingReason(code) + employeeFullName(card.surname, card.firstName) + " (α/α "_cp +
+                              std::to_string(card.statementOrder) + ")");
 }
 
 }  // namespace misthos

@@ -15,6 +15,10 @@ class Ui;
 // is named first. Ctrl+Break at the wait is swallowed (the run ends with its
 // own code all the same).
 void announceNegativeAmount(Ui& ui, const EmployeeRecord& card);
+// The same for every ending of a run on one employee (5 a negative amount,
+// 7 a branch and 10 a grade the scales do not know): what stops the run,
+// the employee's name and statement order.
+void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int code);
 
 class ScreenQuestions : public Questions {
 public:

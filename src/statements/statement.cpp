@@ -7,6 +7,7 @@
 #include "statements/hourly_statements.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
+#include "platform/file_commit.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "util/amounts.h"
@@ -39,6 +40,12 @@ std::string withoutTrailingBlanks(std::string text) {
 double roundOneDecimal(double x) { return std::trunc(x * 10 + 0.5) / 10; }
 
 }  // namespace
+
+ProgramStop employeeStop(const EmployeeRecord& card, int code) {
+    return ProgramStop(code, false,
+                       cp737ToUtf8(employeeFullName(card.surname, card.firstName)) + ", α/α " +
+                           std::to_string(card.statementOrder));
+}
 
 PayItems totalsWithFundsMerged(const PayItems& columnTotals) {
     PayItems merged = columnTotals;
@@ -79,16 +86,30 @@ Statement::~Statement() = default;
 // ---- The run driver ---------------------------------------------------------------
 
 StatementOutcome Statement::run() {
+    // A run that writes (statements to the printer or a file) holds the data
+    // folder alone and changes it as one transaction: its print file,
+    // deposit list, submission and registry periods are put in place
+    // together at the end, or not at all. Analyses and the screen only read.
+    const bool writes = statementsMode() && (setup_.openedOutput || setup_.outputDestination != 0);
+    std::optional<WriteTransaction> transaction;
+    std::optional<FolderLock> readLock;
+    if (writes) transaction.emplace(); else readLock.emplace(LockMode::Shared);
+
     payroll_ = PayrollFile::openForReading(setup_.fileBase);
     registryWriting_ = RegistryWriting{true, !allEmployees()};
     depositTotalAmount_ = depositSecondTotal_ = 0;
     pageNumber_ = onPage_ = serialNumber_ = 0;
     setup_.host->showProgress(statementTitle_, options().recordInRegistry && statementsMode());
 
+    // Everything that could stop the run is met before any output opens:
+    // the registry's fit to the cards, then each employee's computation.
+    openRegistryIfNeeded();
+    const bool printsAll = (setup_.openedOutput || setup_.outputDestination != 0) && runsOverAll();
+    if (printsAll) computeEveryEmployee();
+
     // The output comes first: a run given up at the printer wait creates no
     // deposit list and leaves the period's earlier XML submission as it was.
     if (openOutput()) {
-        openRegistryIfNeeded();
         if (statementsMode()) openDepositList();
         openXml();
         const bool analyses = !statementsMode();
@@ -100,15 +121,41 @@ StatementOutcome Statement::run() {
             selectedEmployeesLoop(analyses);
         }
     }
+    // A run that printed nobody keeps the period's earlier submission.
+    const bool keepsXml = xmlToFile_ && serialNumber_ > 0;
+    if (xmlToFile_ && !keepsXml) xmlFile_.discard();
     closeAll();
+    if (transaction) transaction->commit();
 
     StatementOutcome outcome;
     outcome.printFile = printFileName_;
     outcome.depositList = depositListName_;
-    outcome.xmlFile = xmlToFile_ ? xmlFile_.name() : std::string();
+    outcome.xmlFile = keepsXml ? xmlFile_.name() : std::string();
     outcome.employees = statementsMode() ? serialNumber_ : analysesPrinted_;
     outcome.totals = columnTotals_;
     return outcome;
+}
+
+void Statement::computeEveryEmployee() {
+    ordered_ = cardsInStatementOrder();
+    precomputed_.clear();
+    precomputed_.reserve(ordered_.size());
+    for (auto& [card, position] : ordered_) {
+        card_ = card;
+        currentRecord_ = position;
+        displayName_ = employeeFullName(card_.surname, card_.firstName);
+        try {
+            if (setup_.inPayrollMenu) pay_ = computeEmployee(card_); else reloadStoredPeriod();
+        } catch (const ProgramStop& stop) {
+            if (stop.ioError || stop.code == 255) throw;
+            setup_.host->announceStoppingEmployee(card_, stop.code);
+            throw employeeStop(card_, stop.code);
+        }
+        if (pay_.items[item::kGross] > 0) stopOnNegativeAmount();
+        precomputed_.push_back(pay_);
+    }
+    nextPrecomputed_ = 0;
+    usePrecomputed_ = true;
 }
 
 bool Statement::openOutput() {
@@ -177,7 +224,13 @@ XmlContext Statement::xmlContext() const {
 
 // ---- The loops ----------------------------------------------------------------------
 
+std::vector<std::pair<EmployeeRecord, int>> Statement::takeOrderedCards() {
+    if (usePrecomputed_) return std::move(ordered_);
+    return cardsInStatementOrder();
+}
+
 std::vector<std::pair<EmployeeRecord, int>> Statement::cardsInStatementOrder() {
+    employeeCount_ = 0;
     std::vector<EmployeeRecord> cards = payroll_.readAllCards();
     // Live cards in statement order; a repeated statementOrder keeps the card read first.
     std::map<std::uint16_t, int> order;
@@ -195,7 +248,7 @@ std::vector<std::pair<EmployeeRecord, int>> Statement::cardsInStatementOrder() {
 }
 
 void Statement::runAll() {
-    auto cards = cardsInStatementOrder();
+    auto cards = takeOrderedCards();
     choosePageSize();
     onPage_ = serialNumber_ = 0;
     for (auto& [card, position] : cards) {
@@ -206,7 +259,7 @@ void Statement::runAll() {
 }
 
 void Statement::printAnalysesAll() {
-    for (auto& [card, position] : cardsInStatementOrder()) {
+    for (auto& [card, position] : takeOrderedCards()) {
         card_ = std::move(card);
         processEmployee(position, true);
     }
@@ -258,14 +311,16 @@ void Statement::processEmployee(int position, bool analyses) {
 void Statement::stopOnNegativeAmount() {
     for (double x : pay_.items) {
         if (isNegativeAmount(x)) {
-            setup_.host->announceNegativeAmount(card_);
-            throw ProgramStop(5, false, cp737ToUtf8(displayName_));
+            setup_.host->announceStoppingEmployee(card_, 5);
+            throw employeeStop(card_, 5);
         }
     }
 }
 
 void Statement::computeCurrent() {
-    if (setup_.inPayrollMenu) {
+    if (usePrecomputed_ && nextPrecomputed_ < precomputed_.size()) {
+        pay_ = precomputed_[nextPrecomputed_++];
+    } else if (setup_.inPayrollMenu) {
         pay_ = computeEmployee(card_);
     } else {
         reloadStoredPeriod();

@@ -45,8 +45,9 @@ public:
     // The screen destination: one computed employee on the pay-items screen.
     virtual void showOnScreen(const EmployeeRecord& card, const PayResult& pay, const std::string& statementTitle,
                               int runKind) = 0;
-    // Before a run ends on a negative amount: the employee whose card holds it.
-    virtual void announceNegativeAmount(const EmployeeRecord& card) = 0;
+    // Before a run ends on an employee (a negative amount, exit 5; a branch
+    // or grade the scales do not know, 7 and 10): the employee named.
+    virtual void announceStoppingEmployee(const EmployeeRecord& card, int code) = 0;
     // The progress line of the run.
     virtual void showProgress(const std::string& statementTitle, bool writesRegistry) = 0;
 };
@@ -192,6 +193,11 @@ private:
     // The live cards (every card in the registry menu) in statement order,
     // with their positions; counts them in employeeCount.
     std::vector<std::pair<EmployeeRecord, int>> cardsInStatementOrder();
+    // The cards of the run over all: those computed beforehand, or read now.
+    std::vector<std::pair<EmployeeRecord, int>> takeOrderedCards();
+    // Every employee of a run over all computed before anything is written;
+    // an employee that would stop the run stops it here, named.
+    void computeEveryEmployee();
     // Computing one employee: the kind's computation in the payroll menu, the
     // stored period in the registry menu.
     void computeCurrent();
@@ -229,7 +235,15 @@ private:
     std::string printFileName_;
     int analysesOnPage_ = 0;
     int analysesPrinted_ = 0;        // the employees of an analyses run
+    std::vector<std::pair<EmployeeRecord, int>> ordered_;
+    std::vector<PayResult> precomputed_;
+    std::size_t nextPrecomputed_ = 0;
+    bool usePrecomputed_ = false;
 };
+
+// The ending of a run on one employee: the code, and the employee's name and
+// statement order for the message.
+ProgramStop employeeStop(const EmployeeRecord& card, int code);
 
 // The statement of a run kind: regular (with its quarterly-earnings
 // variant), bonus, leave compensation, overtime and special fees (the last

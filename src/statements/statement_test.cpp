@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tree_test_support.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -273,15 +275,14 @@ TEST(Statement, NegativeAmountStopsBeforeTheEmployeeIsPrinted) {
     auto cards = smallService();
     cards[6].items[item::kNet] = -10;  // ΗΛΙΟΠΟΥΛΟΣ, order 5
     fixture.write(cards);
+    const auto before = testing::treeContents(fixture.root());
     StatementRun run(fixture, {});
     EXPECT_EQ(runUntilStop(run), 5);
     ASSERT_EQ(run.host.negativeNames.size(), 1u);
     EXPECT_EQ(run.host.negativeNames[0], "ΗΛΙΟΠΟΥΛΟΣ");
-    // What came before stays; the employee reaches neither the page nor the bank list.
-    std::string list = fixture.printFile("el1");
-    EXPECT_NE(list.find("ΖΑΦΕΙΡΙΟΥ"_cp), std::string::npos);
-    EXPECT_EQ(list.find("ΗΛΙΟΠΟΥΛΟΣ"_cp), std::string::npos);
-    EXPECT_EQ(fixture.printFile("mis").find("ΗΛΙΟΠΟΥΛΟΣ"_cp), std::string::npos);
+    // Every employee is computed before anything is written: the stop leaves
+    // the folder as it was.
+    EXPECT_EQ(testing::treeContents(fixture.root()), before);
 }
 
 TEST(Statement, CashBookChecksEndTheRun) {
@@ -290,19 +291,20 @@ TEST(Statement, CashBookChecksEndTheRun) {
         auto cards = smallService();
         cards[0].items[12] = 5;  // an incentive outside the gross: the expenditure lines exceed it
         fixture.write(cards);
+        const auto before = testing::treeContents(fixture.root());
         StatementRun run(fixture, {});
         EXPECT_EQ(runUntilStop(run), 1);
-        EXPECT_NE(fixture.printFile("mis").find("ΑΡΙΘ.ΚΩΔ.ΕΞΟΔΟΥ"_cp), std::string::npos);
+        EXPECT_EQ(testing::treeContents(fixture.root()), before);
     }
     {
         ServiceFixture fixture("exit3");
         auto cards = smallService();
         cards[1].items[item::kDeductionsTotal] += 1;  // deductions plus net no longer the gross
         fixture.write(cards);
+        const auto before = testing::treeContents(fixture.root());
         StatementRun run(fixture, {});
         EXPECT_EQ(runUntilStop(run), 3);
-        std::string xml = testing::readBytes(fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ.xml");
-        EXPECT_EQ(xml.find("<totals"), std::string::npos);  // the document stops where the run did
+        EXPECT_EQ(testing::treeContents(fixture.root()), before);  // no submission cut short
     }
 }
 

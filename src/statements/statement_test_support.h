@@ -159,6 +159,7 @@ public:
     bool overwriteAnswer = true;
     int questionsAsked = 0;
     std::vector<std::string> negativeNames;
+    std::vector<int> stoppingCodes;
 
     std::optional<int> pickEmployee(const PayrollFile&) override {
         if (next_ >= picks.size()) return std::nullopt;
@@ -174,8 +175,9 @@ public:
         return {};
     }
     void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, int) override {}
-    void announceNegativeAmount(const EmployeeRecord& card) override {
-        negativeNames.push_back(cp737ToUtf8(card.surname));
+    void announceStoppingEmployee(const EmployeeRecord& card, int code) override {
+        if (code == 5) negativeNames.push_back(cp737ToUtf8(card.surname));
+        stoppingCodes.push_back(code);
     }
     void showProgress(const std::string&, bool) override {}
 

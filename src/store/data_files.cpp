@@ -1,8 +1,5 @@
 #include "store/data_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <system_error>
 
@@ -52,25 +49,17 @@ OutputStream openTextFileForWriting(std::string_view dosName) {
 NumberedListFile openNumberedListFile(const std::string& base) {
     checkBaseName(base);
     std::string stem = printFileName(base, "el");
-    int lastError = 0;
+    // The folder's lock keeps another program from taking the same number
+    // before this list is put in place.
     for (char c : listNumberCharacters()) {
         std::string name = stem + c;
         if (fileExists(name)) continue;
         fs::path path = resolveDosPath(name);
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            int err = errno;
-            std::error_code ec;
-            if (err == ENOENT && !fs::is_directory(path.parent_path(), ec))
-                stopWithIoError(kPathNotFound, cp737ToUtf8(name));
-            if (err != EEXIST) lastError = dosErrorFromErrno(err);
-            continue;
-        }
-        ::close(fd);
+        std::error_code ec;
+        if (!fs::is_directory(path.parent_path(), ec)) stopWithIoError(kPathNotFound, cp737ToUtf8(name));
         NumberedListFile list{OutputStream::openFile(path), name};
         return list;
     }
-    if (lastError != 0) stopWithIoError(lastError, cp737ToUtf8(stem) + "*");
     throw ProgramStop(kAccessDenied, true,
                       "every bank deposit list name " + cp737ToUtf8(stem) +
                           "1.." + " is taken; remove old lists from PRINTS");

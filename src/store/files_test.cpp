@@ -161,7 +161,12 @@ TEST_F(Files, CreatingServiceFilesNeedsTheRegistryDirectory) {
 }
 
 TEST_F(Files, NumberedListTakesTheFirstFreeCharacter) {
-    auto list = [&] { return openNumberedListFile("SX").dosName; };
+    // A number is taken when its list is put in place.
+    auto list = [&] {
+        NumberedListFile l = openNumberedListFile("SX");
+        l.stream.close();
+        return l.dosName;
+    };
     EXPECT_EQ(list(), "PRINTS\\SX.el1");
     EXPECT_EQ(list(), "PRINTS\\SX.el2");
     EXPECT_EQ(list(), "PRINTS\\SX.el3");
@@ -170,8 +175,13 @@ TEST_F(Files, NumberedListTakesTheFirstFreeCharacter) {
     for (int i = 0; i < 6; ++i) list();
     EXPECT_EQ(list(), "PRINTS\\SX.el@");  // after "9" the following characters
     {
+        auto dropped = openNumberedListFile("SX");
+        dropped.stream.write("stopped\r\n");  // never closed: takes no number
+    }
+    {
         auto l = openNumberedListFile("SX");
         l.stream.write("x\r\n");
+        l.stream.close();
     }
     // When every name is taken the run ends rather than overwrite a list.
     for (int i = 0; i < 200; ++i) {
@@ -213,8 +223,15 @@ TEST_F(Files, TextOutputsAndTheNulSink) {
     {
         OutputStream out = openTextFileForWriting(printFileName("SX", "mis"));
         out.write("ΓΡΑΜΜΗ\r\n"_cp);
+        out.close();
     }
     EXPECT_EQ(readBytes(data() / "PRINTS" / "SX.mis").size(), 8u);
+    {
+        OutputStream out = openTextFileForWriting(printFileName("SX", "mis"));
+        out.write("ΚΟΜΜΕΝΗ"_cp);
+    }
+    EXPECT_EQ(readBytes(data() / "PRINTS" / "SX.mis").size(), 8u);  // the stopped one dropped
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data() / "PRINTS"), {}), 1);
     EXPECT_EQ(stopCode([] { openTextFileForWriting("NOSUCH\\x.txt"); }), 3);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_commit.h"
 
 namespace misthos {
 
@@ -19,13 +20,6 @@ namespace {
 
 constexpr int kPathNotFound = 3;
 constexpr int kReadBeyondEnd = 100;
-
-[[noreturn]] void stopOpening(const fs::path& path, const std::string& name) {
-    int err = errno;
-    std::error_code ec;
-    if (err == ENOENT && !fs::is_directory(path.parent_path(), ec)) stopWithIoError(kPathNotFound, name);
-    stopWithIoError(dosErrorFromErrno(err), name);
-}
 
 void readFully(int fd, std::uint8_t* out, std::size_t size, off_t offset, const std::string& name) {
     while (size > 0) {
@@ -42,16 +36,7 @@ void readFully(int fd, std::uint8_t* out, std::size_t size, off_t offset, const 
 }
 
 void writeFully(int fd, const std::uint8_t* in, std::size_t size, off_t offset, const std::string& name) {
-    while (size > 0) {
-        ssize_t n = ::pwrite(fd, in, size, offset);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            stopWithErrno(name);
-        }
-        in += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
+    writeAllBytes(fd, in, size, offset, name);
 }
 
 }  // namespace
@@ -82,11 +67,9 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
     file.name_ = cp737ToUtf8(dosName);
     file.path_ = resolveDosPath(dosName);
     file.recordSize_ = recordSize;
-    file.fd_ = ::open(file.path_.c_str(), flags | O_CLOEXEC, 0644);
-    if (file.fd_ < 0) stopOpening(file.path_, file.name_);
+    file.fd_ = openRegularFile(file.path_, flags, file.name_);
     struct stat info {};
     if (::fstat(file.fd_, &info) != 0) stopWithErrno(file.name_);
-    if (!S_ISREG(info.st_mode)) stopWithIoError(5, file.name_);
     auto size = static_cast<std::size_t>(info.st_size);
     if (size % recordSize != 0) {
         throw ProgramStop(kReadBeyondEnd, true,
@@ -94,6 +77,8 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
                               " bytes) is not a whole number of " + std::to_string(recordSize) +
                               "-byte records; nothing was written");
     }
+    // Inside a transaction the records it appended count already.
+    if (transactionOpen()) size = static_cast<std::size_t>(pending_records::size(file.path_, size));
     file.count_ = size / recordSize;
     return file;
 }
@@ -118,26 +103,26 @@ void RecordFile::close() {
 void RecordFile::read(std::size_t position, std::uint8_t* out) const {
     if (fd_ < 0) stopWithIoError(103, name_);
     if (position >= count_) stopWithIoError(kReadBeyondEnd, name_);
-    readFully(fd_, out, recordSize_, static_cast<off_t>(position * recordSize_), name_);
+    readRange(position * recordSize_, recordSize_, out);
 }
 
 void RecordFile::write(std::size_t position, const std::uint8_t* in) {
     if (fd_ < 0) stopWithIoError(103, name_);
     if (position > count_) stopWithIoError(kReadBeyondEnd, name_);
-    writeFully(fd_, in, recordSize_, static_cast<off_t>(position * recordSize_), name_);
+    writeRange(position * recordSize_, recordSize_, in);
     if (position == count_) ++count_;
 }
 
 void RecordFile::readPart(std::size_t position, std::size_t offset, std::size_t size, std::uint8_t* out) const {
     if (fd_ < 0) stopWithIoError(103, name_);
     if (position >= count_ || offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
-    readFully(fd_, out, size, static_cast<off_t>(position * recordSize_ + offset), name_);
+    readRange(position * recordSize_ + offset, size, out);
 }
 
 void RecordFile::writePart(std::size_t position, std::size_t offset, std::size_t size, const std::uint8_t* in) {
     if (fd_ < 0) stopWithIoError(103, name_);
     if (position >= count_ || offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
-    writeFully(fd_, in, size, static_cast<off_t>(position * recordSize_ + offset), name_);
+    writeRange(position * recordSize_ + offset, size, in);
 }
 
 std::size_t RecordFile::append(const std::uint8_t* in) {
@@ -149,7 +134,7 @@ std::size_t RecordFile::append(const std::uint8_t* in) {
 std::vector<std::uint8_t> RecordFile::readAll() const {
     if (fd_ < 0) stopWithIoError(103, name_);
     std::vector<std::uint8_t> bytes(count_ * recordSize_);
-    if (!bytes.empty()) readFully(fd_, bytes.data(), bytes.size(), 0, name_);
+    if (!bytes.empty()) readRange(0, bytes.size(), bytes.data());
     return bytes;
 }
 
@@ -157,27 +142,32 @@ void RecordFile::sync() {
     if (fd_ >= 0 && ::fsync(fd_) != 0) stopWithErrno(name_);
 }
 
+void RecordFile::readRange(std::size_t offset, std::size_t size, std::uint8_t* out) const {
+    if (!transactionOpen()) {
+        readFully(fd_, out, size, static_cast<off_t>(offset), name_);
+        return;
+    }
+    // Records appended in the transaction lie beyond the file on disk.
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) stopWithErrno(name_);
+    std::size_t onDisk = static_cast<std::size_t>(info.st_size);
+    std::size_t readable = offset >= onDisk ? 0 : std::min(size, onDisk - offset);
+    if (readable > 0) readFully(fd_, out, readable, static_cast<off_t>(offset), name_);
+    std::fill(out + readable, out + size, std::uint8_t{0});
+    pending_records::overlay(path_, offset, out, size);
+}
+
+void RecordFile::writeRange(std::size_t offset, std::size_t size, const std::uint8_t* in) {
+    if (transactionOpen()) {
+        pending_records::write(path_, offset, in, size);
+        return;
+    }
+    writeFully(fd_, in, size, static_cast<off_t>(offset), name_);
+}
+
 void replaceFileContents(const std::string& dosName, const std::vector<std::uint8_t>& bytes) {
-    std::string name = cp737ToUtf8(dosName);
-    fs::path target = resolveDosPath(dosName);
-    fs::path temporary = target;
-    temporary += ".new~";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) stopOpening(temporary, name);
-    try {
-        writeFully(fd, bytes.data(), bytes.size(), 0, name);
-        if (::fsync(fd) != 0) stopWithErrno(name);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    ::close(fd);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temporary.c_str());
-        stopWithIoError(dosErrorFromErrno(err), name);
-    }
+    replaceWholeFile(resolveDosPath(dosName),
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), cp737ToUtf8(dosName));
 }
 
 }  // namespace misthos

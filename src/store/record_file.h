@@ -53,6 +53,10 @@ public:
     void sync();
 
 private:
+    // The bytes at `offset`: from the disk, with a transaction's writes laid
+    // over them; writes kept by the transaction while one is open.
+    void readRange(std::size_t offset, std::size_t size, std::uint8_t* out) const;
+    void writeRange(std::size_t offset, std::size_t size, const std::uint8_t* in);
     static RecordFile openWith(const std::string& dosName, std::size_t recordSize, int flags);
     int fd_ = -1;
     std::size_t recordSize_ = 0;

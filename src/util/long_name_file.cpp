@@ -30,14 +30,7 @@ int openError(int err, const std::filesystem::path& path, bool creating) {
 
 }  // namespace
 
-LongNameTextFile::~LongNameTextFile() {
-    // Output written before a failure stays; a second failure while the run
-    // is already ending is not reported.
-    try {
-        close();
-    } catch (...) {
-    }
-}
+LongNameTextFile::~LongNameTextFile() { discard(); }
 
 void LongNameTextFile::assign(std::string_view dosName) {
     close();
@@ -51,6 +44,21 @@ int LongNameTextFile::open(int flags, bool writing, bool seekEnd) {
     if (resolved.kind == ResolvedName::Kind::Null) path = "/dev/null";
     else if (resolved.kind == ResolvedName::Kind::File) path = resolved.path;
     else return 5;  // a printer port is not a file
+    if (writing && (flags & O_TRUNC) && resolved.kind == ResolvedName::Kind::File) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path.parent_path(), ec)) return kPathNotFound;
+        try {
+            pending_ = PendingFile::create(path, cp737ToUtf8(name_));
+        } catch (const ProgramStop& stop) {
+            if (!stop.ioError) throw;
+            return stop.code;
+        }
+        fd_ = pending_.fd();
+        writing_ = true;
+        buffer_.clear();
+        readPos_ = 0;
+        return 0;
+    }
     int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return openError(errno, path, (flags & O_CREAT) != 0);
     if (seekEnd && ::lseek(fd, 0, SEEK_END) < 0) {
@@ -80,15 +88,7 @@ void LongNameTextFile::openWrite() { stopOnError(tryOpenWrite(), name_); }
 void LongNameTextFile::openAppend() { stopOnError(tryOpenAppend(), name_); }
 
 void LongNameTextFile::writeOut(const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            stopWithErrno(cp737ToUtf8(name_));
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
+    writeAllBytes(fd_, data, size, -1, cp737ToUtf8(name_));
 }
 
 void LongNameTextFile::write(std::string_view bytes) {
@@ -145,13 +145,23 @@ bool LongNameTextFile::readLine(std::string& line) {
     return true;
 }
 
+void LongNameTextFile::discard() {
+    const bool whole = pending_.isOpen();
+    pending_.discard();
+    if (fd_ >= 0 && !whole) ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    readPos_ = 0;
+}
+
 void LongNameTextFile::close() {
     if (!isOpen()) return;
     int fd = fd_;
+    const bool whole = pending_.isOpen();
     try {
         flush();
     } catch (...) {
-        ::close(fd);
+        if (whole) pending_.discard(); else ::close(fd);
         fd_ = -1;
         buffer_.clear();
         throw;
@@ -159,6 +169,10 @@ void LongNameTextFile::close() {
     fd_ = -1;
     buffer_.clear();
     readPos_ = 0;
+    if (whole) {
+        pending_.commit();
+        return;
+    }
     if (::close(fd) != 0 && writing_) stopWithErrno(cp737ToUtf8(name_));
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_commit.h"
+
 namespace misthos {
 
 // Anything the XML writers append bytes to: a long-name file, the
@@ -28,8 +30,9 @@ public:
     void write(std::string_view bytes) override { text.append(bytes); }
 };
 
-// A text file opened by a long name. Closed on destruction (the buffered
-// bytes are written first, so output written before a failure stays).
+// A text file opened by a long name. A file opened for writing is written
+// whole: close() puts it in place, and one destroyed unclosed (a run that
+// stopped) is dropped, so the earlier file stays.
 class LongNameTextFile final : public ByteSink {
 public:
     LongNameTextFile() = default;
@@ -73,6 +76,9 @@ public:
     void flush();
     // Flushes and closes; closing a closed file does nothing.
     void close();
+    // Closes without putting a file opened for writing in place: the earlier
+    // file of that name stays.
+    void discard();
 
 private:
     int open(int flags, bool writing, bool seekEnd);
@@ -82,6 +88,7 @@ private:
     std::string name_;
     int fd_ = -1;
     bool writing_ = false;
+    PendingFile pending_;         // openWrite: the new file under its temporary name
     std::string buffer_;          // pending output, or the block being read
     std::size_t readPos_ = 0;
 };

@@ -138,7 +138,14 @@ TEST_F(LongNameFileTest, NullDeviceWritesNothing) {
     EXPECT_TRUE(fs::is_empty(root_ / "anapl"));
 }
 
-TEST_F(LongNameFileTest, OutputWrittenBeforeAFailureStays) {
+TEST_F(LongNameFileTest, AStoppedRunLeavesTheEarlierSubmission) {
+    {
+        LongNameTextFile file;
+        file.assign(kGreekName);
+        file.openWrite();
+        file.write("<psp>earlier</psp>");
+        file.close();
+    }
     try {
         LongNameTextFile file;
         file.assign(kGreekName);
@@ -147,7 +154,8 @@ TEST_F(LongNameFileTest, OutputWrittenBeforeAFailureStays) {
         stopProgram(5);
     } catch (const ProgramStop&) {
     }
-    EXPECT_EQ(readHostFile(root_ / "xml" / "ΣΧΟΛ 1 ΜΑΡΤΙΟΣ 2024 ΙΚΑ.xml"), "<psp>");
+    EXPECT_EQ(readHostFile(root_ / "xml" / "ΣΧΟΛ 1 ΜΑΡΤΙΟΣ 2024 ΙΚΑ.xml"), "<psp>earlier</psp>");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "xml"), {}), 1);  // no temporary file left
 }
 
 TEST_F(LongNameFileTest, WritingAFileNotOpenForWritingStops) {
