@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/file_commit.h"
+
 namespace misthos {
 
 int runCommandLine(int argc, char** argv) {
@@ -15,9 +17,14 @@ int runCommandLine(int argc, char** argv) {
         {"compute", runComputeCommand},
         {"run", runRunCommand},
     };
+    // A printer command that fails shows as a failed write, not a silent death.
+    ignoreBrokenPipes();
     if (argc >= 2) {
         for (const auto& command : kCommands) {
-            if (std::strcmp(argv[1], command.name) == 0) return command.run(argc - 1, argv + 1);
+            if (std::strcmp(argv[1], command.name) == 0) {
+                installBatchSignalHandlers();
+                return command.run(argc - 1, argv + 1);
+            }
         }
     }
     return runInteractive(argc, argv);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_commit.h"
 #include "cli/batch_args.h"
 #include "cli/commands.h"
 #include "cli/json.h"
@@ -28,11 +29,13 @@ const char* const kUsage =
     "       misthos dump registry --root DIR [--admin] --service N [--card S]\n";
 
 // The start directory, its settings and the data directory of the staff category.
-void enterDataDirectory(const BatchArgs& args) {
+// Held while the dump reads, so no other program writes meanwhile.
+[[nodiscard]] std::unique_ptr<FolderLock> enterDataDirectory(const BatchArgs& args) {
     std::string root = args.value("--root").value_or(".");
     setStartDirectory(root);
     setConfig(loadConfig(startDirectory() / kConfigFileName));
     changeDirectoryOrStop(dataDirectoryName(args.has("--admin") ? 1 : 0));
+    return std::make_unique<FolderLock>(LockMode::Shared);
 }
 
 // The stored letter of a byte field ("grade", "specialCase"); empty for 0.
@@ -179,7 +182,7 @@ int serviceNumber(const BatchArgs& args, const ServiceTable& table) {
 }
 
 int dumpServices(const BatchArgs& args) {
-    enterDataDirectory(args);
+    auto readLock = enterDataDirectory(args);
     ServiceTable table = loadServiceTable();
     JsonWriter json;
     json.beginObject().key("services").beginArray();
@@ -190,7 +193,7 @@ int dumpServices(const BatchArgs& args) {
 }
 
 int dumpCards(const BatchArgs& args) {
-    enterDataDirectory(args);
+    auto readLock = enterDataDirectory(args);
     ServiceTable table = loadServiceTable();
     int service = serviceNumber(args, table);
     std::string base = serviceFileBase(table, service);
@@ -207,7 +210,7 @@ int dumpCards(const BatchArgs& args) {
 }
 
 int dumpRegistry(const BatchArgs& args) {
-    enterDataDirectory(args);
+    auto readLock = enterDataDirectory(args);
     ServiceTable table = loadServiceTable();
     int service = serviceNumber(args, table);
     std::string base = serviceFileBase(table, service);

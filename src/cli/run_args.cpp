@@ -123,6 +123,7 @@ BatchService openBatchService(const BatchArgs& args) {
     setConfig(loadConfig(startDirectory() / kConfigFileName));
     changeDirectoryOrStop(dataDirectoryName(args.has("--admin") ? 1 : 0));
     BatchService service;
+    service.readLock = std::make_shared<FolderLock>(LockMode::Shared);
     service.table = loadServiceTable();
     long number = args.requiredInteger("--service");
     if (number < 1 || number > service.table.serviceCount())

@@ -4,6 +4,8 @@
 // line, the answers to the computation's questions, and the service of the
 // data directory.
 #pragma once
+#include "platform/file_commit.h"
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -47,6 +49,9 @@ BatchQuestions batchAnswers(const BatchArgs& args);
 // The service of --service in the data directory of --root (and --admin),
 // made current with the installation's settings loaded.
 struct BatchService {
+    // Held for the command: another program does not write the folder while
+    // this one reads it (a run asks for the exclusive lock when it writes).
+    std::shared_ptr<FolderLock> readLock;
     ServiceTable table;
     int number = 0;
     std::string fileBase;

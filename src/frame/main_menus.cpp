@@ -3,6 +3,7 @@
 #include "frame/main_bar.h"
 #include "frame/menu_actions.h"
 #include "frame/parameters_dialog.h"
+#include "platform/file_commit.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
 #include "registry/service_choice.h"
@@ -260,6 +261,28 @@ void runRegistryEntry(Session& s, int entry) {
     }
 }
 
+// Another misthos holds the data folder: the operation changed nothing, the
+// operator is told and the bar comes back.
+void announceFolderBusy(Ui& ui) {
+    ui.statusLineWindow(2);
+    ui.write("Ένα άλλο misthos δουλεύει σε αυτά τα αρχεία· δοκιμάστε αργότερα"_cp);
+    ui.beep();
+    ui.pressAnyKey();
+    ui.statusLineClear();
+    ui.messageLineClear();
+}
+
+void runEntry(Session& s, bool payroll) {
+    try {
+        if (payroll)
+            runPayrollEntry(s, s.menus.mainSelection);
+        else
+            runRegistryEntry(s, s.menus.mainSelection);
+    } catch (const FolderBusy&) {
+        announceFolderBusy(s.ui);
+    }
+}
+
 // The main menu cycle, the same for both menus.
 void mainMenuCycle(Session& s, bool payroll) {
     Ui& ui = s.ui;
@@ -275,10 +298,7 @@ void mainMenuCycle(Session& s, bool payroll) {
         if (ui.escapePressed) {
             parametersDialog(s);
         } else {
-            if (payroll)
-                runPayrollEntry(s, s.menus.mainSelection);
-            else
-                runRegistryEntry(s, s.menus.mainSelection);
+            runEntry(s, payroll);
             ui.escapePressed = false;
         }
     } while (!s.leaveMainMenu);

@@ -6,6 +6,7 @@
 #include "platform/config.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
+#include "platform/file_commit.h"
 
 namespace misthos {
 
@@ -118,6 +119,8 @@ bool changeDirectory(std::string_view dosName) {
     std::error_code ec;
     if (r.kind != ResolvedName::Kind::File || !fs::is_directory(r.path, ec)) return false;
     directories().current = r.path;
+    // Entering a data folder completes what a stopped program left there.
+    recoverDataFolder(r.path);
     return true;
 }
 

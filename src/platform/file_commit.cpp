@@ -698,9 +698,11 @@ void recoverDataFolder(const fs::path& folder) {
     fs::path f = lockFolder(folder);
     std::error_code ec;
     if (!fs::is_directory(f, ec)) return;
-    {
+    try {
         // Taking the lock completes a journal left there.
         FolderLock lock(LockMode::Shared, f);
+    } catch (const FolderBusy&) {
+        return;  // another program works there now; it or the next one will
     }
     removeDeadTemporaries(f);
     for (fs::directory_iterator it(f, ec), end; !ec && it != end; it.increment(ec)) {

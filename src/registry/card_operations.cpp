@@ -2,6 +2,7 @@
 
 #include "frame/session.h"
 #include "platform/cp737.h"
+#include "platform/file_commit.h"
 #include "registry/card_screens.h"
 #include "registry/selection.h"
 #include "registry/service_choice.h"
@@ -22,6 +23,24 @@ void emptyRegistryRecordAt(RegistryFile& registry, int position) {
         registry.write(position, RegistryRecord{});
     else
         registry.appendEmpty();
+}
+
+// True when the card on disk is still the one the operator was shown; a
+// card another program changed meanwhile is refused with a message, so that
+// no correction is lost without a word.
+void refuseChangedMeanwhile(Ui& ui) {
+    ui.statusLineWindow(2);
+    ui.write("Η καρτέλα άλλαξε από άλλο misthos στο μεταξύ· δείτε τη ξανά"_cp);
+    ui.beep();
+    ui.pressAnyKey();
+    ui.statusLineClear();
+}
+
+bool cardStillAsRead(Ui& ui, const PayrollFile& payroll, int sequenceNumber, const EmployeeRecord& read) {
+    if (sequenceNumber <= payroll.cardCount() && payroll.readCard(sequenceNumber).encoded() == read.encoded())
+        return true;
+    refuseChangedMeanwhile(ui);
+    return false;
 }
 
 }  // namespace
@@ -109,9 +128,9 @@ std::optional<int> chooseAndDrawCard(Session& session, EmployeeCardForm& form, c
     return chosen;
 }
 
-// The second half of a transfer: the receiving service chosen and the card
-// appended there; Esc (or "no" to a missing file) leaves a plain deletion.
-void sendToChosenService(Session& session, const EmployeeRecord& card) {
+// The second half of a transfer: the receiving service chosen (its base);
+// Esc (or "no" to a missing file) leaves a plain deletion.
+std::optional<std::string> chooseReceivingService(Session& session) {
     Ui& ui = session.ui;
     ui.fullScreenWindow();
     ui.writeAt(15, 23, " υπηρεσία που θα πάει ( Esc = Διαγραφή )"_cp, ui.colours().normal);
@@ -120,11 +139,9 @@ void sendToChosenService(Session& session, const EmployeeRecord& card) {
     ui.fullScreenWindow();
     ui.fillAt(15, 23, 80 - 14, ' ', ui.colours().normal);
     ui.workWindow();
-    if (receiving) {
-        session.card = appendTransferredCard(*receiving, session.currentFileBase(), card);
-        receiving->close();
-    }
     ui.escapePressed = false;  // Esc in the service choice meant a plain deletion
+    if (!receiving) return std::nullopt;
+    return session.currentFileBase();
 }
 
 }  // namespace
@@ -146,9 +163,19 @@ void newCard(Session& session) {
         form.setSequenceNumber(sequenceNumber);
         if (!form.run() || ui.escapePressed) return;
         drawCard(session, form, sequenceNumber);
-        emptyRegistryRecordAt(registry, payroll.appendCard(session.card) - 1);
         payroll.close();
         registry.close();
+        // The card and its registry record go in together, on the files as
+        // they are now (another program may have added a card meanwhile).
+        WriteTransaction transaction;
+        PayrollFile current = PayrollFile::open(base);
+        RegistryFile currentRegistry = RegistryFile::openFor(base, current.cardCount());
+        if (current.cardCount() + 1 != sequenceNumber) {
+            refuseChangedMeanwhile(ui);
+            continue;
+        }
+        emptyRegistryRecordAt(currentRegistry, current.appendCard(session.card) - 1);
+        transaction.commit();
     }
 }
 
@@ -172,9 +199,15 @@ void correctCard(Session& session) {
         PayrollFile payroll = PayrollFile::open(session.currentFileBase());
         auto chosen = chooseAndReadCard(session, payroll, session.card);
         if (!chosen) return;
+        const EmployeeRecord asRead = session.card;
         form.setSequenceNumber(*chosen);
         if (!form.run() || ui.escapePressed) return;  // the card on disk stays as it was
-        payroll.writeCard(*chosen, session.card);
+        payroll.close();
+        WriteTransaction transaction;
+        PayrollFile current = PayrollFile::open(session.currentFileBase());
+        if (!cardStillAsRead(ui, current, *chosen, asRead)) continue;
+        current.writeCard(*chosen, session.card);
+        transaction.commit();
     }
 }
 
@@ -189,13 +222,24 @@ void transferCard(Session& session) {
         if (!chosen) return;
         if (*chosen == 0) continue;
         if (!askOnStatusLine(ui, 15, "Θα διαγράψεις/μεταφέρεις  ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) continue;
-
-        const EmployeeRecord kept = deleteCardAndCloseGap(payroll, *chosen);
+        const EmployeeRecord asRead = session.card;
         payroll.close();
-        sendToChosenService(session, kept);
+        std::optional<std::string> receivingBase = chooseReceivingService(session);
         // The giving service is current again: the next choice works on its files.
         session.serviceChoice.currentService = giving.currentService;
         session.serviceChoice.currentFileBase = giving.currentFileBase;
+
+        // The deletion, the renumbering and the card's arrival in the other
+        // service are one change: a stop leaves the card where it was.
+        WriteTransaction transaction;
+        PayrollFile current = PayrollFile::open(session.currentFileBase());
+        if (!cardStillAsRead(ui, current, *chosen, asRead)) continue;
+        const EmployeeRecord kept = deleteCardAndCloseGap(current, *chosen);
+        if (receivingBase) {
+            PayrollFile receiving = PayrollFile::open(*receivingBase);
+            session.card = appendTransferredCard(receiving, *receivingBase, kept);
+        }
+        transaction.commit();
     }
 }
 
@@ -208,10 +252,16 @@ void restoreCard(Session& session) {
         if (!chosen) return;
         if (*chosen == 0) continue;
         if (!askOnStatusLine(session.ui, 15, "Θα επαναφέρεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) continue;
-        const std::uint16_t m = payroll.maxStatementOrder();
-        session.card = payroll.readCard(*chosen);
+        const EmployeeRecord asRead = session.card;
+        payroll.close();
+        WriteTransaction transaction;
+        PayrollFile current = PayrollFile::open(session.currentFileBase());
+        if (!cardStillAsRead(session.ui, current, *chosen, asRead)) continue;
+        const std::uint16_t m = current.maxStatementOrder();
+        session.card = current.readCard(*chosen);
         session.card.statementOrder = static_cast<std::uint16_t>(m + 1);
-        payroll.writeCard(*chosen, session.card);
+        current.writeCard(*chosen, session.card);
+        transaction.commit();
         drawCard(session, form, *chosen);
     }
 }
@@ -232,9 +282,16 @@ void changeStatementOrder(Session& session) {
         ui.gotoXY(27, 23);
         const int a = ui.inputInteger(4);
         if (ui.escapePressed) return;
+        const EmployeeRecord asRead = session.card;
+        payroll.close();
+        // Every order moves at once, or none does.
+        WriteTransaction transaction;
+        PayrollFile current = PayrollFile::open(session.currentFileBase());
+        if (!cardStillAsRead(ui, current, *chosen, asRead)) continue;
         // An order outside 1..maxStatementOrder changes nothing and ends the item.
-        if (!moveStatementOrder(payroll, *chosen, a)) return;
-        session.card = payroll.readCard(*chosen);
+        if (!moveStatementOrder(current, *chosen, a)) return;
+        transaction.commit();
+        session.card = current.readCard(*chosen);
         drawCard(session, form, *chosen);
     }
 }
