@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "frame/main_bar.h"
@@ -14,6 +15,7 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_commit.h"
 #include "platform/keys.h"
 #include "registry/service_choice.h"
 #include "screen/ui.h"
@@ -101,43 +103,27 @@ std::uint16_t statementOrderOf(const std::uint8_t* card) {
     stopWithIoError(dosErrorFromErrno(err), cp737ToUtf8(dosName));
 }
 
-void eraseIfExists(const std::string& dosName) {
-    if (!fileExists(dosName)) return;
-    if (::unlink(resolveDosPath(dosName).c_str()) != 0) stopOnFile(errno, dosName);
+// A file's bytes copied into a new whole file, a block at a time.
+void copyInto(PendingFile& target, const std::string& sourceName) {
+    const std::string name = cp737ToUtf8(sourceName);
+    int fd = openRegularFile(resolveDosPath(sourceName), O_RDONLY, name);
+    std::vector<char> block(1 << 20);
+    for (;;) {
+        ssize_t n = ::read(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            stopOnFile(err, sourceName);
+        }
+        if (n == 0) break;
+        target.write(std::string_view(block.data(), static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
 }
 
-// The payroll file becomes the backup while its name keeps pointing at the
-// same, whole file: a second name is made first, so there is no moment
-// without base + ".eap". Where the disk has no second names the file is
-// renamed.
-void keepAsBackup(const std::string& payrollName, const std::string& backupName) {
-    const fs::path payroll = resolveDosPath(payrollName);
-    const fs::path backup = resolveDosPath(backupName);
-    if (::link(payroll.c_str(), backup.c_str()) == 0) return;
-    const int err = errno;
-    if (err != EPERM && err != EXDEV && err != ENOTSUP && err != EOPNOTSUPP && err != EMLINK) stopOnFile(err, backupName);
-    if (::rename(payroll.c_str(), backup.c_str()) != 0) stopOnFile(errno, backupName);
-}
-
-// The registry is the only record of what each employee was paid in the
-// year, and the closing empties it: its bytes are kept first, whole, as
-// "MHTR\" + base + ".BAK" beside it, the pair of the payroll file's backup
-// (same card positions). Nothing else reads that file.
-void keepRegistryCopy(const std::string& base) {
-    const std::string registryName = registryFileName(base);
-    if (!fileExists(registryName)) return;
-    std::ifstream in(resolveDosPath(registryName), std::ios::binary);
-    if (!in) stopOnFile(errno, registryName);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) stopOnFile(EIO, registryName);
-    replaceFileContents(registryBackupFileName(base), bytes);
-}
-
-// "temp.bak" takes the place of the payroll file in one step.
-void putWorkFileInPlace(const std::string& payrollName) {
-    const fs::path work = resolveDosPath(kYearEndWorkFileName);
-    const fs::path payroll = resolveDosPath(payrollName);
-    if (::rename(work.c_str(), payroll.c_str()) != 0) stopOnFile(errno, payrollName);
+PendingFile newWholeFile(const std::string& dosName) {
+    return PendingFile::create(resolveDosPath(dosName), cp737ToUtf8(dosName));
 }
 
 // ---- The screen -------------------------------------------------------------------
@@ -170,40 +156,55 @@ bool isYearEndAccessCode(std::string_view typed, std::string_view codeGreek, std
 YearEndCounts closeServiceYear(const std::string& base) {
     checkBaseName(base);
     const std::string payrollName = payrollFileName(base);
-    // The registry is rebuilt last; without its directory the payroll file
-    // would be compacted while the registry stays on the old positions.
+    const std::string registryName = registryFileName(base);
+    // Without the registry's directory the payroll file would be compacted
+    // while the registry stays on the old positions.
     if (!directoryExists("MHTR")) stopWithIoError(3, "MHTR");
-    keepRegistryCopy(base);
 
+    // The closing is one change: the compacted cards, the emptied registry
+    // and the two backups (the old cards and the old registry, a matching
+    // pair) are put in place together, or none of them is.
+    WriteTransaction transaction;
     YearEndCounts counts;
-    {
-        RecordFile payroll = RecordFile::open(payrollName, EmployeeRecord::kSize);
-        const std::vector<std::uint8_t> cards = payroll.readAll();
-        const std::size_t cardCount = payroll.recordCount();
-
-        OrderingTree tree(cardCount);
-        for (std::size_t p = 0; p < cardCount; ++p) {
-            std::uint16_t order = statementOrderOf(&cards[p * EmployeeRecord::kSize]);
-            if (order == 0) {
-                ++counts.deleted;
-                continue;
-            }
-            ++counts.live;
-            tree.insert(int(p), order);
+    RecordFile payroll = RecordFile::openForReading(payrollName, EmployeeRecord::kSize);
+    const std::vector<std::uint8_t> cards = payroll.readAll();
+    const std::size_t cardCount = payroll.recordCount();
+    OrderingTree tree(cardCount);
+    for (std::size_t p = 0; p < cardCount; ++p) {
+        std::uint16_t order = statementOrderOf(&cards[p * EmployeeRecord::kSize]);
+        if (order == 0) {
+            ++counts.deleted;
+            continue;
         }
-        counts.orderChanges = tree.leftSteps();
-
-        RecordFile work = RecordFile::create(kYearEndWorkFileName, EmployeeRecord::kSize);
-        for (int position : tree.positionsInOrder()) work.append(&cards[std::size_t(position) * EmployeeRecord::kSize]);
-        work.sync();
-        work.close();
-        payroll.close();
+        ++counts.live;
+        tree.insert(int(p), order);
     }
+    counts.orderChanges = tree.leftSteps();
+    // A damaged registry stops the closing here, before anything is written.
+    const bool hasRegistry = fileExists(registryName);
+    if (hasRegistry) (void)RecordFile::openForReading(registryName, RegistryRecord::kSize);
 
-    eraseIfExists(backupFileName(base));
-    keepAsBackup(payrollName, backupFileName(base));
-    putWorkFileInPlace(payrollName);
-    rebuildRegistryFile(base, counts.live);
+    PendingFile backup = newWholeFile(backupFileName(base));
+    backup.write(std::string_view(reinterpret_cast<const char*>(cards.data()), cards.size()));
+    PendingFile registryBackup;
+    if (hasRegistry) {
+        registryBackup = newWholeFile(registryBackupFileName(base));
+        copyInto(registryBackup, registryName);
+    }
+    PendingFile compacted = newWholeFile(payrollName);
+    for (int position : tree.positionsInOrder()) {
+        compacted.write(std::string_view(
+            reinterpret_cast<const char*>(&cards[std::size_t(position) * EmployeeRecord::kSize]), EmployeeRecord::kSize));
+    }
+    PendingFile emptied = newWholeFile(registryName);
+    const std::string emptyRecord(RegistryRecord::kSize, '\0');
+    for (int i = 0; i < counts.live; ++i) emptied.write(emptyRecord);
+
+    backup.commit();
+    if (hasRegistry) registryBackup.commit();
+    compacted.commit();
+    emptied.commit();
+    transaction.commit();
     return counts;
 }
 
