@@ -6,6 +6,7 @@
 
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
+#include "platform/file_commit.h"
 #include "platform/failure.h"
 #include "util/greek_text.h"
 
@@ -26,8 +27,7 @@ std::vector<std::string> splitTextLines(std::string_view bytes) {
 }
 
 std::vector<std::string> readTextLines(std::string_view dosName) {
-    std::FILE* file = std::fopen(resolveDosPath(dosName).c_str(), "rb");
-    if (!file) stopWithErrno(cp737ToUtf8(dosName));
+    std::FILE* file = openRegularFileForReading(resolveDosPath(dosName), cp737ToUtf8(dosName));
     std::string bytes;
     char buffer[8192];
     std::size_t got;

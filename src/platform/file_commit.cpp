@@ -413,6 +413,17 @@ int openRegularFile(const fs::path& path, int flags, const std::string& name) {
     return fd;
 }
 
+std::FILE* openRegularFileForReading(const fs::path& path, const std::string& name) {
+    int fd = openRegularFile(path, O_RDONLY, name);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        int err = errno;
+        ::close(fd);
+        stopWithIoError(dosErrorFromErrno(err), name);
+    }
+    return file;
+}
+
 void writeAllBytes(int fd, const void* data, std::size_t size, long long offset, const std::string& name) {
     auto in = static_cast<const std::uint8_t*>(data);
     while (size > 0) {

@@ -21,6 +21,7 @@
 //   before it is read.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -47,6 +48,8 @@ struct FolderBusy : ProgramStop {
 // that is not a regular file (error 5, the name in the message). `flags` as
 // for open(2); O_CREAT may be given. Returns the descriptor, in blocking mode.
 int openRegularFile(const std::filesystem::path& path, int flags, const std::string& name);
+// The same for reading through stdio (text files: lists, print files).
+std::FILE* openRegularFileForReading(const std::filesystem::path& path, const std::string& name);
 
 // Writes all bytes at `offset` (or at the current position when offset < 0);
 // a failure ends the run with its DOS error number (101 for a full disk).

@@ -28,6 +28,8 @@ void emptyRegistryRecordAt(RegistryFile& registry, int position) {
 // True when the card on disk is still the one the operator was shown; a
 // card another program changed meanwhile is refused with a message, so that
 // no correction is lost without a word.
+}  // namespace
+
 void refuseChangedMeanwhile(Ui& ui) {
     ui.statusLineWindow(2);
     ui.write("Η καρτέλα άλλαξε από άλλο misthos στο μεταξύ· δείτε τη ξανά"_cp);
@@ -35,6 +37,8 @@ void refuseChangedMeanwhile(Ui& ui) {
     ui.pressAnyKey();
     ui.statusLineClear();
 }
+
+namespace {
 
 bool cardStillAsRead(Ui& ui, const PayrollFile& payroll, int sequenceNumber, const EmployeeRecord& read) {
     if (sequenceNumber <= payroll.cardCount() && payroll.readCard(sequenceNumber).encoded() == read.encoded())

@@ -12,6 +12,7 @@
 namespace misthos {
 
 class PayrollFile;
+class Ui;
 
 // The renumbering of card s to order `newOrder` in an open payroll file: the
 // live cards between the old and the new order shift by one. False (nothing
@@ -19,6 +20,10 @@ class PayrollFile;
 // 1..maxStatementOrder. The file is read once; only the changed cards (and
 // the chosen one) are written.
 bool moveStatementOrder(PayrollFile& payroll, int sequenceNumber, int newOrder);
+
+// A record another program changed since the operator was shown it: the
+// save is refused with a message (the caller shows the record again).
+void refuseChangedMeanwhile(Ui& ui);
 
 // Marks card s deleted (statementOrder 0) and moves every later live order
 // up by one. The file is read once. Returns the card as it was.

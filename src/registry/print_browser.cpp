@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
+#include "platform/file_commit.h"
 #include "platform/failure.h"
 #include "registry/service_choice.h"
 #include "store/data_files.h"
@@ -44,11 +45,10 @@ bool extensionMatches(std::string_view extension, std::string_view pattern) {
 
 // The first line of a file, read as text (at most 4 KB of it).
 std::string firstLineOf(const fs::path& path, std::string_view dosName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) stopWithErrno(cp737ToUtf8(dosName));
+    std::FILE* file = openRegularFileForReading(path, cp737ToUtf8(dosName));
     std::string bytes(4096, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
     std::vector<std::string> lines = splitTextLines(bytes.substr(0, bytes.find('\n')));
     return lines.empty() ? std::string() : lines.front();
 }

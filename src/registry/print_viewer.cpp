@@ -7,6 +7,7 @@
 #include "frame/session.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
+#include "platform/file_commit.h"
 #include "platform/failure.h"
 #include "registry/print_browser.h"
 #include "util/amounts.h"
@@ -20,8 +21,7 @@ constexpr std::size_t kViewerLimit = 65530;
 constexpr int kOffsetStep = 40;
 
 std::string readFileBytes(std::string_view dosName, std::size_t limit) {
-    std::FILE* file = std::fopen(resolveDosPath(dosName).c_str(), "rb");
-    if (!file) stopWithErrno(cp737ToUtf8(dosName));
+    std::FILE* file = openRegularFileForReading(resolveDosPath(dosName), cp737ToUtf8(dosName));
     std::string bytes(limit, '\0');
     std::size_t got = std::fread(bytes.data(), 1, limit, file);
     bool failed = std::ferror(file) != 0;

@@ -1,5 +1,10 @@
 #include "registry/slot_operations.h"
 
+#include <functional>
+
+#include "platform/file_commit.h"
+#include "registry/card_operations.h"
+
 #include "frame/session.h"
 #include "pay/pay_items.h"
 #include "platform/cp737.h"
@@ -31,6 +36,30 @@ struct SlotScreen {
     std::unique_ptr<PayItemsForm> form;
 };
 
+std::vector<std::uint8_t> encodedRecord(const RegistryRecord& record) {
+    std::vector<std::uint8_t> bytes(RegistryRecord::kSize);
+    record.encode(bytes.data());
+    return bytes;
+}
+
+// A change of one employee's registry record, made on the file as it is now:
+// refused when another program changed the record since it was read, and
+// the record as it now stands is taken for the next choice.
+bool saveRegistryChange(Session& session, int position, const RegistryRecord& asRead,
+                        const std::function<void(RegistryFile&)>& change) {
+    WriteTransaction transaction;
+    RegistryFile current = RegistryFile::open(session.currentFileBase());
+    if (position >= current.recordCount() || encodedRecord(current.read(position)) != encodedRecord(asRead)) {
+        if (position < current.recordCount()) session.registry = current.read(position);
+        refuseChangedMeanwhile(session.ui);
+        return false;
+    }
+    change(current);
+    transaction.commit();
+    session.registry = current.read(position);
+    return true;
+}
+
 void loadSlotScreen(Session& session, SlotScreen& screen, int slot) {
     const int runKind = runKindOfSlot(slot);
     screen.items = loadSlot(session.registry, slot, runKind, 0).payItems;
@@ -52,6 +81,7 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
             ui.escapePressed = false;  // back to the card choice
             return;
         }
+        const RegistryRecord asRead = session.registry;
         SlotScreen screen;
         loadSlotScreen(session, screen, slot);
         ui.fullScreenWindow();
@@ -66,16 +96,19 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
                     ui.escapePressed = false;
                     return;
                 }
-                RegistrySlot& stored = session.registry.slot(slot);
-                stored.amounts = screen.items;  // the quantity stays
-                registry.write(position, session.registry);
+                RegistryRecord changed = asRead;
+                changed.slot(slot).amounts = screen.items;  // the quantity stays
+                saveRegistryChange(session, position, asRead, [&](RegistryFile& f) { f.write(position, changed); });
                 continue;
             }
             case SlotWork::Sum: {
                 if (askOnStatusLine(ui, 21, "Θα αθροίσεις σε  ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) {
                     screen.items.fill(0);
-                    if (screen.form->run() && !ui.escapePressed)
-                        addToRegistrySlot(registry, position, slot, screen.items, runKindOfSlot(slot));
+                    if (screen.form->run() && !ui.escapePressed) {
+                        saveRegistryChange(session, position, asRead, [&](RegistryFile& f) {
+                            addToRegistrySlot(f, position, slot, screen.items, runKindOfSlot(slot));
+                        });
+                    }
                 }
                 ui.escapePressed = false;
                 return;
@@ -84,8 +117,10 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
                 if (session.registry.isSlotInUse(slot)) {
                     ui.helpEscOnly();
                     if (askOnStatusLine(ui, 21, "Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) {
-                        session.registry.slot(slot).clear();
-                        registry.write(position, session.registry);
+                        RegistryRecord changed = asRead;
+                        changed.slot(slot).clear();
+                        saveRegistryChange(session, position, asRead,
+                                           [&](RegistryFile& f) { f.write(position, changed); });
                     }
                 } else {
                     ui.bell(3);

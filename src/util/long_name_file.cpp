@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -59,8 +60,15 @@ int LongNameTextFile::open(int flags, bool writing, bool seekEnd) {
         readPos_ = 0;
         return 0;
     }
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) return openError(errno, path, (flags & O_CREAT) != 0);
+    // A FIFO or a device where a text file belongs is refused, never waited on.
+    struct stat info {};
+    if (resolved.kind == ResolvedName::Kind::File && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return 5;
+    }
+    if (int status = ::fcntl(fd, F_GETFL); status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     if (seekEnd && ::lseek(fd, 0, SEEK_END) < 0) {
         int err = errno;
         ::close(fd);
