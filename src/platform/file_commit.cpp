@@ -56,6 +56,14 @@ std::size_t bytesAllowed(std::size_t size) {
     return allowed;
 }
 
+// The test seam of a kill at a given step of a commit: the environment
+// variable MISTHOS_TEST_KILL_AT names the step ("journal", "records",
+// "rename"); the process kills itself there.
+void killPoint(const char* step) {
+    static const char* wanted = std::getenv("MISTHOS_TEST_KILL_AT");
+    if (wanted && std::strcmp(wanted, step) == 0) ::kill(::getpid(), SIGKILL);
+}
+
 // ---- Temporary files and signals ---------------------------------------------
 
 constexpr int kSignalSlots = 256;
@@ -314,6 +322,7 @@ void applyJournal(const TransactionState& tx) {
         }
         syncAndClose(fd, path);
     }
+    if (!tx.files.empty()) killPoint("records");
     std::vector<fs::path> folders;
     for (const auto& [from, to] : tx.renames) {
         std::error_code ec;
@@ -322,6 +331,7 @@ void applyJournal(const TransactionState& tx) {
         forgetTemporary(from);
         if (std::find(folders.begin(), folders.end(), to.parent_path()) == folders.end())
             folders.push_back(to.parent_path());
+        killPoint("rename");
     }
     for (const auto& folder : folders) syncFolder(folder);
 }
@@ -635,7 +645,9 @@ void WriteTransaction::commit() {
             applyJournal(tx);
         } else {
             std::string journal = encodeJournal(tx);
+            killPoint("before-journal");
             writeJournal(tx.folder, journal);
+            killPoint("journal");
             CommitSection section;
             applyJournal(tx);
             removeJournal(tx.folder);

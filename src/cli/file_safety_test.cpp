@@ -1,0 +1,241 @@
+// A run that stops, for whatever reason, leaves the data folder as it was;
+// a run killed at any step of its commit is wholly in or wholly out once
+// the folder is opened again; a second program meets the lock; a FIFO
+// where a data file belongs is refused at once.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/config.h"
+#include "platform/dos_path.h"
+#include "platform/file_commit.h"
+#include "platform/tree_test_support.h"
+#include "store/payroll_file.h"
+#include "store/service_table.h"
+
+namespace misthos {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+};
+
+Result runMisthos(const std::string& arguments, const std::string& environment = {}) {
+    std::string command = "MISTHOS_TODAY=2024-05-10 " + environment + " " + std::string(MISTHOS_BINARY) + " " +
+                          arguments + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A demo installation with May 2024 already run and recorded for service 1:
+// the earlier files a later run must not spoil.
+class Installation {
+public:
+    explicit Installation(const std::string& name)
+        : root_(fs::temp_directory_path() / ("misthos_safety_" + name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(root_);
+        EXPECT_EQ(runMisthos("demo " + root_.string()).exitCode, 0);
+        Result first = runMisthos(runArguments() + " --record");
+        EXPECT_EQ(first.exitCode, 0) << first.out;
+    }
+    ~Installation() { fs::remove_all(root_); }
+
+    const fs::path& root() const { return root_; }
+    fs::path data() const { return root_ / "anapl"; }
+    std::string runArguments() const {
+        return "run --root " + root_.string() + " --service 1 --kind regular --month 5 --year 2024";
+    }
+    std::string base() {
+        enter();
+        return serviceFileBase(loadServiceTable(), 1);
+    }
+    void editCard(int sequenceNumber, const std::function<void(EmployeeRecord&)>& change) {
+        enter();
+        PayrollFile payroll = PayrollFile::open(serviceFileBase(loadServiceTable(), 1));
+        EmployeeRecord card = payroll.readCard(sequenceNumber);
+        change(card);
+        payroll.writeCard(sequenceNumber, card);
+    }
+    void setPrinterPort(const std::string& target) {
+        std::ofstream(root_ / "misthos.toml", std::ios::app) << "";
+        std::string settings = testing::treeContents(root_)["misthos.toml"];
+        std::size_t at = settings.find("lpt1 = ");
+        ASSERT_NE(at, std::string::npos);
+        settings.replace(at, settings.find('\n', at) - at, "lpt1 = \"" + target + "\"");
+        std::ofstream(root_ / "misthos.toml", std::ios::binary | std::ios::trunc) << settings;
+    }
+
+private:
+    void enter() {
+        setConfig(Config::defaults());
+        setStartDirectory(root_);
+        changeDirectoryOrStop("anapl");
+    }
+    fs::path root_;
+};
+
+struct StopCause {
+    const char* name;
+    std::function<void(Installation&)> prepare;
+    std::string extraArguments;
+    std::string environment;
+    int exitCode;
+    const char* named;  // what the message must name, or nullptr
+};
+
+TEST(StoppedRun, LeavesEveryFileOfTheFolderAsItWas) {
+    const StopCause causes[] = {
+        {"blank grade", [](Installation& i) { i.editCard(1, [](EmployeeRecord& c) { c.grade = 0; }); }, "", "", 10,
+         "α/α"},
+        {"unknown branch", [](Installation& i) { i.editCard(2, [](EmployeeRecord& c) { c.branch = "XX99"; }); }, "",
+         "", 7, "α/α"},
+        {"negative amount", [](Installation& i) { i.editCard(1, [](EmployeeRecord& c) { c.unpaidLeave = true; }); },
+         "", "", 5, "α/α"},
+        {"damaged registry",
+         [](Installation& i) { std::ofstream(i.data() / "MHTR" / (i.base() + ".mtr"), std::ios::app) << "x"; }, "",
+         "", 100, nullptr},
+        {"disk full", [](Installation&) {}, "", "MISTHOS_TEST_DISK_FULL_AFTER=3000", 101, nullptr},
+        {"printer command fails", [](Installation& i) { i.setPrinterPort("| exit 3"); }, " --to printer", "", 160,
+         "lpt1"},
+        {"printer command on a full device", [](Installation& i) { i.setPrinterPort("| cat > /dev/full"); },
+         " --to printer", "", 160, "lpt1"},
+    };
+    for (const StopCause& cause : causes) {
+        Installation installation(std::string("stop") + std::to_string(&cause - causes));
+        cause.prepare(installation);
+        const auto before = testing::treeContents(installation.root());
+        Result run = runMisthos(installation.runArguments() + cause.extraArguments + " --record", cause.environment);
+        EXPECT_EQ(run.exitCode, cause.exitCode) << cause.name << ": " << run.out;
+        if (cause.named) {
+            EXPECT_NE(run.out.find(cause.named), std::string::npos) << cause.name << ": " << run.out;
+        }
+        EXPECT_EQ(testing::treeContents(installation.root()), before) << cause.name;
+    }
+}
+
+// SIGTERM while the printer command still reads: the deposit list and the
+// submission are not yet in place, and their temporary files go.
+TEST(StoppedRun, SigtermRemovesWhatWasNotYetInPlace) {
+    Installation installation("sigterm");
+    installation.setPrinterPort("| sleep 3; cat > /dev/null");
+    const auto before = testing::treeContents(installation.root());
+    std::string command = "MISTHOS_TODAY=2024-05-10 exec " + std::string(MISTHOS_BINARY) + " " +
+                          installation.runArguments() + " --to printer --record >/dev/null 2>&1";
+    pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_EQ(testing::treeContents(installation.root()), before);
+}
+
+// A run killed at each step of its commit: opening the folder again (any
+// command) gives the old files or the new ones, never a mixture.
+// The names of the files that differ between two trees (empty when equal).
+std::string differingFiles(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a) {
+        auto other = b.find(name);
+        if (other == b.end() || other->second != bytes) names += name + " ";
+    }
+    for (const auto& [name, bytes] : b) {
+        if (!a.count(name)) names += name + " ";
+    }
+    return names;
+}
+
+TEST(KilledRun, IsWhollyInOrWhollyOutAfterTheNextCommand) {
+    // What a whole second run leaves behind (its deposit list is ".el2").
+    Installation reference("reference");
+    Result again = runMisthos(reference.runArguments() + " --record");
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    const auto whole = testing::treeContents(reference.root());
+
+    struct KillCase {
+        const char* step;
+        bool committed;  // the journal was whole before the kill
+    };
+    const KillCase cases[] = {{"before-journal", false}, {"journal", true}, {"records", true}, {"rename", true}};
+    for (const KillCase& k : cases) {
+        Installation installation(std::string("kill_") + k.step);
+        const auto before = testing::treeContents(installation.root());
+        Result killed = runMisthos(installation.runArguments() + " --record", std::string("MISTHOS_TEST_KILL_AT=") + k.step);
+        EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << k.step << ": " << killed.out;  // as the shell reports a kill
+        Result reopen = runMisthos("dump services --root " + installation.root().string());
+        ASSERT_EQ(reopen.exitCode, 0) << reopen.out;
+        EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), k.committed ? whole : before), "")
+            << k.step;
+    }
+}
+
+TEST(FolderLock, ASecondProgramMeetsTheLockAndChangesNothing) {
+    Installation installation("lock");
+    const fs::path data = installation.data();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        // Another misthos writing in the folder for a while.
+        FolderLock lock(LockMode::Exclusive, data);
+        char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const auto before = testing::treeContents(installation.root());
+    Result run = runMisthos(installation.runArguments() + " --record");
+    EXPECT_EQ(run.exitCode, kLockViolation) << run.out;
+    EXPECT_NE(run.out.find("another misthos"), std::string::npos) << run.out;
+    Result dump = runMisthos("dump cards --root " + installation.root().string() + " --service 1");
+    EXPECT_EQ(dump.exitCode, kLockViolation) << dump.out;
+    EXPECT_EQ(testing::treeContents(installation.root()), before);
+    ::kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    // With the other program gone the run goes through.
+    EXPECT_EQ(runMisthos(installation.runArguments()).exitCode, 0);
+}
+
+TEST(SpecialFiles, AFifoWhereADataFileBelongsIsRefusedAtOnce) {
+    Installation installation("fifo");
+    const std::string base = installation.base();
+    for (const fs::path& file : {installation.data() / (base + ".eap"), installation.data() / "sxoleia.dat"}) {
+        fs::remove(file);
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        auto start = std::chrono::steady_clock::now();
+        Result run = runMisthos("dump cards --root " + installation.root().string() + " --service 1", "timeout 10");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << file;
+        EXPECT_EQ(run.exitCode, 5) << file << ": " << run.out;
+        EXPECT_NE(run.out.find("not a regular file"), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace
+}  // namespace misthos
