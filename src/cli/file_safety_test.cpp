@@ -21,6 +21,8 @@
 #include "platform/dos_path.h"
 #include "platform/file_commit.h"
 #include "platform/tree_test_support.h"
+#include "registry/card_operations.h"
+#include "registry/year_end.h"
 #include "store/payroll_file.h"
 #include "store/service_table.h"
 
@@ -234,6 +236,90 @@ TEST(SpecialFiles, AFifoWhereADataFileBelongsIsRefusedAtOnce) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << file;
         EXPECT_EQ(run.exitCode, 5) << file << ": " << run.out;
         EXPECT_NE(run.out.find("not a regular file"), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace
+}  // namespace misthos
+
+namespace misthos {
+namespace {
+
+// Runs `work` in a child process with the commit killed at `step`; returns
+// once the child is gone.
+void runKilledAt(const char* step, const std::function<void()>& work) {
+    pid_t child = fork();
+    if (child == 0) {
+        ::setenv("MISTHOS_TEST_KILL_AT", step, 1);
+        try {
+            work();
+        } catch (const ProgramStop& stop) {
+            std::fprintf(stderr, "stopped with %d: %s\n", stop.code, stop.detail.c_str());
+            _exit(2);
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << step << ": " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+// The year-end closing killed at each step: the next program finds the year
+// open (old cards, old registry) or closed (compacted cards, emptied
+// registry and the matching backups), never between.
+TEST(KilledClosing, LeavesTheYearOpenOrClosed) {
+    Installation reference("closing_reference");
+    const std::string base = reference.base();
+    const auto open = testing::treeContents(reference.root());
+    closeServiceYear(base);
+    const auto closed = testing::treeContents(reference.root());
+    ASSERT_NE(differingFiles(open, closed), "");
+    // The closing changes no record in place: it has no "records" step.
+    for (const char* step : {"before-journal", "journal", "rename"}) {
+        Installation installation(std::string("closing_") + step);
+        const std::string b = installation.base();
+        runKilledAt(step, [&] { closeServiceYear(b); });
+        ASSERT_EQ(runMisthos("dump services --root " + installation.root().string()).exitCode, 0);
+        const auto after = testing::treeContents(installation.root());
+        const bool isOpen = differingFiles(after, open).empty();
+        const bool isClosed = differingFiles(after, closed).empty();
+        EXPECT_TRUE(isOpen || isClosed) << step << ": differs from the open year in " << differingFiles(after, open)
+                                        << " and from the closed one in " << differingFiles(after, closed);
+        EXPECT_EQ(isClosed, std::string(step) != "before-journal") << step;
+    }
+}
+
+// A transfer killed at each step: the card is in the old service or in the
+// new one, and the statement orders are renumbered all or not at all.
+TEST(KilledTransfer, LeavesTheCardInOneServiceOnly) {
+    auto transfer = [](Installation& installation) {
+        const std::string giving = installation.base();
+        const std::string receiving = serviceFileBase(loadServiceTable(), 2);
+        WriteTransaction transaction;
+        PayrollFile from = PayrollFile::open(giving);
+        EmployeeRecord kept = deleteCardAndCloseGap(from, 1);
+        PayrollFile to = PayrollFile::open(receiving);
+        appendTransferredCard(to, receiving, kept);
+        transaction.commit();
+    };
+    Installation reference("transfer_reference");
+    const auto before = testing::treeContents(reference.root());
+    transfer(reference);
+    const auto after = testing::treeContents(reference.root());
+    ASSERT_NE(differingFiles(before, after), "");
+    // The transfer changes records in place only: it has no "rename" step.
+    for (const char* step : {"before-journal", "journal", "records"}) {
+        Installation installation(std::string("transfer_") + step);
+        runKilledAt(step, [&] { transfer(installation); });
+        ASSERT_EQ(runMisthos("dump services --root " + installation.root().string()).exitCode, 0);
+        const auto now = testing::treeContents(installation.root());
+        const bool old = differingFiles(now, before).empty();
+        const bool done = differingFiles(now, after).empty();
+        EXPECT_TRUE(old || done) << step << ": " << differingFiles(now, before) << "/" << differingFiles(now, after);
+        EXPECT_EQ(done, std::string(step) != "before-journal") << step;
     }
 }
 

@@ -60,7 +60,7 @@ std::size_t bytesAllowed(std::size_t size) {
 // variable MISTHOS_TEST_KILL_AT names the step ("journal", "records",
 // "rename"); the process kills itself there.
 void killPoint(const char* step) {
-    static const char* wanted = std::getenv("MISTHOS_TEST_KILL_AT");
+    const char* wanted = std::getenv("MISTHOS_TEST_KILL_AT");
     if (wanted && std::strcmp(wanted, step) == 0) ::kill(::getpid(), SIGKILL);
 }
 
