@@ -1,4 +1,7 @@
-# Checks shared by the install and the package tests, sourced by both.
+# Checks shared by the install and the package tests, sourced by both. They
+# run under pipefail, so no pipe here stops reading before its writer is done
+# (a grep -q fed by a pipe could fail the test with SIGPIPE): texts are taken
+# into variables first.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -35,7 +38,9 @@ check_installed_tree() {
   answer=$(cd / && "$prefix/bin/misthos" --version) || fail "the installed misthos --version failed"
   [ "$answer" = "misthos $version" ] || fail "misthos --version printed '$answer', not 'misthos $version'"
 
-  zcat "$page" | grep -q "^\.TH MISTHOS 1 .*\"misthos $version\"" ||
+  local roff
+  roff=$(zcat "$page") || fail "$page is not gzip"
+  grep -q "^\.TH MISTHOS 1 .*\"misthos $version\"" <<<"$roff" ||
     fail "the manual page's .TH line does not carry version $version"
   local text section
   text=$(render_page "$page")

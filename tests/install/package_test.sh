@@ -4,19 +4,19 @@
 # program, the manual page and the README, nothing else, and a Depends field
 # (from dpkg-shlibdeps) that names the package of every library the program
 # links.
-#   package_test.sh BUILD_DIR PROJECT_VERSION
+#   package_test.sh BUILD_DIR PROJECT_VERSION [CPACK]
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 cpack=${3:-cpack}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=checks.sh
 . "$here/checks.sh"
-for tool in cpack dpkg-deb dpkg-shlibdeps man file; do
+for tool in "$cpack" dpkg-deb dpkg-shlibdeps man file; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
+(cd "$build" && "$cpack" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 arch=$(dpkg --print-architecture)
 deb=$work/out/misthos_${version}_$arch.deb
@@ -29,7 +29,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 dpkg-deb -x "$deb" "$work/root"
 check_installed_tree "$work/root/usr" "$version"
-file "$work/root/usr/bin/misthos" | grep -q ", stripped" || fail "the packaged program is not stripped"
+kind=$(file "$work/root/usr/bin/misthos")
+[[ $kind == *", stripped"* ]] || fail "the packaged program is not stripped: $kind"
 
 # Only the three files, under /usr.
 files=$(cd "$work/root" && find . -type f | sort)
@@ -44,11 +45,14 @@ names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
 for package in libncursesw6 libtinfo6 libc6 libstdc++6; do
   grep -qx "$package" <<<"$names" || fail "Depends does not name $package"
 done
-for soname in $(objdump -p "$work/root/usr/bin/misthos" | awk '$1 == "NEEDED" {print $2}'); do
-  path=$(ldconfig -p | awk -v so="$soname" '$1 == so {print $NF; exit}')
-  [ -n "$path" ] || fail "$soname is not on this machine"
-  owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1) ||
-    owner=$(dpkg -S "$path" | head -1 | cut -d: -f1)
+# (Pipes here read their input whole: with pipefail an early exit would fail.)
+owner_of() { dpkg -S "$1" 2>/dev/null | awk -F: 'NR == 1 {print $1}'; }
+libraries=$(ldd "$work/root/usr/bin/misthos" | awk '$2 == "=>" {print $1, $3}') || fail "ldd failed"
+[ "$(wc -l <<<"$libraries")" -ge 4 ] || fail "ldd found only: $libraries"
+while read -r soname path; do
+  # dpkg knows a library by the path its package installed, before or after the /usr merge.
+  owner=$(owner_of "$path") || owner=$(owner_of "$(readlink -f "$path")") || owner=""
+  [ -n "$owner" ] || fail "no package owns $path ($soname)"
   grep -qx "$owner" <<<"$names" || fail "$soname comes from $owner, which Depends does not name"
-done
+done <<<"$libraries"
 echo "package $(basename "$deb") checked"
