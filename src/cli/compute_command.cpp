@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/run_args.h"
+#include "cli/usage.h"
 #include "pay/run_kinds.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
@@ -16,13 +17,6 @@
 namespace misthos {
 
 namespace {
-
-const char* const kUsage =
-    "usage: misthos compute --root DIR [--admin] --service N --card S --kind KIND\n"
-    "                       [--month M] [--year Y] [--bonus easter|christmas|leave-allowance]\n"
-    "                       [--days D] [--allowance-days D] [--strike-days D] [--hours H]\n"
-    "                       [--allowances-whole] [--quarterly] [KEYWORD ...]\n"
-    "       KIND: regular, bonus, leave-compensation, overtime, special-fee\n";
 
 EmployeeRecord readCard(const BatchArgs& args) {
     BatchService service = openBatchService(args);
@@ -70,7 +64,7 @@ int runComputeCommand(int argc, char** argv) {
         BatchArgs args = parseBatchArgs(argc, argv, 1, withRunValueOptions({"--card"}), withRunFlagOptions({}));
         return compute(args);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "misthos compute: %s\n%s", error.message.c_str(), kUsage);
+        std::fprintf(stderr, "misthos compute: %s\n%s", error.message.c_str(), commandUsage("compute").c_str());
         return 2;
     } catch (const ProgramStop& stop) {
         return reportProgramStop(stop);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/usage.h"
 #include "frame/exit_messages.h"
 #include "frame/run_options.h"
 #include "pay/computation.h"
@@ -362,7 +363,7 @@ void writeDataDirectory(const fs::path& root, const char* name, const DemoServic
 
 int runDemoCommand(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: misthos demo DIR\n");
+        std::fputs(commandUsage("demo").c_str(), stderr);
         return 2;
     }
     fs::path root = argv[1];

@@ -8,6 +8,7 @@
 #include "cli/batch_args.h"
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "cli/usage.h"
 #include "frame/exit_messages.h"
 #include "platform/config.h"
 #include "platform/cp737.h"
@@ -22,11 +23,6 @@
 namespace misthos {
 
 namespace {
-
-const char* const kUsage =
-    "usage: misthos dump services --root DIR [--admin]\n"
-    "       misthos dump cards    --root DIR [--admin] --service N\n"
-    "       misthos dump registry --root DIR [--admin] --service N [--card S]\n";
 
 // The start directory, its settings and the data directory of the staff category.
 // Held while the dump reads, so no other program writes meanwhile.
@@ -250,7 +246,7 @@ int runDumpCommand(int argc, char** argv) {
         if (what == "registry") return dumpRegistry(args);
         throw UsageError{"unknown dump '" + what + "'"};
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "misthos dump: %s\n%s", error.message.c_str(), kUsage);
+        std::fprintf(stderr, "misthos dump: %s\n%s", error.message.c_str(), commandUsage("dump").c_str());
         return 2;
     } catch (const ProgramStop& stop) {
         std::fprintf(stderr, "misthos dump: %s%s%s\n", cp737ToUtf8(exitMessage(stop.code, stop.ioError)).c_str(),

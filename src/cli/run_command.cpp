@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/run_args.h"
+#include "cli/usage.h"
 #include "frame/exit_messages.h"
 #include "pay/run_kinds.h"
 #include "platform/clock.h"
@@ -26,17 +27,6 @@
 namespace misthos {
 
 namespace {
-
-const char* const kUsage =
-    "usage: misthos run --root DIR [--admin] --service N\n"
-    "                   --kind regular|bonus|leave-compensation|overtime|special-fee|differences|annual-increase\n"
-    "                   [--month M] [--year Y] [--bonus easter|christmas|leave-allowance]\n"
-    "                   [--to file|printer] [--analyses (with --to printer)] [--record] [--cards S,S,...]\n"
-    "                   [--days D] [--allowance-days D] [--strike-days D] [--hours H]\n"
-    "                   [--allowances-whole] [--quarterly]\n"
-    "                   overtime: --cards S,... [--title T] [--overtime-start D] [--overtime-end D]\n"
-    "                   differences: --cards S,... --from D --until D [--entitled F=V,...] [--received F=V,...]\n"
-    "                   [KEYWORD ...]\n";
 
 // Ends the command without a run: the printer did not become ready.
 struct PrinterNotReady {};
@@ -236,7 +226,7 @@ int runRunCommand(int argc, char** argv) {
                                         withRunFlagOptions({"--analyses", "--record"}));
         return run(args);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "misthos run: %s\n%s", error.message.c_str(), kUsage);
+        std::fprintf(stderr, "misthos run: %s\n%s", error.message.c_str(), commandUsage("run").c_str());
         return 2;
     } catch (const PrinterNotReady&) {
         std::fprintf(stderr, "%s\n", cp737ToUtf8(printerNotReadyText()).c_str());

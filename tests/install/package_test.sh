@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build with CPack into a temporary folder,
+# unpacks it with dpkg-deb -x and checks what dpkg -i would install: the
+# program, the manual page and the README, nothing else, and a Depends field
+# (from dpkg-shlibdeps) that names the package of every library the program
+# links.
+#   package_test.sh BUILD_DIR PROJECT_VERSION [CPACK]
+set -euo pipefail
+build=$1 version=$2 cpack=${3:-cpack}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=checks.sh
+. "$here/checks.sh"
+for tool in "$cpack" dpkg-deb dpkg-shlibdeps man file; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup installs it)"
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+(cd "$build" && "$cpack" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+arch=$(dpkg --print-architecture)
+deb=$work/out/misthos_${version}_$arch.deb
+[ -f "$deb" ] || { ls "$work/out" >&2; fail "no package misthos_${version}_$arch.deb"; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = misthos ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+
+dpkg-deb -x "$deb" "$work/root"
+check_installed_tree "$work/root/usr" "$version"
+kind=$(file "$work/root/usr/bin/misthos")
+[[ $kind == *", stripped"* ]] || fail "the packaged program is not stripped: $kind"
+
+# Only the three files, under /usr.
+files=$(cd "$work/root" && find . -type f | sort)
+expected=$(printf '%s\n' ./usr/bin/misthos ./usr/share/doc/misthos/README.md ./usr/share/man/man1/misthos.1.gz)
+[ "$files" = "$expected" ] || fail "the package holds $(echo $files), not $(echo $expected)"
+
+# Depends names the terminal libraries, and the package of every library
+# the program needs.
+depends=$(field Depends)
+echo "Depends: $depends"
+names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
+for package in libncursesw6 libtinfo6 libc6 libstdc++6; do
+  grep -qx "$package" <<<"$names" || fail "Depends does not name $package"
+done
+# (Pipes here read their input whole: with pipefail an early exit would fail.)
+owner_of() { dpkg -S "$1" 2>/dev/null | awk -F: 'NR == 1 {print $1}'; }
+libraries=$(ldd "$work/root/usr/bin/misthos" | awk '$2 == "=>" {print $1, $3}') || fail "ldd failed"
+[ "$(wc -l <<<"$libraries")" -ge 4 ] || fail "ldd found only: $libraries"
+while read -r soname path; do
+  # dpkg knows a library by the path its package installed, before or after the /usr merge.
+  owner=$(owner_of "$path") || owner=$(owner_of "$(readlink -f "$path")") || owner=""
+  [ -n "$owner" ] || fail "no package owns $path ($soname)"
+  grep -qx "$owner" <<<"$names" || fail "$soname comes from $owner, which Depends does not name"
+done <<<"$libraries"
+echo "package $(basename "$deb") checked"
