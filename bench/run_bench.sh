@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 MISTHOS=${1:-build/misthos}
 CARDS=${2:-10000}
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+[ -n "${KEEP_BENCH:-}" ] || trap 'rm -rf "$WORK"' EXIT
 export MISTHOS_TODAY=2024-05-10
 RUN_ARGS=(--service 1 --kind regular --month 5 --year 2024)
 
@@ -47,7 +47,15 @@ EOF
 
 now() { date +%s.%N; }
 START=$(now)
-"$MISTHOS" run --root "$WORK/inst" "${RUN_ARGS[@]}" --record >"$WORK/summary.json"
+# The run with its peak memory (the largest resident size of the child).
+PEAK_KB=$(python3 - "$MISTHOS" "$WORK/inst" "$WORK/summary.json" "${RUN_ARGS[@]}" <<'EOF'
+import resource, subprocess, sys
+misthos, root, summary, args = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+with open(summary, "w") as out:
+    subprocess.run([misthos, "run", "--root", root, *args, "--record"], stdout=out, check=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+EOF
+)
 END=$(now)
 RUN_SECONDS=$(python3 -c "print(f'{$END - $START:.3f}')")
 
@@ -58,9 +66,19 @@ END=$(now)
 COPY_SECONDS=$(python3 -c "print(f'{$END - $START:.3f}')")
 BYTES=$(du -cb "$WORK/copy" | tail -1 | cut -f1)
 
+# The same copy made durable, as the run makes its files: copied, then synced.
+mkdir -p "$WORK/copy2"
+START=$(now)
+cp "$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$DATA/PRINTS/"* "$WORK/inst/xml/"* "$WORK/copy2/"
+sync "$WORK/copy2"/*
+END=$(now)
+SYNCED_SECONDS=$(python3 -c "print(f'{$END - $START:.3f}')")
+
 python3 - "$WORK/summary.json" <<EOF
 import json, sys
 s = json.load(open(sys.argv[1]))
 print(f"cards: $CARDS, employees printed: {s['employees']}, gross total: {s['totals'][15]:.2f}")
 EOF
-echo "run: ${RUN_SECONDS} s   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s"
+[ -n "${KEEP_BENCH:-}" ] && echo "kept: $WORK"
+echo "run: ${RUN_SECONDS} s (peak memory $((PEAK_KB / 1024)) MB)   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s, copied and synced: ${SYNCED_SECONDS} s"
+python3 -c "print(f'run / synced copy: {$RUN_SECONDS / $SYNCED_SECONDS:.2f}   run / plain copy: {$RUN_SECONDS / $COPY_SECONDS:.2f}')"

@@ -44,7 +44,8 @@ void writeFully(int fd, const std::uint8_t* in, std::size_t size, off_t offset, 
 RecordFile::~RecordFile() { close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(other.fd_), recordSize_(other.recordSize_), count_(other.count_), name_(std::move(other.name_)),
+    : fd_(other.fd_), recordSize_(other.recordSize_), count_(other.count_), diskSize_(other.diskSize_),
+      name_(std::move(other.name_)),
       path_(std::move(other.path_)) {
     other.fd_ = -1;
 }
@@ -55,6 +56,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         fd_ = other.fd_;
         recordSize_ = other.recordSize_;
         count_ = other.count_;
+        diskSize_ = other.diskSize_;
         name_ = std::move(other.name_);
         path_ = std::move(other.path_);
         other.fd_ = -1;
@@ -71,6 +73,7 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
     struct stat info {};
     if (::fstat(file.fd_, &info) != 0) stopWithErrno(file.name_);
     auto size = static_cast<std::size_t>(info.st_size);
+    file.diskSize_ = size;
     if (size % recordSize != 0) {
         throw ProgramStop(kReadBeyondEnd, true,
                           "damaged file " + file.name_ + ": its size (" + std::to_string(size) +
@@ -148,9 +151,7 @@ void RecordFile::readRange(std::size_t offset, std::size_t size, std::uint8_t* o
         return;
     }
     // Records appended in the transaction lie beyond the file on disk.
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) stopWithErrno(name_);
-    std::size_t onDisk = static_cast<std::size_t>(info.st_size);
+    const std::size_t onDisk = diskSize_;
     std::size_t readable = offset >= onDisk ? 0 : std::min(size, onDisk - offset);
     if (readable > 0) readFully(fd_, out, readable, static_cast<off_t>(offset), name_);
     std::fill(out + readable, out + size, std::uint8_t{0});
@@ -163,6 +164,7 @@ void RecordFile::writeRange(std::size_t offset, std::size_t size, const std::uin
         return;
     }
     writeFully(fd_, in, size, static_cast<off_t>(offset), name_);
+    diskSize_ = std::max(diskSize_, offset + size);
 }
 
 void replaceFileContents(const std::string& dosName, const std::vector<std::uint8_t>& bytes) {

@@ -61,6 +61,7 @@ private:
     int fd_ = -1;
     std::size_t recordSize_ = 0;
     std::size_t count_ = 0;
+    std::size_t diskSize_ = 0;  // bytes on disk (a transaction's appends lie beyond)
     std::string name_;  // the DOS name, for messages
     std::filesystem::path path_;
 };
