@@ -359,6 +359,24 @@ TEST(Statement, OneAnswerGovernsARunOverAllEmployees) {
     EXPECT_EQ(RegistryFile::openForReading("TESTSX").read(1).slot(5).quantity, 30);
 }
 
+// Ctrl+Break at a question in the middle of a run over picked employees:
+// the employee printed before it reaches no file and no registry period.
+TEST(Statement, CtrlBreakAtAQuestionMidRunChangesNothing) {
+    ServiceFixture fixture("ctrl_break");
+    fixture.write(smallService());
+    RunSettings settings;
+    settings.record = true;
+    StatementRun(fixture, settings).run();
+    const auto before = testing::treeContents(fixture.root());
+    settings.scope = 0;
+    settings.picks = {1, 2, 6};
+    StatementRun stopped(fixture, settings);
+    stopped.host.breakAtQuestion = 2;
+    EXPECT_EQ(runUntilStop(stopped), 255);
+    EXPECT_EQ(stopped.host.questionsAsked, 2);  // the first employee was stored and printed in the run
+    EXPECT_EQ(testing::treeContents(fixture.root()), before);
+}
+
 TEST(Statement, RegistryMenuReprintsTheStoredPeriod) {
     ServiceFixture fixture("reprint");
     fixture.write(smallService());

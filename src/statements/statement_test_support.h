@@ -158,6 +158,7 @@ public:
     std::vector<int> picks;
     bool overwriteAnswer = true;
     int questionsAsked = 0;
+    int breakAtQuestion = 0;  // the question answered with Ctrl+Break (0: none)
     std::vector<std::string> negativeNames;
     std::vector<int> stoppingCodes;
 
@@ -168,6 +169,8 @@ public:
     OverwriteQuestion& overwriteQuestion() override { return *this; }
     bool confirm() override {
         ++questionsAsked;
+        // Ctrl+Break at this question, as the terminal reports it.
+        if (questionsAsked == breakAtQuestion) throw ProgramStop(255, false);
         return overwriteAnswer;
     }
     TextOutput openPrinter(const PrinterControl&, bool& escapePressed) override {
