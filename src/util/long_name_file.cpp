@@ -14,7 +14,7 @@ namespace misthos {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 4096;
+constexpr std::size_t kBufferSize = 1 << 16;
 constexpr std::size_t kMaxNameLength = 255;
 constexpr int kPathNotFound = 3;
 
@@ -96,6 +96,10 @@ void LongNameTextFile::openWrite() { stopOnError(tryOpenWrite(), name_); }
 void LongNameTextFile::openAppend() { stopOnError(tryOpenAppend(), name_); }
 
 void LongNameTextFile::writeOut(const char* data, std::size_t size) {
+    if (pending_.isOpen()) {
+        pending_.write(std::string_view(data, size));  // named in its messages already
+        return;
+    }
     writeAllBytes(fd_, data, size, -1, cp737ToUtf8(name_));
 }
 
