@@ -24,7 +24,7 @@ std::string isoDate(Date d) { return formatIsoDate(d); }
 
 // The registry number, or the tax number when the card has none; as stored.
 std::string ammText(const EmployeeRecord& card) {
-    return xmlEscaped(trimRight(card.registryNumber).empty() ? card.taxNumber : card.registryNumber);
+    return xmlText(trimRight(card.registryNumber).empty() ? card.taxNumber : card.registryNumber);
 }
 
 // The staff category of the card: the first two characters of the branch.
@@ -75,7 +75,7 @@ void appendEmployerShareLines(std::string& s, std::string_view prefix, const std
 }
 
 void appendKae(std::string& s, const std::string& kae, double value, const std::string* commitment) {
-    s += "<KAE value=\"" + xmlEscaped(kae, true) + "\" amount=\"" + amount(value) + "\"";
+    s += "<KAE value=\"" + xmlText(kae, true) + "\" amount=\"" + amount(value) + "\"";
     if (commitment) s += " Commitment=\"" + xmlText(*commitment, true) + "\"";
     s += std::string("/>") + NL;
 }
@@ -195,7 +195,15 @@ std::string xmlEscaped(std::string_view text, bool attribute) {
     return out;
 }
 
-std::string xmlText(std::string_view cp737, bool attribute) { return xmlEscaped(toUtf8(cp737), attribute); }
+std::string xmlText(std::string_view cp737, bool attribute) {
+    // A control character (a stray byte of a hand-edited record) has no
+    // place in an XML document: it is left out.
+    std::string printable;
+    printable.reserve(cp737.size());
+    for (char c : cp737)
+        if (static_cast<unsigned char>(c) >= 0x20) printable += c;
+    return xmlEscaped(toUtf8(printable), attribute);
+}
 
 namespace {
 // "..\xml\" and the service's base name; a base that would leave the data
@@ -253,7 +261,7 @@ void writeHeader23(ByteSink& out, const XmlContext& ctx) {
     s += "<period month=\"" + number(month) + "\" year=\"" + number(ctx.payrollYear) +
          "\"/><periodType value=\"" + number(periodType) + "\"/>";
     s += std::string("<appType>initial</appType></transaction></header>") + NL;
-    s += "<body><organizations><organization id=\"" + xmlEscaped(trimRight(serviceOf(ctx).eapCode), true) +
+    s += "<body><organizations><organization id=\"" + xmlText(trimRight(serviceOf(ctx).eapCode), true) +
          "\"><employees>" + NL;
     out.write(s);
 }
@@ -262,20 +270,20 @@ void writeEmployee23(ByteSink& out, const XmlContext& ctx, const EmployeeRecord&
     std::string s = NL;
     s += "<employee><identification><lastName>" + xmlText(trimRight(card.surname)) + "</lastName>";
     s += "<firstName>" + xmlText(trimRight(card.firstName)) + "</firstName>" + NL;
-    s += "<policeId></policeId><tin>" + xmlEscaped(trimRight(card.taxNumber)) + "</tin>" + NL;
-    s += "<amka>" + xmlEscaped(card.amka) + "</amka>";
+    s += "<policeId></policeId><tin>" + xmlText(trimRight(card.taxNumber)) + "</tin>" + NL;
+    s += "<amka>" + xmlText(card.amka) + "</amka>";
     s += "<amm>" + ammText(card) + "</amm>" + NL;
     s += "<category value=\"" + categoryText(card) + "\" />";
     s += "<scale> <rank>" + number(xmlRankCode(card)) + "</rank> </scale>";
     if (card.deductionCategory == 2) s += "<newInsured/>";
-    s += "<bankAccount iban=\"GR" + xmlEscaped(card.iban, true) + "\" /></identification>";
+    s += "<bankAccount iban=\"GR" + xmlText(card.iban, true) + "\" /></identification>";
     s += std::string("<payment contractType=\"22\" >") + NL;
     out.write(s);
 }
 
 void writeIncome23(ByteSink& out, const XmlContext& ctx, std::string_view incomeType, XmlItems items) {
     auto code = [&](int k) { return xmlIncomeCode23(k, ctx.staffCategory, ctx.runKind); };
-    auto kae = [&](int k) { return xmlEscaped(xmlBudgetCode23(ctx, k), true); };
+    auto kae = [&](int k) { return xmlText(xmlBudgetCode23(ctx, k), true); };
     std::string s = "<income type=" + std::string(incomeType) + ">";
     auto earning = [&](int k) {
         if (items[k] > 0)
@@ -393,7 +401,7 @@ void writeHeader22(ByteSink& out, const XmlContext& ctx, std::string_view statem
     line("</ns:affirmText><ns:listNo>1");
     line("</ns:listNo></ns:orderAdditionalData>");
     line(" </ns:orders></ns:transaction></ns:header>");
-    line("<ns:body><ns:organizations><ns:organization id=\"" + xmlEscaped(trimRight(service.eapCode), true) +
+    line("<ns:body><ns:organizations><ns:organization id=\"" + xmlText(trimRight(service.eapCode), true) +
          "\"><ns:employees>");
     out.write(s);
 }
@@ -402,11 +410,11 @@ void writeEmployee22(ByteSink& out, const EmployeeRecord& card) {
     std::string s;
     s += "<ns:employee><ns:identification><ns:lastName>" + xmlText(trimRight(card.surname)) + "</ns:lastName>";
     s += "<ns:firstName>" + xmlText(trimRight(card.firstName)) + "</ns:firstName>";
-    s += "<ns:tin>" + xmlEscaped(trimRight(card.taxNumber)) + "</ns:tin>" + NL;
+    s += "<ns:tin>" + xmlText(trimRight(card.taxNumber)) + "</ns:tin>" + NL;
     s += "<ns:amm>" + ammText(card) + "</ns:amm>";
     s += "<ns:category value=\"" + categoryText(card) + "\" />";
     s += "<ns:scale> <ns:rank>" + number(xmlRankCode(card)) + "</ns:rank> </ns:scale>";
-    s += "<ns:bankAccount iban=\"GR" + xmlEscaped(card.iban, true) + "\" /></ns:identification>";
+    s += "<ns:bankAccount iban=\"GR" + xmlText(card.iban, true) + "\" /></ns:identification>";
     s += std::string("<ns:payment contractType=\"22\" >") + NL;
     out.write(s);
 }
@@ -414,7 +422,7 @@ void writeEmployee22(ByteSink& out, const EmployeeRecord& card) {
 void writeIncome22(ByteSink& out, const XmlContext& ctx, std::string_view statementTitle, Date start, Date end,
                    XmlItems items, const EmployerShares& shares) {
     auto code = [](int k) { return xmlDefaultIncomeCode(k); };
-    auto kae = [&](int k) { return xmlEscaped(runBudgetCode(ctx, k), true); };
+    auto kae = [&](int k) { return xmlText(runBudgetCode(ctx, k), true); };
     std::string s = "<ns:income type=\"0\" startDate=\"" + isoDate(start) + "\" endDate=\"" + isoDate(end) + "\">";
     s += " <ns:gr code=\"155\" kae=\"0511\"  amount=\"" + amount(items[11]) + "\"" + NL;
     s += "description=\"" + xmlText(statementTitle, true) + "\" units=\"" + unitsText(items[0]) +

@@ -4,11 +4,13 @@
 // "ns" prefix, with an "orders" section) by the overtime run.
 //
 // The writers append exact bytes to a ByteSink (the open XML file, the
-// differences run's work file, or a StringSink). Lines end with CR LF. Greek
-// texts from the cards, the service and the fixed texts are converted to
-// UTF-8, and the characters XML reserves (& < > and, inside attributes, ")
-// are escaped in every text taken from a record, so that the document stays
-// well-formed whatever a name holds. Nothing else is changed.
+// differences run's work file, or a StringSink). Lines end with CR LF. Every
+// text taken from a record, a setting or the fixed texts (names, identifiers,
+// the service code, budget codes) loses its control characters, is converted
+// from CP737 to UTF-8 (bytes that are not Greek letters dropped), and has the
+// characters XML reserves (& < > and, inside attributes, ") escaped, so that
+// the document stays well-formed whatever a record holds. Nothing else is
+// changed.
 //
 // Who calls what. `xml` is the run's XML output: the file opened by DOS name
 // xmlSubmissionName(..) + ".xml" in "Καταστάσεις" mode, "nul" in
@@ -147,12 +149,12 @@ std::string xmlDefaultIncomeCode(int item);
 // items 0..12 and "0354" for 13..14 of teachers.
 std::string xmlBudgetCode23(const XmlContext& ctx, int item);
 
-// A text from a record or a fixed Greek text (CP737) as it enters the
-// document: converted to UTF-8, XML's reserved characters escaped (the
-// double quote too when `attribute`).
+// A text from a record, a setting or a fixed Greek text (CP737) as it
+// enters the document: control characters (below 0x20) left out, converted
+// to UTF-8, XML's reserved characters escaped (the double quote too when
+// `attribute`).
 std::string xmlText(std::string_view cp737, bool attribute = false);
-// An unconverted text (tax number, AMKA, IBAN, codes): reserved characters
-// escaped, every other byte as it stands.
+// The escaping step alone, on a text that is already UTF-8.
 std::string xmlEscaped(std::string_view text, bool attribute = false);
 
 // The DOS name of the submission file, without ".xml" (openXmlOutput appends

@@ -321,6 +321,117 @@ TEST(XmlPsp, ReservedCharactersInEveryTextStayWellFormed) {
     EXPECT_EQ(0, xmllintText(out.text));
 }
 
+// Texts an operator or a hand-edited record can hold; each goes into every
+// text a document takes from a card, the service, the run and the settings.
+struct Hostile {
+    const char* what;
+    std::string text;  // CP737
+};
+std::vector<Hostile> hostileTexts() {
+    return {
+        {"start of heading", std::string("ΠΑΠ") + '\x01' + "ΑΣ"_cp},
+        {"escape", std::string("\x1B[31m") + "ΚΟΚΚΙΝΟΣ"_cp},
+        {"form feed", std::string("ΑΒ\x0C"_cp)},
+        {"NUL, tab, CR, LF", std::string("Α\0Β\tΓ\rΔ\nΕ"_cp, 9)},
+        {"Greek in an identifier", "Α12345Ω"_cp},
+        {"box drawing and shades", std::string("Α") + char(0xB0) + char(0xC9) + char(0xDB) + "Β"_cp},
+        {"every byte from 128", [] {
+             std::string all;
+             for (int c = 128; c < 256; ++c) all += char(c);
+             return all;
+         }()},
+        {"markup", "<a href=\"x\">&amp;]]></a> '\""},
+        {"DEL", "A\x7F" "B"},
+    };
+}
+
+// One employee through each writer: the 2.3 month, the differences blocks
+// and the 2.2 overtime document, with `text` in every text they take.
+std::vector<std::string> hostileDocuments(const std::string& text) {
+    Fixture f(false, 0, 3, 3);
+    f.service.title = f.service.eapCode = f.service.city = f.service.liquidatorName = text;
+    f.settings.editorTelephone = f.settings.editorEmail = text;
+    f.settings.teachersEarningsCommitment = text;
+    for (auto& commitment : f.settings.commitmentNumbers) commitment = text;
+    for (auto& code : f.codes) code = text;
+    EmployeeRecord card = adminEngineer().card;
+    card.surname = card.firstName = card.taxNumber = card.amka = card.branch = card.iban = text;
+    card.registryNumber = text;
+    std::vector<std::string> docs;
+    docs.push_back(document23(f, card, adminEngineer().items));
+
+    StringSink differences;
+    writeHeader23(differences, f.ctx);
+    const std::string piece = differencesIncomeTypeText({1, 1, 2024}, {30, 1, 2024});
+    writeEmployee23(differences, f.ctx, card);
+    writeIncome23(differences, f.ctx, piece, adminEngineer().items);
+    writeTaxIncome23(differences, f.ctx, piece, adminEngineer().items);
+    writeNet23(differences, adminEngineer().items);
+    writeTotals23(differences, f.ctx, xmlTotalsFromColumns(adminEngineer().items), adminEngineer().items,
+                  employerShares23(adminEngineer().items));
+    docs.push_back(differences.text);
+
+    Fixture overtime(false, 2, 2, 19);
+    overtime.service = f.service;
+    overtime.settings = f.settings;
+    StringSink out;
+    writeHeader22(out, overtime.ctx, text, kOvertimeStart, kOvertimeEnd);
+    writeEmployee22(out, card);
+    writeIncome22(out, overtime.ctx, text, kOvertimeStart, kOvertimeEnd, overtimeItems(), kOvertimeShares);
+    writeNet22(out, overtimeItems());
+    writeTotals22(out, xmlTotalsFromColumns(overtimeItems()));
+    docs.push_back(out.text);
+    return docs;
+}
+
+// No control byte but the line ends, and every byte from 128 part of a
+// two-byte Greek letter (CE or CF, then 80..BF).
+bool onlyPrintableUtf8(const std::string& doc) {
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(doc[i]);
+        if (c < 0x20 && c != '\r' && c != '\n') return false;
+        if (c >= 0x80) {
+            if ((c != 0xCE && c != 0xCF) || i + 1 >= doc.size()) return false;
+            unsigned char next = static_cast<unsigned char>(doc[++i]);
+            if (next < 0x80 || next > 0xBF) return false;
+        }
+    }
+    return true;
+}
+
+TEST(XmlPsp, HostileTextsInEveryFieldGiveWellFormedDocuments) {
+    const bool lint = haveXmllint();
+    for (const Hostile& h : hostileTexts()) {
+        const std::vector<std::string> docs = hostileDocuments(h.text);
+        const char* kinds[] = {"2.3 month", "2.3 differences", "2.2 overtime"};
+        for (std::size_t d = 0; d < docs.size(); ++d) {
+            SCOPED_TRACE(std::string(h.what) + " in the " + kinds[d] + " document");
+            EXPECT_TRUE(onlyPrintableUtf8(docs[d]));
+            if (lint) EXPECT_EQ(0, xmllintText(docs[d]));
+        }
+    }
+    if (!lint) GTEST_SKIP() << "xmllint not installed";
+}
+
+TEST(XmlPsp, IdentifiersAreConvertedAndControlCharactersLeftOut) {
+    Fixture f(false, 0, 3, 3);
+    f.service.eapCode = "12Α\x01" "3"_cp;
+    EmployeeRecord card = adminClerk().card;
+    card.registryNumber = "Μ\x1B" "77"_cp;
+    card.taxNumber = "Τ1\x0C"_cp;
+    card.amka = "ΑΜ1"_cp;
+    card.iban = "Ω9"_cp;
+    card.surname = "ΠΑΠ\x01ΑΣ"_cp;
+    const std::string doc = document23(f, card, adminClerk().items);
+    EXPECT_NE(doc.find("<organization id=\"12Α3\">"), std::string::npos);
+    EXPECT_NE(doc.find("<amm>Μ77</amm>"), std::string::npos);
+    EXPECT_NE(doc.find("<tin>Τ1</tin>"), std::string::npos);
+    EXPECT_NE(doc.find("<amka>ΑΜ1</amka>"), std::string::npos);
+    EXPECT_NE(doc.find("iban=\"GRΩ9\""), std::string::npos);
+    EXPECT_NE(doc.find("<lastName>ΠΑΠΑΣ</lastName>"), std::string::npos);
+    EXPECT_EQ(xmlText("Α\x01\x1F\x7F" "B"_cp), "Α\x7F" "B");
+}
+
 TEST(XmlPsp, GreekTextIsUtf8AndOtherCharactersAreDropped) {
     EXPECT_EQ(xmlText("Αβ1 ς"_cp), "\xCE\x91\xCE\xB2" "1 \xCF\x82");
     // Box drawing (CP737 0xDA) has no place in a name: dropped.

@@ -1,5 +1,6 @@
 #include "platform/config.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -58,11 +59,28 @@ const TextSetting kTextSettings[] = {
     {"banks.alpha", "payerCode", &Config::alphaPayerCode, "0000000", true, 0, "7 digits"},
     {"banks.alpha", "debitAccount", &Config::alphaDebitAccount, "000000000000000", true, 0, "15 digits"},
     {"banks.eurobank", "payerCode", &Config::eurobankPayerCode, "000", true, 0, "3 digits"},
-    {"banks.eurobank", "payerShortName", &Config::eurobankPayerShortName, "Α/θμια Εκπ", true, 10,
-     "10 characters"},
+    {"banks.eurobank", "payerShortName", &Config::eurobankPayerShortName, "Α/θμια Εκπ", true, 0,
+     "at most 10 characters"},
     {"drives", "a", &Config::driveA, "", false, 0,
      "host directory of drive a: (the diskette); empty: no diskette, bank files go to c:\\euro\\"},
     {"drives", "c", &Config::driveC, "", false, 0, "host directory of drive c:; empty: the start directory"},
+};
+
+// The bank settings go into fixed-width records: each has its form, and a
+// value that does not fit is refused when the settings are read, before any
+// bank file could be written with the wrong width.
+struct BankSettingForm {
+    const char* section;
+    const char* key;
+    std::size_t length;
+    bool digitsOnly;  // exactly `length` digits; otherwise at most `length` characters
+};
+
+const BankSettingForm kBankSettingForms[] = {
+    {"banks.piraeus", "debitAccount", 13, true},  {"banks.piraeus", "customerCode", 4, true},
+    {"banks.piraeus", "chargesAccount", 13, true}, {"banks.alpha", "payerCode", 7, true},
+    {"banks.alpha", "debitAccount", 15, true},    {"banks.eurobank", "payerCode", 3, true},
+    {"banks.eurobank", "payerShortName", 10, false},
 };
 
 // The first two lines sit inside the innermost frame of the start box: 20 columns.
@@ -110,6 +128,24 @@ void readText(const toml::table& root, std::string_view sourceName, std::string_
                   std::string(section) + "." + std::string(key) + " must be a text in double quotes");
     }
     target = fromUtf8(value->get(), programText, maxLength);
+}
+
+bool fitsForm(const BankSettingForm& form, std::string_view utf8) {
+    if (!form.digitsOnly) return utf8ToCp737(utf8).size() <= form.length;
+    return utf8.size() == form.length &&
+           std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void checkBankSettings(const toml::table& root, std::string_view sourceName) {
+    for (const BankSettingForm& form : kBankSettingForms) {
+        const toml::node* node = find(root, form.section, form.key);
+        const auto* value = node ? node->as_string() : nullptr;
+        if (!value || fitsForm(form, value->get())) continue;
+        std::string expected = form.digitsOnly ? std::to_string(form.length) + " digits"
+                                               : "at most " + std::to_string(form.length) + " characters";
+        malformed(sourceName, static_cast<int>(node->source().begin.line),
+                  std::string(form.section) + "." + form.key + " = \"" + value->get() + "\": must be " + expected);
+    }
 }
 
 // employeesPerPage: a positive number, given as a number or a text; anything
@@ -177,6 +213,7 @@ Config parseConfig(std::string_view tomlText, std::string_view sourceName) {
     Config c = Config::defaults();
     for (const auto& s : kTextSettings)
         readText(root, sourceName, s.section, s.key, c.*s.member, s.programText, s.maxLength);
+    checkBankSettings(root, sourceName);
     for (int i = 0; i < 3; ++i)
         readText(root, sourceName, "screen", "startBoxLine" + std::to_string(i + 1), c.startBoxLines[i], true, 80);
     for (int item : kCommitmentItems)

@@ -113,6 +113,54 @@ TEST(Config, MalformedFileEndsNamingTheLine) {
     }
 }
 
+// Each bank setting has its fixed form; a value that does not fit ends the
+// run (12) naming the key and the form, as a malformed file does.
+TEST(Config, BankSettingsMustHaveTheirForm) {
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* expected;  // nullptr: accepted
+    } cases[] = {
+        {"banks.piraeus", "debitAccount", "1234567890123", nullptr},
+        {"banks.piraeus", "debitAccount", "5", "banks.piraeus.debitAccount = \"5\": must be 13 digits"},
+        {"banks.piraeus", "debitAccount", "12345678901234", "must be 13 digits"},
+        {"banks.piraeus", "debitAccount", "12345678901 3", "must be 13 digits"},
+        {"banks.piraeus", "customerCode", "0042", nullptr},
+        {"banks.piraeus", "customerCode", "42", "banks.piraeus.customerCode = \"42\": must be 4 digits"},
+        {"banks.piraeus", "customerCode", "Α042", "must be 4 digits"},
+        {"banks.piraeus", "chargesAccount", "000000000000", "banks.piraeus.chargesAccount"},
+        {"banks.alpha", "payerCode", "1234567", nullptr},
+        {"banks.alpha", "payerCode", "12", "banks.alpha.payerCode = \"12\": must be 7 digits"},
+        {"banks.alpha", "debitAccount", "123456789012345", nullptr},
+        {"banks.alpha", "debitAccount", "12345678901234x", "banks.alpha.debitAccount"},
+        {"banks.eurobank", "payerCode", "042", nullptr},
+        {"banks.eurobank", "payerCode", "42", "banks.eurobank.payerCode = \"42\": must be 3 digits"},
+        {"banks.eurobank", "payerCode", "", "must be 3 digits"},
+        {"banks.eurobank", "payerShortName", "Δ/θμια Εκπ", nullptr},
+        {"banks.eurobank", "payerShortName", "ΑΘΗΝΑ", nullptr},
+        {"banks.eurobank", "payerShortName", "Α/θμια Εκπ.", "must be at most 10 characters"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("\n[") + c.section + "]\n" + c.key + " = \"" + c.value + "\"\n";
+        SCOPED_TRACE(text);
+        if (!c.expected) {
+            EXPECT_NO_THROW(parseConfig(text));
+            continue;
+        }
+        try {
+            parseConfig(text, "misthos.toml");
+            ADD_FAILURE() << "accepted";
+        } catch (const ProgramStop& stop) {
+            EXPECT_EQ(stop.code, 12);
+            EXPECT_NE(stop.detail.find("misthos.toml line 3"), std::string::npos) << stop.detail;
+            EXPECT_NE(stop.detail.find(c.expected), std::string::npos) << stop.detail;
+        }
+    }
+    Config c = parseConfig("[banks.eurobank]\npayerShortName = \"ΑΘΗΝΑ\"\n");
+    EXPECT_EQ(c.eurobankPayerShortName, "ΑΘΗΝΑ"_cp);
+}
+
 TEST(Config, MissingFileGivesTheDefaults) {
     Config c = loadConfig("/nonexistent/misthos.toml");
     EXPECT_EQ(c.employeesPerPage, 14);

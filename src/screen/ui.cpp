@@ -354,6 +354,51 @@ void Ui::helpForm() {
 
 void Ui::helpEscOnly() { showMessage(keyPiece("Esc") + " = Εξοδος"_cp); }
 
+namespace {
+
+constexpr int kStatusRow = 24;
+constexpr int kStatusColumn = 2;
+constexpr std::size_t kStatusWidth = kColumns - kStatusColumn + 1;
+
+// The rows of a status message: one, or two when it is longer than the row,
+// the first broken after its last ", " that fits.
+std::vector<std::string> statusRows(std::string_view text) {
+    if (text.size() <= kStatusWidth) return {std::string(text)};
+    std::size_t cut = text.substr(0, kStatusWidth).rfind(", ");
+    std::size_t restFrom = cut == std::string_view::npos ? kStatusWidth : cut + 2;
+    if (cut == std::string_view::npos) cut = kStatusWidth;
+    else cut += 1;  // the comma stays on the first row
+    std::string rest(text.substr(restFrom));
+    if (rest.size() > kStatusWidth) rest.resize(kStatusWidth);
+    return {std::string(text.substr(0, cut)), rest};
+}
+
+}  // namespace
+
+void Ui::paintStatusRows(bool onlyBlankRows) {
+    for (std::size_t i = 0; i < pendingStatus_.size(); ++i) {
+        const int row = kStatusRow + static_cast<int>(i);
+        if (onlyBlankRows) {
+            bool blank = true;
+            for (int column = 1; column <= kColumns && blank; ++column) blank = screen_.at(column, row).ch == ' ';
+            if (!blank) continue;
+        }
+        for (int column = 1; column <= kColumns; ++column) putCell(column, row, ' ', colours_.normal);
+        int column = kStatusColumn;
+        for (char ch : pendingStatus_[i]) putCell(column++, row, ch, colours_.normal);
+    }
+}
+
+void Ui::showStatus(std::string_view text) {
+    pendingStatus_ = statusRows(text);
+    paintStatusRows(false);
+}
+
+void Ui::refuse(std::string_view reason) {
+    beep();
+    showStatus(reason);
+}
+
 void Ui::showRunProgress(std::string_view runTitle, bool writesRegistry, std::string_view serviceTitle) {
     std::string text = align(runTitle, 35, 'L');
     if (writesRegistry) {
@@ -383,14 +428,20 @@ void Ui::refresh() { terminal_.show(screen_); }
 // ---- Keys and choices ----------------------------------------------------------------------
 
 int Ui::readKey() {
+    paintStatusRows(true);
     terminal_.show(screen_);
-    return terminal_.readKey();
+    int key = terminal_.readKey();
+    pendingStatus_.clear();
+    return key;
 }
 
 int Ui::pollKey(int waitMs) {
+    paintStatusRows(true);
     terminal_.show(screen_);
     auto key = terminal_.pollKey(waitMs);
-    return key ? *key : -1;
+    if (!key) return -1;
+    pendingStatus_.clear();
+    return *key;
 }
 
 void Ui::highlightItem(const ChoiceLayout& layout, int item, std::uint8_t attr) {

@@ -173,6 +173,14 @@ public:
     void helpChooseCard(int cardCount);
     void helpForm();
     void helpEscOnly();
+    // A short message on the status line (row 24 from column 2); a text
+    // longer than the row goes on over the message line, broken after a
+    // ", ". It is shown at the next key wait even when a redraw has blanked
+    // its rows meanwhile (the menus redraw on the way back); a prompt written
+    // over it takes its place. Forgotten once a key has been read.
+    void showStatus(std::string_view text);
+    // A refused entry: the warning beep and the reason on the status line.
+    void refuse(std::string_view reason);
     // The progress line of a payroll run: title in 35 columns, "Μητρώο"
     // blinking when the run writes the registry, "Γράφω το <service>..." in 37.
     void showRunProgress(std::string_view runTitle, bool writesRegistry, std::string_view serviceTitle);
@@ -249,6 +257,7 @@ private:
     void newLine();
     void highlightItem(const ChoiceLayout& layout, int item, std::uint8_t attr);
     std::string runTextInput(int maxLength, const CharSet& chars);
+    void paintStatusRows(bool onlyBlankRows);
 
     Terminal& terminal_;
     CellScreen screen_;
@@ -256,6 +265,7 @@ private:
     int x1_ = 1, y1_ = 1, x2_ = CellScreen::kColumns, y2_ = CellScreen::kRows;
     std::uint8_t currentAttr_ = 27;
     bool lastEntryWasEmpty_ = false;
+    std::vector<std::string> pendingStatus_;  // the status message's rows until the next key
 };
 
 // ---- Conversions of the typed inputs (pure, for the form fields too) ----------

@@ -1,0 +1,77 @@
+// The status-line messages: refusals and the files an output wrote, shown
+// until the next key even across the redraws on the way back to a menu.
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "screen/test_support.h"
+#include "screen/written_files.h"
+
+namespace misthos {
+namespace {
+
+using testing::ScriptedUi;
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+TEST(StatusLine, RefusalBeepsAndStaysThroughARedrawUntilTheNextKey) {
+    ScriptedUi s("<Snap>x<Snap>");
+    Ui& ui = s.ui;
+    ui.refuse("Λάθος ημερομηνία"_cp);
+    EXPECT_EQ(s.terminal.beepCount(), 1);
+    EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Λάθος ημερομηνία");
+    // The way back to a menu blanks the rows below the bar: the message
+    // comes back for the next key wait.
+    ui.lowerWindow();
+    ui.clearWindow();
+    EXPECT_EQ(ui.readKey(), 'x');
+    ASSERT_EQ(s.terminal.snapshots().size(), 1u);
+    EXPECT_NE(s.terminal.snapshots()[0].find(" Λάθος ημερομηνία"), std::string::npos);
+    // Once a key has been read it is forgotten.
+    ui.lowerWindow();
+    ui.clearWindow();
+    EXPECT_THROW(ui.readKey(), ProgramStop);  // the script has run out
+    ASSERT_EQ(s.terminal.snapshots().size(), 2u);
+    EXPECT_EQ(s.terminal.snapshots()[1].find("Λάθος"), std::string::npos);
+}
+
+TEST(StatusLine, APromptWrittenOverTheMessageWins) {
+    ScriptedUi s("x");
+    Ui& ui = s.ui;
+    ui.showStatus("Γράφτηκαν: PRINTS\\A.kra"_cp);
+    ui.statusLineWindow(2);
+    ui.write("Δώσε τον α/α της υπηρεσίας "_cp);
+    ui.readKey();
+    EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Δώσε τον α/α της υπηρεσίας");
+}
+
+TEST(StatusLine, ALongMessageGoesOnOverTheMessageLineAfterAComma) {
+    ScriptedUi s;
+    const std::string message = writtenFilesMessage(
+        {"PRINTS\\SXOL5PIR.mis", "PRINTS\\SXOL5PIR.el1", "..\\xml\\SXOL5PIR ΜΑΙΟΣ 2024 ΙΚΑ  Διοικ.xml"_cp});
+    ASSERT_GT(message.size(), 79u);
+    s.ui.showStatus(message);
+    EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Γράφτηκαν: PRINTS\\SXOL5PIR.mis, PRINTS\\SXOL5PIR.el1,");
+    EXPECT_EQ(trimmed(s.text(1, 25, 80)), " ..\\xml\\SXOL5PIR ΜΑΙΟΣ 2024 ΙΚΑ  Διοικ.xml");
+}
+
+TEST(StatusLine, WrittenFilesAndPrinterMessages) {
+    EXPECT_EQ(writtenFilesMessage({"PRINTS\\A.mis", "", "..\\xml\\A ΜΑΙΟΣ 2024 ΙΚΑ.xml"_cp}),
+              "Γράφτηκαν: PRINTS\\A.mis, ..\\xml\\A ΜΑΙΟΣ 2024 ΙΚΑ.xml"_cp);
+    EXPECT_EQ(writtenFilesMessage({}), "");
+    EXPECT_EQ(writtenFilesMessage({""}), "");
+    EXPECT_EQ(printerOutputMessage(2), "Στάλθηκε στον εκτυπωτή LPT2"_cp);
+
+    ScriptedUi s;
+    reportPrintout(s.ui, 0, 1, "PRINTS\\A.mtr");
+    EXPECT_EQ(trimmed(s.text(1, 24, 80)), "");
+    reportPrintout(s.ui, 2, 1, "PRINTS\\A.mtr");
+    EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Γράφτηκαν: PRINTS\\A.mtr");
+    reportPrintout(s.ui, 1, 1, "PRINTS\\A.mtr");
+    EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Στάλθηκε στον εκτυπωτή LPT1");
+}
+
+}  // namespace
+}  // namespace misthos

@@ -1,0 +1,32 @@
+#include "screen/written_files.h"
+
+#include "platform/cp737.h"
+#include "screen/ui.h"
+
+namespace misthos {
+
+std::string writtenFilesMessage(const std::vector<std::string>& dosNames) {
+    std::string names;
+    for (const std::string& name : dosNames) {
+        if (name.empty()) continue;
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names.empty() ? std::string() : "Γράφτηκαν: "_cp + names;
+}
+
+std::string printerOutputMessage(int printerPort) {
+    return "Στάλθηκε στον εκτυπωτή LPT"_cp + std::to_string(printerPort);
+}
+
+void reportWrittenFiles(Ui& ui, const std::vector<std::string>& dosNames) {
+    std::string message = writtenFilesMessage(dosNames);
+    if (!message.empty()) ui.showStatus(message);
+}
+
+void reportPrintout(Ui& ui, int outputDestination, int printerPort, std::string_view printFileDosName) {
+    if (outputDestination == 1) ui.showStatus(printerOutputMessage(printerPort));
+    if (outputDestination == 2) reportWrittenFiles(ui, {std::string(printFileDosName)});
+}
+
+}  // namespace misthos
