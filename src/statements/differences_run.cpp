@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "platform/file_commit.h"
 #include "statements/differences_run.h"
 
 #include "exports/xml_psp.h"
@@ -152,6 +155,10 @@ public:
     DifferencesOutcome run() {
         DifferencesOutcome outcome;
         const int destination = setup_.outputDestination;
+        // The entitled images go onto the cards only together with their
+        // registry periods and the run's files: one change, or none.
+        std::optional<WriteTransaction> transaction;
+        if (statementsMode() && destination != 0) transaction.emplace();
         TextOutput out;
         std::string outName;
         // The output first: a printer wait given up must leave an earlier
@@ -185,7 +192,13 @@ public:
             listHost.statement = &statement;
             outcome.statement = statement.run();
         }
+        // A run that printed nobody keeps the earlier submission of that name.
+        if (xmlOpen_ && outcome.statement.employees == 0) {
+            xmlFile_.discard();
+            xmlName_.clear();
+        }
         xmlFile_.close();
+        if (transaction) transaction->commit();
         outcome.xmlFile = xmlName_;
         return outcome;
     }

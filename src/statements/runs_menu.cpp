@@ -13,6 +13,7 @@
 #include "registry/card_screens.h"
 #include "registry/selection.h"
 #include "registry/service_choice.h"
+#include "screen/written_files.h"
 #include "screen/ui.h"
 #include "statements/differences_run.h"
 #include "statements/run_dialogs.h"
@@ -215,6 +216,24 @@ void clearAfterRun(Session& session) {
     ui.messageLineClear();
 }
 
+// What a run wrote, on the status line; a statement run that paid nobody
+// says that the period's earlier submission stays.
+void reportRunFiles(Session& session, const StatementOutcome& outcome, const std::string& xmlFile, bool submits) {
+    if (session.options.statementsMode != 1 || session.outputDestination == 0) return;
+    if (submits && outcome.employees == 0) {
+        session.ui.statusLineWindow(2);
+        session.ui.write("Κανείς δεν πληρώθηκε· η προηγούμενη υποβολή XML μένει όπως ήταν"_cp);
+        return;
+    }
+    std::vector<std::string> names = {outcome.printFile, outcome.depositList, xmlFile};
+    if (session.outputDestination == 1 && outcome.printFile.empty()) {
+        session.ui.statusLineWindow(2);
+        session.ui.write(printerOutputMessage(printerPort(session.options)) + ", " + writtenFilesMessage(names));
+        return;
+    }
+    reportWrittenFiles(session.ui, names);
+}
+
 StatementSetup statementSetup(Session& session, StatementHost& host, Questions& questions) {
     StatementSetup setup;
     setup.options = &session.options;
@@ -241,9 +260,10 @@ void runDifferencesOfService(Session& session, int selection) {
     ScreenStatementHost host(session);
     ScreenDifferencesHost differencesHost(session, host);
     ScreenQuestions questions(session.ui);
-    runDifferences(selection == 6 ? DifferencesKind::increase : DifferencesKind::retroactive,
-                   statementSetup(session, host, questions), differencesHost);
+    DifferencesOutcome outcome = runDifferences(selection == 6 ? DifferencesKind::increase : DifferencesKind::retroactive,
+                                                statementSetup(session, host, questions), differencesHost);
     clearAfterRun(session);
+    reportRunFiles(session, outcome.statement, outcome.xmlFile, true);
 }
 
 // Runs the chosen kind over the current service.
@@ -258,8 +278,9 @@ void runStatement(Session& session, RunKind kind) {
     ScreenQuestions questions(session.ui);
     std::unique_ptr<Statement> statement = makeStatement(kind, statementSetup(session, host, questions));
     if (!statement) return;
-    statement->run();
+    StatementOutcome outcome = statement->run();
     clearAfterRun(session);
+    reportRunFiles(session, outcome, outcome.xmlFile, kind != RunKind::specialFee);
 }
 
 }  // namespace
