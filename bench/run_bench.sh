@@ -2,7 +2,8 @@
 # A regular monthly run over a service of 10,000 cards: print file, bank
 # deposit list, XML submission and a registry write for every employee,
 # timed beside copying the same bytes (the payroll and registry files read,
-# the outputs written).
+# the outputs written). Then the PDF of its print file (`misthos pdf`): the
+# time, and the peak memory beside that of the PDF of its first tenth.
 #
 #   bench/run_bench.sh [path/to/misthos] [cards]
 set -euo pipefail
@@ -82,3 +83,24 @@ EOF
 [ -n "${KEEP_BENCH:-}" ] && echo "kept: $WORK"
 echo "run: ${RUN_SECONDS} s (peak memory $((PEAK_KB / 1024)) MB)   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s, copied and synced: ${SYNCED_SECONDS} s"
 python3 -c "print(f'run / synced copy: {$RUN_SECONDS / $SYNCED_SECONDS:.2f}   run / plain copy: {$RUN_SECONDS / $COPY_SECONDS:.2f}')"
+
+# The PDF of the statement, and of its first tenth (cut after a form feed):
+# seconds and peak resident memory of each conversion.
+PRINT_FILE="$DATA/PRINTS/$BASE.mis"
+python3 - "$PRINT_FILE" "$WORK/tenth.mis" <<'EOF'
+import sys
+pages = open(sys.argv[1], "rb").read().split(b"\f")
+open(sys.argv[2], "wb").write(b"\f".join(pages[: max(1, len(pages) // 10)]) + b"\f")
+EOF
+pdf_figures() {
+    python3 - "$MISTHOS" "$1" "$2" <<'EOF'
+import json, resource, subprocess, sys, time
+start = time.monotonic()
+out = subprocess.run([sys.argv[1], "pdf", sys.argv[2], "--out", sys.argv[3]], check=True, capture_output=True).stdout
+seconds = time.monotonic() - start
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+print(f"{json.loads(out)['pages']} pages in {seconds:.3f} s, peak memory {peak:.1f} MB")
+EOF
+}
+echo "pdf of the statement ($(du -b "$PRINT_FILE" | cut -f1) bytes): $(pdf_figures "$PRINT_FILE" "$WORK/statement.pdf")"
+echo "pdf of its first tenth: $(pdf_figures "$WORK/tenth.mis" "$WORK/tenth.pdf")"

@@ -41,6 +41,7 @@ const Command kCommands[] = {
     {"dump", runDumpCommand},
     {"compute", runComputeCommand},
     {"run", runRunCommand},
+    {"pdf", runPdfCommand},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_commit.h"
 #include "platform/failure.h"
+#include "print/page_render.h"
 #include "registry/print_browser.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
@@ -94,19 +95,6 @@ private:
         }
     }
 
-    // The control string of the model that starts at p, or -1.
-    int controlAt(std::size_t p) const {
-        static constexpr PrinterSlot order[] = {
-            PrinterSlot::boldOn,      PrinterSlot::boldOff,      PrinterSlot::largeOn,        PrinterSlot::largeOff,
-            PrinterSlot::underlineOn, PrinterSlot::underlineOff, PrinterSlot::condensedPitch, PrinterSlot::normalPitch,
-            PrinterSlot::elitePitch,  PrinterSlot::picaPitch};
-        for (PrinterSlot slot : order) {
-            const std::string& s = session_.printer[slot];
-            if (!s.empty() && bytes_.compare(p, s.size(), s) == 0) return static_cast<int>(slot);
-        }
-        return -1;
-    }
-
     void drawPage() {
         const ScreenColours& colours = ui_.colours();
         ui_.useNormalColour();
@@ -116,9 +104,9 @@ private:
         int line = 1, column = 1;
         std::size_t p = pageStarts_[static_cast<std::size_t>(page_ - 1)];
         while (p < bytes_.size() && line <= ui_.windowHeight()) {
-            if (int slot = controlAt(p); slot >= 0) {
-                p += session_.printer.strings[static_cast<std::size_t>(slot)].size();
-                switch (static_cast<PrinterSlot>(slot)) {
+            if (std::optional<PrinterSlot> slot = controlSlotAt(session_.printer, bytes_, p)) {
+                p += session_.printer[*slot].size();
+                switch (*slot) {
                     case PrinterSlot::boldOn: attr = colours.emphasis; break;
                     case PrinterSlot::boldOff: attr = colours.normal; break;
                     case PrinterSlot::largeOn: wide = true; break;

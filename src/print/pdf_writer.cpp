@@ -1,0 +1,462 @@
+#include "print/pdf_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+
+namespace misthos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kA4Short = 595.276, kA4Long = 841.890;  // points
+constexpr double kMargin = 28.35;                        // 10 mm
+constexpr double kNarrowCarriageInches = 8.5;
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+
+// The height a line's characters take: its spacing, at most 1/6 inch (a
+// zero spacing prints at 1/6 too).
+int glyphHeightUnits(const PrintedLine& line) {
+    return line.spacing > 0 ? std::min(line.spacing, kSixLinesPerInch) : kSixLinesPerInch;
+}
+
+// Where the visible part of a run ends: trailing blanks count only underlined.
+double visibleEnd(const TextRun& run) {
+    if (run.style.underline) return run.endX();
+    std::size_t n = run.text.find_last_not_of(U' ');
+    return n == std::u32string::npos ? run.x : run.x + run.charWidth * static_cast<double>(n + 1);
+}
+
+// ---- Fonts ------------------------------------------------------------------
+
+template <class T, void (*Free)(T*)>
+struct Deleter {
+    void operator()(T* p) const {
+        if (p) Free(p);
+    }
+};
+void unrefObject(GObject* p) { g_object_unref(p); }
+using SurfacePtr = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
+using ContextPtr = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
+using FacePtr = std::unique_ptr<cairo_font_face_t, Deleter<cairo_font_face_t, cairo_font_face_destroy>>;
+using ObjectPtr = std::unique_ptr<GObject, Deleter<GObject, unrefObject>>;
+
+// One face of the font with what drawing needs: metrics per em and the glyph
+// of each character (a printout has at most the 224 of the code page).
+struct Face {
+    FacePtr face;
+    ObjectPtr font;  // the PangoFont that owns the scaled font
+    cairo_scaled_font_t* scaled = nullptr;
+    double ascent = 0.93, descent = 0.24, advance = 0.6;  // per em
+    double underlinePosition = 0.1, underlineThickness = 0.05;
+    std::unordered_map<char32_t, unsigned long> glyphs;
+
+    unsigned long glyph(char32_t ch) {
+        auto it = glyphs.find(ch);
+        if (it != glyphs.end()) return it->second;
+        std::string utf8;
+        appendUtf8(utf8, ch);
+        cairo_glyph_t* found = nullptr;
+        int count = 0;
+        unsigned long index = 0;
+        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &found, &count,
+                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+            count == 1)
+            index = found[0].index;
+        cairo_glyph_free(found);
+        glyphs.emplace(ch, index);
+        return index;
+    }
+};
+
+// The font chosen through pango (fontconfig), regular or bold.
+Face loadFace(PangoFontMap* map, PangoContext* context, bool bold) {
+    constexpr double kEm = 100.0;
+    PangoFontDescription* description = pango_font_description_from_string(kFontFamily);
+    pango_font_description_set_absolute_size(description, kEm * PANGO_SCALE);
+    pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    PangoFont* font = pango_font_map_load_font(map, context, description);
+    pango_font_description_free(description);
+    if (!font) throw ProgramStop(2, true, std::string("font ") + kFontFamily + " not found");
+    Face f;
+    f.font.reset(G_OBJECT(font));
+    f.scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (!f.scaled || cairo_scaled_font_status(f.scaled) != CAIRO_STATUS_SUCCESS)
+        throw ProgramStop(2, true, std::string("font ") + kFontFamily + " cannot be used");
+    f.face.reset(cairo_font_face_reference(cairo_scaled_font_get_font_face(f.scaled)));
+    // The design metrics, unhinted, per em: the PDF places its glyphs by
+    // them, so runs at the font's own advance need no corrections.
+    cairo_matrix_t unit, identity;
+    cairo_matrix_init_identity(&unit);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_scaled_font_t* design = cairo_scaled_font_create(f.face.get(), &unit, &identity, options);
+    cairo_font_options_destroy(options);
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(design, &extents);
+    f.ascent = extents.ascent;
+    f.descent = extents.descent;
+    cairo_glyph_t m{f.glyph(U'M'), 0, 0};
+    cairo_text_extents_t glyphExtents;
+    cairo_scaled_font_glyph_extents(design, &m, 1, &glyphExtents);
+    if (glyphExtents.x_advance > 0) f.advance = glyphExtents.x_advance;
+    cairo_scaled_font_destroy(design);
+    PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+    if (metrics) {
+        const double pangoEm = kEm * PANGO_SCALE;
+        f.underlinePosition = -pango_font_metrics_get_underline_position(metrics) / pangoEm;
+        f.underlineThickness = pango_font_metrics_get_underline_thickness(metrics) / pangoEm;
+        pango_font_metrics_unref(metrics);
+    }
+    return f;
+}
+
+struct Fonts {
+    ObjectPtr context;
+    Face regular, bold;
+};
+
+Fonts loadFonts() {
+    PangoFontMap* map = pango_cairo_font_map_get_default();  // shared, not ours to free
+    Fonts fonts;
+    PangoContext* context = pango_font_map_create_context(map);
+    fonts.context.reset(G_OBJECT(context));
+    fonts.regular = loadFace(map, context, false);
+    fonts.bold = loadFace(map, context, true);
+    return fonts;
+}
+
+// ---- Drawing ------------------------------------------------------------------
+
+struct Paper {
+    double width = kA4Short, height = kA4Long;  // points
+};
+
+Paper paperSize(PdfPaper paper) {
+    Paper size;
+    if (paper == PdfPaper::landscape) std::swap(size.width, size.height);
+    return size;
+}
+
+// The right end of the widest line and the bottom of the lowest, in inches.
+struct PageExtent {
+    double width = 0, height = 0;
+};
+
+PageExtent extentOf(const PrintedPage& page) {
+    PageExtent extent;
+    for (const PrintedLine& line : page.lines) {
+        for (const TextRun& run : line.runs) extent.width = std::max(extent.width, visibleEnd(run));
+        extent.height = std::max(extent.height, static_cast<double>(line.top + glyphHeightUnits(line)) /
+                                                    kVerticalUnitsPerInch);
+    }
+    return extent;
+}
+
+// Printed size on the sheet inside the margins, never enlarged.
+double scaleFor(const PageExtent& extent, const Paper& paper) {
+    double scale = 1;
+    const double width = extent.width * kPointsPerInch, height = extent.height * kPointsPerInch;
+    if (width > 0) scale = std::min(scale, (paper.width - 2 * kMargin) / width);
+    if (height > 0) scale = std::min(scale, (paper.height - 2 * kMargin) / height);
+    return scale;
+}
+
+class PageDrawer {
+public:
+    PageDrawer(cairo_t* cr, Fonts& fonts, const Paper& paper) : cr_(cr), fonts_(fonts), paper_(paper) {}
+
+    void draw(const PrintedPage& page) {
+        scale_ = scaleFor(extentOf(page), paper_);
+        for (const PrintedLine& line : page.lines)
+            for (const TextRun& run : line.runs) drawRun(line, run);
+    }
+
+private:
+    double toPoints(double inches) const { return inches * kPointsPerInch * scale_; }
+
+    void drawRun(const PrintedLine& line, const TextRun& run) {
+        Face& face = run.style.bold ? fonts_.bold : fonts_.regular;
+        const double height = toPoints(static_cast<double>(glyphHeightUnits(line)) / kVerticalUnitsPerInch);
+        const double em = height / (face.ascent + face.descent);
+        const double top = kMargin + toPoints(static_cast<double>(line.top) / kVerticalUnitsPerInch);
+        const double baseline = top + face.ascent * em;
+        const double left = kMargin + toPoints(run.x);
+        const double step = toPoints(run.charWidth);
+        glyphs_.clear();
+        clusters_.clear();
+        utf8_.clear();
+        for (std::size_t i = 0; i < run.text.size(); ++i) {
+            const char32_t ch = run.text[i];
+            if (ch == U' ') continue;  // blanks are the gaps between the glyphs
+            const std::size_t before = utf8_.size();
+            appendUtf8(utf8_, ch);
+            glyphs_.push_back(cairo_glyph_t{face.glyph(ch), left + step * static_cast<double>(i), baseline});
+            clusters_.push_back(cairo_text_cluster_t{static_cast<int>(utf8_.size() - before), 1});
+        }
+        if (!glyphs_.empty()) {
+            // The glyphs widened or narrowed to the pitch: each advance is one
+            // character of the printed line.
+            cairo_matrix_t matrix;
+            cairo_matrix_init_scale(&matrix, step / face.advance, em);
+            cairo_set_font_face(cr_, face.face.get());
+            cairo_set_font_matrix(cr_, &matrix);
+            cairo_show_text_glyphs(cr_, utf8_.data(), static_cast<int>(utf8_.size()), glyphs_.data(),
+                                   static_cast<int>(glyphs_.size()), clusters_.data(),
+                                   static_cast<int>(clusters_.size()), static_cast<cairo_text_cluster_flags_t>(0));
+        }
+        if (run.style.underline && !run.text.empty()) {
+            const double thickness = std::max(face.underlineThickness * em, 0.3);
+            cairo_rectangle(cr_, left, baseline + face.underlinePosition * em - thickness / 2,
+                            step * static_cast<double>(run.text.size()), thickness);
+            cairo_fill(cr_);
+        }
+    }
+
+    cairo_t* cr_;
+    Fonts& fonts_;
+    const Paper paper_;
+    double scale_ = 1;
+    std::vector<cairo_glyph_t> glyphs_;
+    std::vector<cairo_text_cluster_t> clusters_;
+    std::string utf8_;
+};
+
+// cairo's writer: the sink's failure is kept and thrown again after cairo
+// has returned (an exception must not pass through cairo's C frames).
+struct SinkClosure {
+    const PdfByteSink* sink;
+    std::exception_ptr failure;
+};
+
+cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
+    auto* c = static_cast<SinkClosure*>(closure);
+    if (c->failure) return CAIRO_STATUS_WRITE_ERROR;
+    try {
+        (*c->sink)(std::string_view(reinterpret_cast<const char*>(data), length));
+    } catch (...) {
+        c->failure = std::current_exception();
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+[[noreturn]] void stopOnCairo(cairo_status_t status) {
+    const std::string what = std::string("PDF: ") + cairo_status_to_string(status);
+    if (status == CAIRO_STATUS_NO_MEMORY) throw ProgramStop(203, false, what);
+    throw ProgramStop(160, true, what);  // the device (here the PDF) is written wrong
+}
+
+// ---- The file written whole -----------------------------------------------------
+
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const fs::path& target) : target_(target), name_(target.string()) {
+        std::string pattern = target.string() + ".XXXXXX";
+        fd_ = ::mkstemp(pattern.data());
+        if (fd_ < 0) stopWithErrno(name_);
+        path_ = pattern;
+        ::fchmod(fd_, 0644);
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!committed_) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) stopWithErrno(name_);
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+
+    void commit() {
+        if (::fsync(fd_) != 0) stopWithErrno(name_);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) stopWithErrno(name_);
+        if (::rename(path_.c_str(), target_.c_str()) != 0) stopWithErrno(name_);
+        committed_ = true;
+        const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) stopWithErrno(name_);
+        const bool synced = ::fsync(dir) == 0;
+        ::close(dir);
+        if (!synced) stopWithErrno(name_);
+    }
+
+private:
+    fs::path target_, path_;
+    std::string name_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+}  // namespace
+
+PrintoutSummary measurePrintout(ByteSource& source, const PrinterControl& control) {
+    source.rewind();
+    PrintoutSummary summary;
+    PageRenderer renderer(control, source);
+    PrintedPage page;
+    while (renderer.nextPage(page)) {
+        ++summary.pages;
+        for (const PrintedLine& line : page.lines) {
+            double end = 0;
+            for (const TextRun& run : line.runs) end = std::max(end, visibleEnd(run));
+            ++(end > kNarrowCarriageInches ? summary.wideLines : summary.narrowLines);
+        }
+    }
+    return summary;
+}
+
+PdfPaper paperFor(const PrintoutSummary& summary) {
+    return summary.wideLines > summary.narrowLines ? PdfPaper::landscape : PdfPaper::portrait;
+}
+
+namespace {
+
+// The second pass: the pages drawn one at a time into the sink.
+int drawPdf(ByteSource& source, const PrinterControl& control, const PrintoutSummary& summary,
+            const PdfByteSink& sink) {
+    const Paper paper = paperSize(paperFor(summary));
+    Fonts fonts = loadFonts();
+
+    SinkClosure closure{&sink, nullptr};
+    SurfacePtr surface(cairo_pdf_surface_create_for_stream(writeToSink, &closure, paper.width, paper.height));
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "misthos");
+    ContextPtr cr(cairo_create(surface.get()));
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr.get(), options);
+    cairo_font_options_destroy(options);
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+
+    source.rewind();
+    PageRenderer renderer(control, source);
+    PageDrawer drawer(cr.get(), fonts, paper);
+    PrintedPage page;
+    int pages = 0;
+    while (renderer.nextPage(page)) {
+        drawer.draw(page);
+        cairo_show_page(cr.get());
+        ++pages;
+        if (closure.failure) std::rethrow_exception(closure.failure);
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) stopOnCairo(cairo_status(cr.get()));
+    }
+    cr.reset();
+    cairo_surface_finish(surface.get());
+    if (closure.failure) std::rethrow_exception(closure.failure);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) stopOnCairo(cairo_surface_status(surface.get()));
+    return pages;
+}
+
+int drawPdfFile(ByteSource& source, const PrinterControl& control, const PrintoutSummary& summary,
+                const fs::path& target) {
+    TemporaryFile file(target);
+    const int pages = drawPdf(source, control, summary, [&](std::string_view bytes) { file.write(bytes); });
+    file.commit();
+    return pages;
+}
+
+}  // namespace
+
+int writePrintoutPdf(ByteSource& source, const PrinterControl& control, const PdfByteSink& sink) {
+    const PrintoutSummary summary = measurePrintout(source, control);
+    return summary.pages == 0 ? 0 : drawPdf(source, control, summary, sink);
+}
+
+int writePrintoutPdfFile(ByteSource& source, const PrinterControl& control, const fs::path& target) {
+    const PrintoutSummary summary = measurePrintout(source, control);
+    return summary.pages == 0 ? 0 : drawPdfFile(source, control, summary, target);
+}
+
+FileByteSource::FileByteSource(const fs::path& path, std::string nameForMessages) : name_(std::move(nameForMessages)) {
+    // Non-blocking, so that a FIFO is refused instead of waited on.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        std::error_code ec;
+        if (errno == ENOENT && !fs::is_directory(path.parent_path().empty() ? "." : path.parent_path(), ec))
+            stopWithIoError(3, name_);
+        stopWithErrno(name_);
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) stopWithErrno(name_);
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        stopWithIoError(5, name_);
+    }
+    size_ = static_cast<std::size_t>(info.st_size);
+}
+
+FileByteSource::~FileByteSource() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t FileByteSource::read(char* out, std::size_t max) {
+    for (;;) {
+        ssize_t n = ::read(fd_, out, max);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) stopWithErrno(name_);
+    }
+}
+
+void FileByteSource::rewind() {
+    if (::lseek(fd_, 0, SEEK_SET) < 0) stopWithErrno(name_);
+}
+
+fs::path pdfPathForPrintFile(const fs::path& printFile) {
+    const fs::path dataDirectory = printFile.parent_path().parent_path();
+    fs::path folder = dataDirectory / "PDF";
+    std::error_code ec;
+    for (fs::directory_iterator it(dataDirectory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_directory(typeEc) && equalsIgnoringCase(it->path().filename().string(), "PDF")) {
+            folder = it->path();
+            break;
+        }
+    }
+    if (!fs::is_directory(folder, ec)) {
+        if (!fs::create_directory(folder, ec) && ec) stopWithIoError(dosErrorFromErrno(ec.value()), folder.string());
+    }
+    return folder / (printFile.filename().string() + ".pdf");
+}
+
+std::optional<fs::path> writePrintFilePdf(const fs::path& printFile, const PrinterControl& control) {
+    FileByteSource source(printFile, printFile.filename().string());
+    if (source.empty()) return std::nullopt;
+    const PrintoutSummary summary = measurePrintout(source, control);
+    if (summary.pages == 0) return std::nullopt;
+    fs::path target = pdfPathForPrintFile(printFile);
+    drawPdfFile(source, control, summary, target);
+    return target;
+}
+
+}  // namespace misthos

@@ -1,0 +1,77 @@
+// Printouts as PDF: the pages of the renderer drawn through cairo and pango
+// in DejaVu Sans Mono (embedded, the text selectable), each pitch set by the
+// width of its characters so that the columns line up as on paper. One PDF
+// page per printed page, on A4: portrait for a narrow-paper printout,
+// landscape for a wide one (most of its lines wider than the narrow
+// carriage), each page scaled down when needed so that every line is whole.
+// Two passes over the bytes (measure, then draw a page at a time), so memory
+// does not grow with the pages.
+//
+// The PDFs of print files go to the "PDF" folder of the data directory,
+// beside "PRINTS" (whose listing takes every file of a service's base name
+// for a print file): "PRINTS\SXOL1.mis" gives "PDF/SXOL1.mis.pdf".
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "print/page_render.h"
+
+namespace misthos {
+
+enum class PdfPaper { portrait, landscape };  // A4 either way
+
+// What the first pass finds.
+struct PrintoutSummary {
+    int pages = 0;
+    int wideLines = 0;    // printed lines wider than the narrow carriage (8.5 inches)
+    int narrowLines = 0;  // the other printed lines
+};
+PrintoutSummary measurePrintout(ByteSource& source, const PrinterControl& control);
+
+// Landscape when most printed lines are wider than the narrow carriage.
+PdfPaper paperFor(const PrintoutSummary& summary);
+
+// Where the PDF's bytes go as they are made; it throws ProgramStop on failure.
+using PdfByteSink = std::function<void(std::string_view)>;
+
+// The PDF of the printout into `sink`; the pages written. A printout that
+// prints nothing (no page) gives 0 and writes nothing.
+int writePrintoutPdf(ByteSource& source, const PrinterControl& control, const PdfByteSink& sink);
+
+// The PDF written whole as `target`: under a temporary name in its folder,
+// flushed, renamed into place, the folder flushed. On any failure the
+// temporary file is removed, an earlier `target` stays, and ProgramStop is
+// thrown. 0 pages: no file is written.
+int writePrintoutPdfFile(ByteSource& source, const PrinterControl& control, const std::filesystem::path& target);
+
+// A file read in pieces. Opening refuses what is not a regular file (a
+// FIFO, device or folder: error 5); a missing file ends with error 2.
+class FileByteSource : public ByteSource {
+public:
+    FileByteSource(const std::filesystem::path& path, std::string nameForMessages);
+    ~FileByteSource() override;
+    FileByteSource(const FileByteSource&) = delete;
+    FileByteSource& operator=(const FileByteSource&) = delete;
+    std::size_t read(char* out, std::size_t max) override;
+    void rewind() override;
+    bool empty() const { return size_ == 0; }
+
+private:
+    int fd_ = -1;
+    std::size_t size_ = 0;
+    std::string name_;
+};
+
+// "PDF" of the data directory for a print file in its "PRINTS" (an existing
+// folder of that name in any case, else created), and the print file's name
+// with ".pdf".
+std::filesystem::path pdfPathForPrintFile(const std::filesystem::path& printFile);
+
+// The PDF of a print file at pdfPathForPrintFile; nullopt (and no file) when
+// the print file prints nothing, an empty file included.
+std::optional<std::filesystem::path> writePrintFilePdf(const std::filesystem::path& printFile,
+                                                       const PrinterControl& control);
+
+}  // namespace misthos
