@@ -14,6 +14,7 @@ int runCommandLine(int argc, char** argv) {
         {"dump", runDumpCommand},
         {"compute", runComputeCommand},
         {"run", runRunCommand},
+        {"check", runCheckCommand},
     };
     if (argc >= 2) {
         for (const auto& command : kCommands) {
