@@ -42,6 +42,7 @@ const Command kCommands[] = {
     {"compute", runComputeCommand},
     {"run", runRunCommand},
     {"pdf", runPdfCommand},
+    {"check", runCheckCommand},
 };
 
 }  // namespace

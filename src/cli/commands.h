@@ -18,6 +18,7 @@ int runDumpCommand(int argc, char** argv);
 int runComputeCommand(int argc, char** argv);
 int runRunCommand(int argc, char** argv);
 int runPdfCommand(int argc, char** argv);
+int runCheckCommand(int argc, char** argv);
 
 // The interactive program (frame/): `misthos [--root DIR] [--keys FILE
 // --screen-out FILE] [KEYWORD ...]`.

@@ -139,8 +139,8 @@ constexpr int kFrameLeft = 7, kFrameRight = 74, kFrameTop = 2;
 
 class PrintBrowser {
 public:
-    PrintBrowser(Session& session, BrowserSettings& settings, PrintFileScan scan)
-        : session_(session), ui_(session.ui), settings_(settings), scan_(std::move(scan)) {}
+    PrintBrowser(Session& session, BrowserSettings& settings, PrintFileScan scan, const PrintBrowserActions& actions)
+        : session_(session), ui_(session.ui), settings_(settings), scan_(std::move(scan)), actions_(actions) {}
 
     void run();
 
@@ -155,11 +155,13 @@ private:
     void makeDeductionList(const PrintFileEntry& e);
     void summary();
     bool summaryDialog();
+    void showMonthCheck(const PrintFileEntry& e);
 
     Session& session_;
     Ui& ui_;
     BrowserSettings& settings_;
     PrintFileScan scan_;
+    const PrintBrowserActions& actions_;
 };
 
 std::string helpText() {
@@ -169,6 +171,27 @@ std::string helpText() {
            " K " + off + "=Κρατήσεις"_cp;
 }
 
+// The check's key on the status line: the message line is full.
+void drawMonthCheckHelp(Ui& ui) {
+    const std::string key = " Σ "_cp, words = "=Σύγκριση με τον προηγούμενο μήνα (μηνιαία κατάσταση)"_cp;
+    const int column = 40 - static_cast<int>(key.size() + words.size()) / 2;
+    WindowState saved = ui.saveWindowState();
+    ui.fullScreenWindow();
+    ui.writeAt(column, CellScreen::kRows - 1, key, ui.colours().header);
+    ui.writeAt(column + static_cast<int>(key.size()), CellScreen::kRows - 1, words, ui.colours().normal);
+    ui.restoreWindowState(saved);
+}
+
+// "Σ" on a monthly statement's print file: the check of its month; on any
+// other file the bell.
+void PrintBrowser::showMonthCheck(const PrintFileEntry& e) {
+    if (upperText(e.extension) != ".MIS" || !actions_.showMonthCheck) {
+        ui_.bell();
+        return;
+    }
+    actions_.showMonthCheck(session_, dosName(e));
+}
+
 void PrintBrowser::drawList() {
     // The viewer, the deduction list and the summary use the whole screen.
     drawTitleLine(session_);
@@ -176,6 +199,7 @@ void PrintBrowser::drawList() {
     ui_.workWindow();
     ui_.useNormalColour();
     ui_.clearWindow();
+    if (actions_.showMonthCheck) drawMonthCheckHelp(ui_);
     int count = static_cast<int>(entries().size());
     ui_.setWindow(kFrameLeft, kFrameTop, kFrameRight, count + 3, ui_.colours().normal);
     ui_.drawFrame(currentServiceRecord(session_).title, FrameStyle::Double, kListFrameAttr, kListFrameAttr);
@@ -209,13 +233,13 @@ void PrintBrowser::drawEntry(int i) {
 }
 
 std::string commandKeys() {
-    return "\r\x1b" "ET2DABK" + "ΕΤΔΑΒΚ"_cp;
+    return "\r\x1b" "ET2DABKS" + "ΕΤΔΑΒΚΣ"_cp;
 }
 
 // The command letter in Latin form.
 char latinCommand(int key) {
-    static const std::string greek = "ΕΤΔΑΒΚ"_cp;
-    static const std::string latin = "ETDABK";
+    static const std::string greek = "ΕΤΔΑΒΚΣ"_cp;
+    static const std::string latin = "ETDABKS";
     std::size_t at = greek.find(static_cast<char>(key));
     return at == std::string::npos ? static_cast<char>(key) : latin[at];
 }
@@ -259,6 +283,7 @@ void PrintBrowser::run() {
             case 'K':
                 if (e.isList) makeDeductionList(e);
                 break;
+            case 'S': showMonthCheck(e); break;
             default: break;
         }
         ui_.escapePressed = false;
@@ -431,7 +456,7 @@ void PrintBrowser::summary() {
 
 }  // namespace
 
-void browsePrintFiles(Session& session) {
+void browsePrintFilesWith(Session& session, const PrintBrowserActions& actions) {
     Ui& ui = session.ui;
     session.outputDestination = 0;
     BrowserSettings settings;
@@ -447,7 +472,7 @@ void browsePrintFiles(Session& session) {
         ui.clearWindow();
         changeDirectoryOrStop("prints");
         PrintFileScan scan = scanPrintFiles(session.currentFileBase());
-        if (!scan.entries.empty()) PrintBrowser(session, settings, std::move(scan)).run();
+        if (!scan.entries.empty()) PrintBrowser(session, settings, std::move(scan), actions).run();
         payroll->close();
         changeDirectoryOrStop("..");
     }

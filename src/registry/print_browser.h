@@ -47,6 +47,15 @@ PrintFileScan scanPrintFiles(std::string_view base);
 // the date, then two blanks and hh:mm. todayWeekday is 0 for Sunday.
 std::string printFileAgeText(const PrintFileEntry& entry, Date today, int todayWeekday);
 
+// What the browser does with the folders above it, handed in by the menu
+// item (browsePrintFiles, frame/): on a monthly statement's print file, "Σ"
+// shows the check of its month.
+struct PrintBrowserActions {
+    std::function<void(Session&, std::string_view statementDosName)> showMonthCheck;
+};
+// The browser with those actions (without one, its key only rings).
+void browsePrintFilesWith(Session& session, const PrintBrowserActions& actions);
+
 // What the browser keeps while it runs (set once on entry).
 struct BrowserSettings {
     double summaryCharge = 0.30;
@@ -56,6 +65,8 @@ struct BrowserSettings {
 
 // The viewer over the named file (a DOS name). Esc ends it.
 void viewPrintFile(Session& session, std::string_view dosName);
+// The same over a printout's bytes in memory (its first 65530).
+void viewPrintText(Session& session, std::string bytes);
 
 // The bank command on a list: the bank menu, the bank's dialog, the file and
 // its summary. Esc anywhere returns without a file.

@@ -30,6 +30,10 @@ namespace fs = std::filesystem;
 
 const std::string kBase = "SCHOOLA";
 
+// The browser as this folder has it, without the actions of the folders
+// above (the menu item's own is in frame/); the tests here link without them.
+void browsePrintFiles(Session& session) { browsePrintFilesWith(session, {}); }
+
 fs::path golden(const std::string& name) { return testing::bankGolden(name); }
 
 // Sets a file's modification time to the local date and time given.

@@ -145,8 +145,12 @@ private:
 }  // namespace
 
 void viewPrintFile(Session& session, std::string_view dosName) {
+    viewPrintText(session, readFileBytes(dosName, kViewerLimit));
+}
+
+void viewPrintText(Session& session, std::string bytes) {
     Ui& ui = session.ui;
-    std::string bytes = readFileBytes(dosName, kViewerLimit);
+    if (bytes.size() > kViewerLimit) bytes.resize(kViewerLimit);
     WindowState saved = ui.saveWindowState();
     if (bytes.empty()) {
         ui.fullScreenWindow();

@@ -42,12 +42,15 @@ expected=$(printf '%s\n' ./usr/bin/misthos ./usr/share/doc/misthos/README.md ./u
 depends=$(field Depends)
 echo "Depends: $depends"
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
-for package in libncursesw6 libtinfo6 libc6 libstdc++6; do
+for package in libncursesw6 libtinfo6 libc6 libstdc++6 fonts-dejavu-core; do
   grep -qx "$package" <<<"$names" || fail "Depends does not name $package"
 done
 # (Pipes here read their input whole: with pipefail an early exit would fail.)
 owner_of() { dpkg -S "$1" 2>/dev/null | awk -F: 'NR == 1 {print $1}'; }
-libraries=$(ldd "$work/root/usr/bin/misthos" | awk '$2 == "=>" {print $1, $3}') || fail "ldd failed"
+# The libraries the program names itself (NEEDED); those they pull in are their packages' own dependencies.
+needed=$(objdump -p "$work/root/usr/bin/misthos" | awk '$1 == "NEEDED" {print $2}') || fail "objdump failed"
+libraries=$(ldd "$work/root/usr/bin/misthos" | awk '$2 == "=>" {print $1, $3}' | grep -F -w -f <(echo "$needed")) ||
+  fail "ldd failed"
 [ "$(wc -l <<<"$libraries")" -ge 4 ] || fail "ldd found only: $libraries"
 while read -r soname path; do
   # dpkg knows a library by the path its package installed, before or after the /usr merge.

@@ -1,0 +1,52 @@
+// The month check in the print-file browser: "Σ" on a monthly statement's
+// print file shows the check of that statement's month in the viewer.
+#include <fstream>
+
+#include "frame/session.h"
+#include "pay/run_kinds.h"
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "registry/print_browser.h"
+#include "statements/month_check.h"
+#include "util/amounts.h"
+
+namespace misthos {
+
+namespace {
+
+// The head of the print file: enough for the title block of its first page.
+std::string headOf(std::string_view dosName) {
+    std::ifstream in(resolveDosPath(dosName), std::ios::binary);
+    if (!in) stopWithErrno(cp737ToUtf8(dosName));
+    std::string bytes(8192, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) stopWithErrno(cp737ToUtf8(dosName));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+}  // namespace
+
+void showMonthCheck(Session& session, std::string_view statementDosName) {
+    std::optional<PayrollPeriod> period = statementPeriodOf(headOf(statementDosName));
+    if (!period) {
+        session.ui.bell();
+        return;
+    }
+    // The statement's month as a regular run of the runs menu takes it.
+    RunOptions options = session.options;
+    options.payrollMonth = static_cast<std::uint16_t>(period->month);
+    options.payrollYear = static_cast<std::uint16_t>(period->year);
+    options.payrollYearText = fixedDigits(static_cast<std::uint32_t>(period->year), 4);
+    applyRunsMenuDefaults(options);
+    BatchQuestions questions;  // whole month, 30 days of allowances, no strikes
+
+    // The browser stands in "PRINTS"; the service's files are one up.
+    changeDirectoryOrStop("..");
+    const MonthCheck check = checkServiceMonth(session.currentFileBase(), options, questions, kDefaultCheckThreshold);
+    changeDirectoryOrStop("prints");
+    viewPrintText(session, checkReportText(check, {currentServiceRecord(session), options}));
+}
+
+}  // namespace misthos
