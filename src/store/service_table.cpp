@@ -1,5 +1,7 @@
 #include "store/service_table.h"
 
+#include "platform/file_commit.h"
+
 #include "store/file_names.h"
 #include "store/record_file.h"
 
@@ -23,18 +25,22 @@ ServiceTable startServiceTable(const std::function<void()>& showParametersDialog
 }
 
 int appendService(ServiceTable& table, const ServiceRecord& record) {
-    RecordFile file = serviceFileExists() ? RecordFile::open(kServiceFileName, ServiceRecord::kSize)
-                                          : RecordFile::create(kServiceFileName, ServiceRecord::kSize);
+    if (!serviceFileExists()) RecordFile::create(kServiceFileName, ServiceRecord::kSize);
+    WriteTransaction transaction;
+    RecordFile file = RecordFile::open(kServiceFileName, ServiceRecord::kSize);
     auto bytes = record.encoded();
     file.append(bytes.data());
+    transaction.commit();
     table.services.push_back(record);
     return table.serviceCount();
 }
 
 void writeService(ServiceTable& table, int number, const ServiceRecord& record) {
+    WriteTransaction transaction;
     RecordFile file = RecordFile::open(kServiceFileName, ServiceRecord::kSize);
     auto bytes = record.encoded();
     file.write(static_cast<std::size_t>(number - 1), bytes.data());
+    transaction.commit();
     table.service(number) = record;
 }
 
