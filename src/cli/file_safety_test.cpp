@@ -325,3 +325,33 @@ TEST(KilledTransfer, LeavesTheCardInOneServiceOnly) {
 
 }  // namespace
 }  // namespace misthos
+
+namespace misthos {
+namespace {
+
+// Ctrl+Break (the end of a key script) at the working-days question of the
+// third employee of an interactive regular run to a print file with the
+// registry written: nothing of the run reaches the folder.
+TEST(StoppedRun, CtrlBreakAtAQuestionOfAnInteractiveRunChangesNothing) {
+    Installation installation("interactive");
+    const fs::path keys = fs::temp_directory_path() / ("misthos_ctrl_break_" + std::to_string(::getpid()) + ".keys");
+    const fs::path screens = keys.string() + ".screens";
+    std::ofstream(keys) << "<Enter><Down><Enter>"                 // statements
+                        << "<Home><Enter><Home><Down><Enter>"     // to the print file, into the registry
+                        << "<Home><Down><Down><Down><Enter><Enter>"  // the days asked, then on
+                        << "<Home><Enter><Enter>1<Enter>"        // regular May, service 1
+                        << "30<Enter>30<Enter>30<Enter>30<Enter><Snap>";
+    const auto before = testing::treeContents(installation.root());
+    Result run = runMisthos("--root " + installation.root().string() + " --keys " + keys.string() +
+                            " --screen-out " + screens.string());
+    EXPECT_EQ(run.exitCode, 255) << run.out;
+    std::ifstream shown(screens);
+    std::string screen{std::istreambuf_iterator<char>(shown), {}};
+    EXPECT_NE(screen.find("Μέρες"), std::string::npos) << screen;  // stopped at a question
+    EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), before), "");
+    fs::remove(keys);
+    fs::remove(screens);
+}
+
+}  // namespace
+}  // namespace misthos
