@@ -355,3 +355,46 @@ TEST(StoppedRun, CtrlBreakAtAQuestionOfAnInteractiveRunChangesNothing) {
 
 }  // namespace
 }  // namespace misthos
+
+namespace misthos {
+namespace {
+
+// The interactive program meets another program's lock: the run says so
+// and the bar comes back; nothing is written.
+TEST(FolderLock, TheInteractiveProgramSaysSoAndReturnsToTheBar) {
+    Installation installation("interactive_lock");
+    const fs::path data = installation.data();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        FolderLock lock(LockMode::Exclusive, data);
+        char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    const fs::path keys = fs::temp_directory_path() / ("misthos_busy_" + std::to_string(::getpid()) + ".keys");
+    const fs::path screens = keys.string() + ".screens";
+    std::ofstream(keys) << "<Enter><Down><Enter><Home><Enter><Enter><Home><Enter><Enter>1<Enter><Snap><Enter><Snap>";
+    const auto before = testing::treeContents(installation.root());
+    Result run = runMisthos("--root " + installation.root().string() + " --keys " + keys.string() +
+                            " --screen-out " + screens.string());
+    ::kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(run.exitCode, 255) << run.out;
+    std::ifstream shown(screens);
+    std::string screen{std::istreambuf_iterator<char>(shown), {}};
+    const std::size_t busy = screen.find("Ένα άλλο misthos δουλεύει σε αυτά τα αρχεία");
+    EXPECT_NE(busy, std::string::npos) << screen;
+    // After a key the main bar is there again.
+    EXPECT_NE(screen.find("Μισθοδοτικές", screen.find("----", busy)), std::string::npos) << screen;
+    EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), before), "");
+    fs::remove(keys);
+    fs::remove(screens);
+}
+
+}  // namespace
+}  // namespace misthos
