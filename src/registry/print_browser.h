@@ -65,7 +65,8 @@ struct BrowserSettings {
 
 // The viewer over the named file (a DOS name). Esc ends it.
 void viewPrintFile(Session& session, std::string_view dosName);
-// The same over a printout's bytes in memory (its first 65530).
+// The same over a printout made in memory (shown whole: a file's 65530-byte
+// limit is the file reading's).
 void viewPrintText(Session& session, std::string bytes);
 
 // The bank command on a list: the bank menu, the bank's dialog, the file and

@@ -150,7 +150,6 @@ void viewPrintFile(Session& session, std::string_view dosName) {
 
 void viewPrintText(Session& session, std::string bytes) {
     Ui& ui = session.ui;
-    if (bytes.size() > kViewerLimit) bytes.resize(kViewerLimit);
     WindowState saved = ui.saveWindowState();
     if (bytes.empty()) {
         ui.fullScreenWindow();

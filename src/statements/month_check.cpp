@@ -307,7 +307,9 @@ std::optional<PayrollPeriod> statementPeriodOf(std::string_view bytes) {
         std::size_t end = bytes.find('\n', start);
         std::string_view line = bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? bytes.size() : end + 1;
-        std::string text = trimLeft(line);
+        // The period stands right-aligned in 101 columns on wide paper.
+        const std::size_t first = line.find_first_not_of(' ');
+        const std::string text(first == std::string_view::npos ? std::string_view() : line.substr(first));
         for (int month = 1; month <= 12; ++month) {
             const std::string name = periodName(month) + " ";
             if (text.compare(0, name.size(), name) != 0 || text.size() < name.size() + 4) continue;

@@ -1,5 +1,6 @@
 // The month check in the print-file browser: "Σ" on a monthly statement's
 // print file shows the check of that statement's month in the viewer.
+#include <filesystem>
 #include <fstream>
 
 #include "frame/session.h"
@@ -16,8 +17,15 @@ namespace misthos {
 namespace {
 
 // The head of the print file: enough for the title block of its first page.
+// Only a regular file is read (a FIFO would never end).
 std::string headOf(std::string_view dosName) {
-    std::ifstream in(resolveDosPath(dosName), std::ios::binary);
+    const std::filesystem::path path = resolveDosPath(dosName);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (!std::filesystem::exists(path, ec)) stopWithIoError(2, cp737ToUtf8(dosName));
+        stopWithIoError(5, cp737ToUtf8(dosName) + ": not a regular file");
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) stopWithErrno(cp737ToUtf8(dosName));
     std::string bytes(8192, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
