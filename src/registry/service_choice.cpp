@@ -175,7 +175,7 @@ void newServiceCard(Session& session) {
     // A service must name its files: the card stays open until the file
     // name is a plain name of the data directory (or Esc).
     while (accepted && !ui.escapePressed && !isSafeFileBase(session.service.fileName)) {
-        ui.beep();
+        ui.refuse("Δώσε το όνομα αρχείου της υπηρεσίας"_cp);
         accepted = form.run();
     }
     afterServiceMaintenance(session);

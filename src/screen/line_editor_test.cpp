@@ -289,5 +289,70 @@ TEST(TypedInputs, Dates) {
     }
 }
 
+// A field that shows four-digit years takes "dd/mm/yyyy" whole; the short
+// forms still work. With 8 characters "03/02/2025" would stop at "03/02/20".
+TEST(TypedInputs, DatesOfEightAndTenCharacters) {
+    setCurrentYearTwoDigits(24);
+    struct Case {
+        const char* keys;
+        bool fourDigitYear;
+        Date date;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"03/02/2025<Enter>", true, {3, 2, 2025}, 0},
+        {"03/02/2025<Enter>", false, {3, 2, 2020}, 2},  // the last two digits beep
+        {"3/2/25<Enter>", true, {3, 2, 2025}, 0},
+        {"3/2/25<Enter>", false, {3, 2, 2025}, 0},
+        {"03/02/20251<Enter>", true, {3, 2, 2025}, 1},
+        {"3/2<Enter>", true, {3, 2, 2024}, 0},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi s(c.keys);
+        Date date{1, 1, 2000};
+        EXPECT_TRUE(s.ui.inputDate(date, c.fourDigitYear)) << c.keys;
+        EXPECT_EQ(date, c.date) << c.keys << " " << c.fourDigitYear;
+        EXPECT_EQ(s.terminal.beepCount(), c.beeps) << c.keys;
+    }
+}
+
+// Bank debit dates are real dates: a day the month does not have is refused
+// with a message naming it; the payroll dates keep the 30-day calendar.
+TEST(TypedInputs, CalendarDatesRefuseDaysTheMonthDoesNotHave) {
+    setCurrentYearTwoDigits(24);
+    struct Case {
+        const char* keys;
+        bool valid;
+        Date date;            // starting from 1/1/2000
+        const char* message;  // on the status line, "" when accepted
+    };
+    const Case cases[] = {
+        {"28/02/2025<Enter>", true, {28, 2, 2025}, ""},
+        {"29/2/24<Enter>", true, {29, 2, 2024}, ""},
+        {"31/12/2025<Enter>", true, {31, 12, 2025}, ""},
+        {"29/02/2025<Enter>", false, {1, 1, 2000}, " Δεν υπάρχει η ημερομηνία 29/02/2025"},
+        {"30/02/2025<Enter>", false, {1, 1, 2000}, " Δεν υπάρχει η ημερομηνία 30/02/2025"},
+        {"31/02/2025<Enter>", false, {1, 1, 2000}, " Δεν υπάρχει η ημερομηνία 31/02/2025"},
+        {"31/4<Enter>", false, {1, 1, 2000}, " Δεν υπάρχει η ημερομηνία 31/04/2024"},
+        {"1/13/24<Enter>", false, {1, 1, 2000}, " Λάθος ημερομηνία"},
+        {"<Enter>", false, {1, 1, 2000}, ""},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi s(c.keys);
+        Date date{1, 1, 2000};
+        EXPECT_EQ(s.ui.inputCalendarDate(date), c.valid) << c.keys;
+        EXPECT_EQ(date, c.date) << c.keys;
+        std::string status = s.ui.screen().rowText(24);
+        while (!status.empty() && status.back() == ' ') status.pop_back();
+        EXPECT_EQ(status, c.message) << c.keys;
+        EXPECT_EQ(s.terminal.beepCount(), *c.message ? 1 : 0) << c.keys;
+    }
+    // The same day in the 30-day calendar: 31/4 is day 30.
+    ScriptedUi s("31/4<Enter>");
+    Date date;
+    EXPECT_TRUE(s.ui.inputDate(date));
+    EXPECT_EQ(date, (Date{30, 4, 2024}));
+}
+
 }  // namespace
 }  // namespace misthos

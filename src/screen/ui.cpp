@@ -660,11 +660,28 @@ char Ui::inputBoundedNumber(int maxLength, int& value, int low, int high) {
     }
 }
 
-bool Ui::inputDate(Date& date) {
-    std::string text = runTextInput(8, dateChars());
-    if (escapePressed) return false;
+bool Ui::inputDate(Date& date, bool fourDigitYear) {
+    std::string text = runTextInput(fourDigitYear ? 10 : 8, dateChars());
+    if (escapePressed || lastEntryWasEmpty_) return false;
     Date typed = date;
-    if (!completeDateEntry(text, typed)) return false;
+    if (!completeDateEntry(text, typed)) {
+        refuse("Λάθος ημερομηνία"_cp);
+        return false;
+    }
+    date = typed;
+    return true;
+}
+
+bool Ui::inputCalendarDate(Date& date) {
+    std::string text = runTextInput(10, dateChars());
+    if (escapePressed || lastEntryWasEmpty_) return false;
+    Date typed = date;
+    if (!completeCalendarDateEntry(text, typed)) {
+        // A day the month does not have (31/04, 30/02) is named as typed.
+        const bool dayMissing = typed.day >= 1 && typed.month >= 1 && typed.month <= 12 && typed.year > 1900;
+        refuse(dayMissing ? "Δεν υπάρχει η ημερομηνία "_cp + formatDate(typed) : "Λάθος ημερομηνία"_cp);
+        return false;
+    }
     date = typed;
     return true;
 }

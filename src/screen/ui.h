@@ -238,10 +238,16 @@ public:
     // "+", "-" or "." (returned as the command); ' ' when a number was given
     // or the entry was empty or cancelled.
     char inputBoundedNumber(int maxLength, int& value, int low, int high);
-    // At most 8 characters; the date is completed with the current year and
-    // checked. A valid date is stored into `date` and true returned; an
-    // invalid, empty or cancelled entry leaves `date` as it was and gives false.
-    bool inputDate(Date& date);
+    // At most 8 characters ("dd/mm/yy"), or 10 ("dd/mm/yyyy") where the
+    // screen shows four-digit years; the date is completed with the current
+    // year and checked in the 30-day calendar. A valid date is stored into
+    // `date` and true returned; an invalid, empty or cancelled entry leaves
+    // `date` as it was and gives false (an invalid one is refused on the
+    // status line).
+    bool inputDate(Date& date, bool fourDigitYear = false);
+    // The same for a real calendar date of up to 10 characters (bank debit
+    // dates): 31/04 or 30/02 is refused, not turned into day 30.
+    bool inputCalendarDate(Date& date);
     // An amount: "12." is 12, ".5" is 0.5, empty is 0, not a number is 0.
     double inputReal(int maxLength);
     // As inputReal, but an empty entry gives the default.

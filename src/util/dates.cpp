@@ -53,7 +53,11 @@ Date completeYear(Date date) {
     return date;
 }
 
-bool parseDate(std::string_view text, Date& date) {
+namespace {
+
+// The parts of a date text read into `date` (the year completed); true when
+// all three were read.
+bool readDateParts(std::string_view text, Date& date) {
     std::string work(text.substr(0, 10));
     work += '/';
     std::size_t pos = 0;
@@ -64,9 +68,27 @@ bool parseDate(std::string_view text, Date& date) {
         ++read;
     }
     date = completeYear(date);
-    if (read < 3) return false;
+    return read == 3;
+}
+
+}  // namespace
+
+bool parseDate(std::string_view text, Date& date) {
+    if (!readDateParts(text, date)) return false;
     if (date.day == 31) date.day = 30;
     return date.day >= 1 && date.day <= 30 && date.month >= 1 && date.month <= 12 && date.year > 1900;
+}
+
+int daysInCalendarMonth(int month, int year) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool parseCalendarDate(std::string_view text, Date& date) {
+    if (!readDateParts(text, date)) return false;
+    return date.year > 1900 && date.day >= 1 && date.day <= daysInCalendarMonth(date.month, date.year);
 }
 
 bool completeDateEntry(std::string& text, Date& date, int yearTwoDigits) {
@@ -80,6 +102,15 @@ bool completeDateEntry(std::string& text, Date& date, int yearTwoDigits) {
 
 bool completeDateEntry(std::string& text, Date& date) {
     return completeDateEntry(text, date, storedCurrentYearTwoDigits);
+}
+
+bool completeCalendarDateEntry(std::string& text, Date& date) {
+    std::string entry = text + ' ' + std::to_string(storedCurrentYearTwoDigits);
+    Date parsed;
+    bool valid = parseCalendarDate(entry, parsed);
+    text = formatDate(parsed);
+    date = parsed;
+    return valid;
 }
 
 int dayCount(Date to, Date from) {
