@@ -123,6 +123,12 @@ void recordsEntry(Session& s, const PullDownMenu& menu) {
         while (s.serviceChoice.mustChooseService) {
             ui.escapePressed = false;
             openServiceForCards(s);
+            // With no service to choose there is no card or registry to
+            // manage: the status line has said so, back to the bar.
+            if (s.serviceTable.serviceCount() == 0) {
+                ui.escapePressed = false;
+                return;
+            }
         }
         drawMainBar(s);
         s.menus.recordsSelection = clampSelection(s.menus.recordsSelection, menu);
