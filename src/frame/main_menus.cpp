@@ -152,10 +152,14 @@ void payrollPrintoutsEntry(Session& s) {
         if (ui.escapePressed) return;  // the cycle clears it
         int item = s.menus.printoutsSelection;
         if (item <= 3) {
-            drawMainBar(s);
-            showPullDownOnItem(s, menu, item);
+            s.redrawMenus = [&s, &menu, item] {
+                drawMainBar(s);
+                showPullDownOnItem(s, menu, item);
+            };
+            s.redrawMenus();
         }
         runItem(s, menu, item);
+        s.redrawMenus = nullptr;
         ui.escapePressed = false;
     }
 }

@@ -104,6 +104,8 @@ std::optional<int> chooseAndDrawCard(Session& session, EmployeeCardForm& form, c
     drawCard(session, form, *chosen);
     if (session.card.isDeleted() != (wanted == Wanted::DeletedCard)) {
         session.ui.bell(3);
+        session.ui.showStatus(wanted == Wanted::LiveCard ? "Η κάρτα είναι διαγραμμένη"_cp
+                                                         : "Η κάρτα δεν είναι διαγραμμένη"_cp);
         return 0;
     }
     return chosen;
@@ -233,7 +235,10 @@ void changeStatementOrder(Session& session) {
         const int a = ui.inputInteger(4);
         if (ui.escapePressed) return;
         // An order outside 1..maxStatementOrder changes nothing and ends the item.
-        if (!moveStatementOrder(payroll, *chosen, a)) return;
+        if (!moveStatementOrder(payroll, *chosen, a)) {
+            ui.refuse("Νέος αριθμός κατάστασης: από 1 έως "_cp + std::to_string(payroll.maxStatementOrder()));
+            return;
+        }
         session.card = payroll.readCard(*chosen);
         drawCard(session, form, *chosen);
     }

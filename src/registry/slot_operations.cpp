@@ -82,13 +82,14 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
             }
             case SlotWork::Delete: {
                 if (session.registry.isSlotInUse(slot)) {
-                    ui.helpEscOnly();
+                    ui.helpYesNo();
                     if (askOnStatusLine(ui, 21, "Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) {
                         session.registry.slot(slot).clear();
                         registry.write(position, session.registry);
                     }
                 } else {
                     ui.bell(3);
+                    ui.showStatus("Η εγγραφή "_cp + std::to_string(slot) + " είναι κενή: δεν υπάρχει τι να διαγραφεί"_cp);
                 }
                 return;
             }
@@ -126,7 +127,7 @@ void deleteRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::
 bool ScreenOverwriteQuestion::confirm() {
     Ui& ui = session_.ui;
     const WindowState saved = ui.saveWindowState();
-    const bool yes = askOnStatusLine(ui, 5, "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;"_cp);
+    const bool yes = askOnStatusLine(ui, 5, "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp);
     ui.restoreWindowState(saved);
     return yes;
 }

@@ -211,7 +211,8 @@ TEST(TypedInputs, BoundedNumber) {
         EXPECT_EQ(value, c.value) << c.keys;
         EXPECT_EQ(s.terminal.stepsLeft(), 0u) << c.keys;
     }
-    // A refused number is erased and the entry starts again at the same place.
+    // A refused number is erased with the bell and the entry starts again at
+    // the same place; the numbers taken are written beside the field.
     ScriptedUi s("51<Enter><Snap>9<Snap><Enter>");
     s.ui.fullScreenWindow();
     s.ui.writeAt(1, 24, "Αριθμός : "_cp, 27);
@@ -225,9 +226,47 @@ TEST(TypedInputs, BoundedNumber) {
         for (int i = 0; i < 23; ++i) start = snap.find('\n', start) + 1;
         return snap.substr(start, snap.find('\n', start) - start);
     };
-    const std::string erased = "Αριθμός :                     ", retyped = "Αριθμός : 9                   ";
+    const std::string erased = "Αριθμός :     (από 1 έως 50)      ", retyped = "Αριθμός : 9   (από 1 έως 50)      ";
     EXPECT_EQ(row24(snaps[0]).substr(0, erased.size()), erased);
     EXPECT_EQ(row24(snaps[1]).substr(0, retyped.size()), retyped);
+    EXPECT_EQ(s.terminal.beepCount(), 1);
+}
+
+// A plain line longer than its row scrolls within it: the cursor stays in
+// view, the whole text is kept (up to 255 characters).
+TEST(LineEditor, ScrollingLineKeepsTheWholeText) {
+    std::string typed;
+    for (int i = 0; i < 200; ++i) typed += static_cast<char>('a' + i % 26);
+    ScriptedUi s(typed + "<Snap><Home><Snap>XY<Snap><End>!<Enter>");
+    Ui& ui = s.ui;
+    ui.fullScreenWindow();
+    ui.gotoXY(24, 3);
+    FieldEditor editor;
+    editor.maxLength = 255;
+    editor.allowedChars = charRange(32, 254);
+    ui.editScrollingLine(editor, 57);
+    EXPECT_EQ(editor.text, "XY" + typed + "!");
+    const auto& snaps = s.terminal.snapshots();
+    ASSERT_EQ(snaps.size(), 3u);
+    auto row3 = [&](int i) { return snaps[static_cast<std::size_t>(i)].substr(81 * 2, 80); };
+    // At the end: the last 56 characters and the cursor's cell.
+    EXPECT_EQ(row3(0).substr(23), typed.substr(200 - 56) + " ");
+    // Home: the start again.
+    EXPECT_EQ(row3(1).substr(23), typed.substr(0, 57));
+    EXPECT_EQ(row3(2).substr(23), "XY" + typed.substr(0, 55));
+    // Afterwards the start of the text is shown.
+    EXPECT_EQ(s.text(24, 3, 57), "XY" + typed.substr(0, 55));
+    EXPECT_EQ(s.terminal.beepCount(), 0);
+
+    // The 256th character beeps and is left out.
+    ScriptedUi full(std::string(256, 'x') + "<Enter>");
+    full.ui.gotoXY(24, 3);
+    FieldEditor longer;
+    longer.maxLength = 255;
+    longer.allowedChars = charRange(32, 254);
+    full.ui.editScrollingLine(longer, 57);
+    EXPECT_EQ(longer.text, std::string(255, 'x'));
+    EXPECT_EQ(full.terminal.beepCount(), 1);
 }
 
 TEST(TypedInputs, Reals) {

@@ -352,7 +352,7 @@ void Ui::helpForm() {
                 keyPiece("ins") + "= Διόρθωση  "_cp + keyPiece("Esc") + " = Εξοδος"_cp);
 }
 
-void Ui::helpEscOnly() { showMessage(keyPiece("Esc") + " = Εξοδος"_cp); }
+void Ui::helpYesNo() { showMessage(keyPiece("Ν"_cp) + " = Ναι   "_cp + keyPiece("Ο"_cp) + " = Οχι"_cp); }
 
 namespace {
 
@@ -618,6 +618,51 @@ void Ui::editField(FieldEditor& editor) {
     screen_.cursorColumn = clampColumn(end);
 }
 
+void Ui::editScrollingLine(FieldEditor& editor, int width) {
+    escapePressed = false;
+    const int x0 = screen_.cursorColumn;
+    const int y0 = screen_.cursorRow;
+    const std::size_t maxLength = static_cast<std::size_t>(std::clamp(editor.maxLength, 1, 255));
+    const std::size_t shown = static_cast<std::size_t>(std::clamp(width, 1, x2_ - x0 + 1));
+    std::string text = editor.text;
+    std::size_t pos = text.size();
+    std::size_t first = 0;  // the first character in view
+    auto draw = [&] {
+        std::string part = text.size() > first ? text.substr(first, shown) : std::string();
+        part.resize(shown, ' ');
+        putText(x0, y0, part, currentAttr_);
+    };
+    for (bool finished = false; !finished;) {
+        // The cursor may stand after the last character: one cell for it.
+        if (pos < first) first = pos;
+        if (pos >= first + shown) first = pos - shown + 1;
+        draw();
+        screen_.cursorColumn = clampColumn(x0 + static_cast<int>(pos - first));
+        int key = readKey();
+        editor.lastKey = key;
+        if (key == key::Home || key == key::End) {
+            pos = key == key::Home ? 0 : text.size();
+            continue;
+        }
+        switch (applyEditingKey(text, pos, key, editor.allowedChars, maxLength)) {
+            case EditStep::Refused: beep(); break;
+            case EditStep::Enter:
+                editor.text = text;
+                editor.wasEmpty = text.empty();
+                finished = true;
+                break;
+            case EditStep::Esc:
+                escapePressed = true;
+                finished = true;
+                break;
+            default: break;
+        }
+    }
+    first = 0;
+    draw();
+    screen_.cursorColumn = clampColumn(x0 + static_cast<int>(std::min(text.size(), shown)));
+}
+
 std::string Ui::runTextInput(int maxLength, const CharSet& chars) {
     FieldEditor editor;
     editor.maxLength = maxLength;
@@ -657,6 +702,11 @@ char Ui::inputBoundedNumber(int maxLength, int& value, int low, int high) {
             value = static_cast<int>(number);
             return ' ';
         }
+        // Refused: the bell, and the numbers that are taken beside the field.
+        beep();
+        const std::string range = high >= low ? "(από "_cp + std::to_string(low) + " έως "_cp + std::to_string(high) + ")"
+                                              : "(κανένας αριθμός)"_cp;
+        putText(screen_.cursorColumn + maxLength + 2, screen_.cursorRow, range, currentAttr_);
     }
 }
 

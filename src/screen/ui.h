@@ -172,7 +172,8 @@ public:
     void helpChooseSlot();
     void helpChooseCard(int cardCount);
     void helpForm();
-    void helpEscOnly();
+    // "Ν = Ναι   Ο = Οχι", the keys of a yes/no question that has no Esc.
+    void helpYesNo();
     // A short message on the status line (row 24 from column 2); a text
     // longer than the row goes on over the message line, broken after a
     // ", ". It is shown at the next key wait even when a redraw has blanked
@@ -225,6 +226,11 @@ public:
     // until Enter (text kept, wasEmpty set) or Esc (escapePressed, text as it
     // was). Refused characters and keys beep. The cursor ends after the text.
     void editField(FieldEditor& editor);
+    // A plain line input longer than its row (editor.maxLength up to 255):
+    // the text scrolls within `width` cells from the cursor so that the
+    // cursor stays in view; Home and End go to the first and last character.
+    // Otherwise as editField. Afterwards the start of the text is shown.
+    void editScrollingLine(FieldEditor& editor, int width);
     // The inputs start from an empty text at the cursor. lastEntryWasEmpty()
     // tells an empty Enter from a typed 0.
     std::string inputGreekText(int maxLength);
@@ -236,7 +242,8 @@ public:
     std::int16_t inputInteger(int maxLength);
     // Asks until a whole number in low..high (stored into value) or a lone
     // "+", "-" or "." (returned as the command); ' ' when a number was given
-    // or the entry was empty or cancelled.
+    // or the entry was empty or cancelled. A refused number is erased with
+    // the bell, and "(από low έως high)" is written beside the field.
     char inputBoundedNumber(int maxLength, int& value, int low, int high);
     // At most 8 characters ("dd/mm/yy"), or 10 ("dd/mm/yyyy") where the
     // screen shows four-digit years; the date is completed with the current
