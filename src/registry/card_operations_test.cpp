@@ -152,12 +152,16 @@ TEST_F(CardsFixture, DeleteClosesTheGapAndRestoreComesLast) {
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 0, 3, 4}));
     EXPECT_EQ(inst.registryCount(kA), 5);
     EXPECT_EQ(inst.orders(kB), (std::vector<int>{1, 2}));
-    // Deleting it again only rings the bell; so does restoring a live card.
+    // Deleting it again rings the bell and says why; so does restoring a
+    // live card (beside the next card prompt).
     int beeps = t.terminal.beepCount();
-    EXPECT_TRUE(t.run("3<Enter><Esc>", transferCard));
+    EXPECT_TRUE(t.run("3<Enter><Snap><Esc>", transferCard));
     EXPECT_EQ(t.terminal.beepCount(), beeps + 3);
-    EXPECT_TRUE(t.run("1<Enter><Esc>", restoreCard));
+    EXPECT_NE(split(t.terminal.snapshots().back(), 24).find("Δώσε τον α/α"), std::string::npos);
+    EXPECT_NE(split(t.terminal.snapshots().back(), 24).find("Η κάρτα είναι διαγραμμένη"), std::string::npos);
+    EXPECT_TRUE(t.run("1<Enter><Snap><Esc>", restoreCard));
     EXPECT_EQ(t.terminal.beepCount(), beeps + 6);
+    EXPECT_NE(split(t.terminal.snapshots().back(), 24).find("Η κάρτα δεν είναι διαγραμμένη"), std::string::npos);
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 0, 3, 4}));
     // A deleted card still opens on the card screen, marked in its header.
     EXPECT_TRUE(t.run("3<Enter><Snap><Esc>", showCard));
@@ -235,8 +239,11 @@ TEST_F(CardsFixture, StatementOrderMovesTheCardsBetween) {
     auto before = bytes(kA);
     EXPECT_TRUE(t.run("3<Enter>3<Enter><Esc>", changeStatementOrder));
     EXPECT_EQ(bytes(kA), before);
-    EXPECT_TRUE(t.run("3<Enter>6<Enter>", changeStatementOrder));  // ends the item
+    EXPECT_TRUE(t.run("3<Enter>6<Enter>", changeStatementOrder));  // ends the item, saying why
+    EXPECT_EQ(t.row(24).find(" Νέος αριθμός κατάστασης: από 1 έως 5 "), 0u) << t.row(24);
+    int beeps = t.terminal.beepCount();
     EXPECT_TRUE(t.run("3<Enter>0<Enter>", changeStatementOrder));
+    EXPECT_EQ(t.terminal.beepCount(), beeps + 1);
     EXPECT_EQ(bytes(kA), before);
 }
 

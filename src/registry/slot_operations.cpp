@@ -89,7 +89,7 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
                     }
                 } else {
                     ui.bell(3);
-                    ui.showStatus("Η εγγραφή "_cp + std::to_string(slot) + " είναι κενή: δεν υπάρχει τι να διαγραφεί"_cp);
+                    ui.showStatus("Η εγγραφή "_cp + std::to_string(slot) + " είναι κενή"_cp);
                 }
                 return;
             }

@@ -375,17 +375,25 @@ std::vector<std::string> statusRows(std::string_view text) {
 
 }  // namespace
 
-void Ui::paintStatusRows(bool onlyBlankRows) {
+void Ui::paintStatusRows(bool keepingWhatIsShown) {
+    auto blankFrom = [&](int row, int from) {
+        for (int column = from; column <= kColumns; ++column)
+            if (screen_.at(column, row).ch != ' ') return false;
+        return true;
+    };
     for (std::size_t i = 0; i < pendingStatus_.size(); ++i) {
         const int row = kStatusRow + static_cast<int>(i);
-        if (onlyBlankRows) {
-            bool blank = true;
-            for (int column = 1; column <= kColumns && blank; ++column) blank = screen_.at(column, row).ch == ' ';
-            if (!blank) continue;
-        }
-        for (int column = 1; column <= kColumns; ++column) putCell(column, row, ' ', colours_.normal);
+        const std::string& text = pendingStatus_[i];
         int column = kStatusColumn;
-        for (char ch : pendingStatus_[i]) putCell(column++, row, ch, colours_.normal);
+        if (keepingWhatIsShown && !blankFrom(row, 1)) {
+            // A prompt stands on the row: the message goes to its right end
+            // when it fits there, else the prompt alone stays.
+            column = kColumns - static_cast<int>(text.size());
+            if (column < kStatusColumn || !blankFrom(row, column - 1)) continue;
+        } else {
+            for (int x = 1; x <= kColumns; ++x) putCell(x, row, ' ', colours_.normal);
+        }
+        for (char ch : text) putCell(column++, row, ch, colours_.normal);
     }
 }
 

@@ -177,8 +177,9 @@ public:
     // A short message on the status line (row 24 from column 2); a text
     // longer than the row goes on over the message line, broken after a
     // ", ". It is shown at the next key wait even when a redraw has blanked
-    // its rows meanwhile (the menus redraw on the way back); a prompt written
-    // over it takes its place. Forgotten once a key has been read.
+    // its rows meanwhile (the menus redraw on the way back); when a prompt
+    // has been written on its row since, it stands at the row's right end if
+    // it fits there beside the prompt. Forgotten once a key has been read.
     void showStatus(std::string_view text);
     // A refused entry: the warning beep and the reason on the status line.
     void refuse(std::string_view reason);
@@ -270,7 +271,7 @@ private:
     void newLine();
     void highlightItem(const ChoiceLayout& layout, int item, std::uint8_t attr);
     std::string runTextInput(int maxLength, const CharSet& chars);
-    void paintStatusRows(bool onlyBlankRows);
+    void paintStatusRows(bool keepingWhatIsShown);
 
     Terminal& terminal_;
     CellScreen screen_;
