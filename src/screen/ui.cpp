@@ -588,6 +588,17 @@ EditStep applyEditingKey(std::string& text, std::size_t& pos, int key, const Cha
     }
 }
 
+// Enter keeps the text in the editor, Esc leaves it as it was; true when
+// the key ended the editing.
+bool finishesEditing(EditStep step, const std::string& text, FieldEditor& editor, bool& escapePressed) {
+    if (step == EditStep::Enter) {
+        editor.text = text;
+        editor.wasEmpty = text.empty();
+    }
+    if (step == EditStep::Esc) escapePressed = true;
+    return step == EditStep::Enter || step == EditStep::Esc;
+}
+
 }  // namespace
 
 void Ui::editField(FieldEditor& editor) {
@@ -602,23 +613,12 @@ void Ui::editField(FieldEditor& editor) {
         screen_.cursorColumn = clampColumn(x0 + static_cast<int>(pos));
         int key = readKey();
         editor.lastKey = key;
-        switch (applyEditingKey(text, pos, key, editor.allowedChars, maxLength)) {
-            case EditStep::Inserted: putText(x0, y0, text, currentAttr_); break;
-            // The fill character erases the cell the text has left.
-            case EditStep::Deleted: putText(x0, y0, text + editor.fillChar, currentAttr_); break;
-            case EditStep::Refused: beep(); break;
-            case EditStep::Enter:
-                editor.text = text;
-                editor.wasEmpty = text.empty();
-                finished = true;
-                break;
-            case EditStep::Esc:
-                escapePressed = true;
-                finished = true;
-                break;
-            case EditStep::None:
-            case EditStep::Moved: break;
-        }
+        const EditStep step = applyEditingKey(text, pos, key, editor.allowedChars, maxLength);
+        if (step == EditStep::Inserted) putText(x0, y0, text, currentAttr_);
+        // The fill character erases the cell the text has left.
+        if (step == EditStep::Deleted) putText(x0, y0, text + editor.fillChar, currentAttr_);
+        if (step == EditStep::Refused) beep();
+        finished = finishesEditing(step, text, editor, escapePressed);
     }
     // Blank the rest of the field after what is shown.
     int end = x0 + static_cast<int>(text.size());
@@ -652,19 +652,9 @@ void Ui::editScrollingLine(FieldEditor& editor, int width) {
             pos = key == key::Home ? 0 : text.size();
             continue;
         }
-        switch (applyEditingKey(text, pos, key, editor.allowedChars, maxLength)) {
-            case EditStep::Refused: beep(); break;
-            case EditStep::Enter:
-                editor.text = text;
-                editor.wasEmpty = text.empty();
-                finished = true;
-                break;
-            case EditStep::Esc:
-                escapePressed = true;
-                finished = true;
-                break;
-            default: break;
-        }
+        const EditStep step = applyEditingKey(text, pos, key, editor.allowedChars, maxLength);
+        if (step == EditStep::Refused) beep();
+        finished = finishesEditing(step, text, editor, escapePressed);
     }
     first = 0;
     draw();

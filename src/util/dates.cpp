@@ -91,13 +91,23 @@ bool parseCalendarDate(std::string_view text, Date& date) {
     return date.year > 1900 && date.day >= 1 && date.day <= daysInCalendarMonth(date.month, date.year);
 }
 
-bool completeDateEntry(std::string& text, Date& date, int yearTwoDigits) {
+namespace {
+
+// A typed date with the current year appended (a typed year wins), read by
+// `parse`; the text becomes the date's formatDate form.
+bool completeEntry(std::string& text, Date& date, int yearTwoDigits, bool (*parse)(std::string_view, Date&)) {
     std::string entry = text + ' ' + std::to_string(yearTwoDigits);
     Date parsed;
-    bool valid = parseDate(entry, parsed);
+    bool valid = parse(entry, parsed);
     text = formatDate(parsed);
     date = parsed;
     return valid;
+}
+
+}  // namespace
+
+bool completeDateEntry(std::string& text, Date& date, int yearTwoDigits) {
+    return completeEntry(text, date, yearTwoDigits, parseDate);
 }
 
 bool completeDateEntry(std::string& text, Date& date) {
@@ -105,12 +115,7 @@ bool completeDateEntry(std::string& text, Date& date) {
 }
 
 bool completeCalendarDateEntry(std::string& text, Date& date) {
-    std::string entry = text + ' ' + std::to_string(storedCurrentYearTwoDigits);
-    Date parsed;
-    bool valid = parseCalendarDate(entry, parsed);
-    text = formatDate(parsed);
-    date = parsed;
-    return valid;
+    return completeEntry(text, date, storedCurrentYearTwoDigits, parseCalendarDate);
 }
 
 int dayCount(Date to, Date from) {
