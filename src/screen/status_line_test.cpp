@@ -17,11 +17,14 @@ std::string trimmed(std::string text) {
 }
 
 TEST(StatusLine, RefusalBeepsAndStaysThroughARedrawUntilTheNextKey) {
-    ScriptedUi s("<Snap>x<Snap>");
+    ScriptedUi s("y<Snap>x<Snap>");
     Ui& ui = s.ui;
     ui.refuse("Λάθος ημερομηνία"_cp);
     EXPECT_EQ(s.terminal.beepCount(), 1);
     EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Λάθος ημερομηνία");
+    ui.readKey();  // still shown: written once
+    EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Λάθος ημερομηνία");
+    ui.refuse("Λάθος ημερομηνία"_cp);
     // The way back to a menu blanks the rows below the bar: the message
     // comes back for the next key wait.
     ui.lowerWindow();

@@ -385,6 +385,12 @@ void Ui::paintStatusRows(bool keepingWhatIsShown) {
         const int row = kStatusRow + static_cast<int>(i);
         const std::string& text = pendingStatus_[i];
         int column = kStatusColumn;
+        auto shownAt = [&](int from) {
+            for (std::size_t k = 0; k < text.size(); ++k)
+                if (screen_.at(from + static_cast<int>(k), row).ch != static_cast<std::uint8_t>(text[k])) return false;
+            return true;
+        };
+        if (keepingWhatIsShown && shownAt(kStatusColumn)) continue;  // still there
         if (keepingWhatIsShown && !blankFrom(row, 1)) {
             // A prompt stands on the row: the message goes to its right end
             // when it fits there, else the prompt alone stays.
