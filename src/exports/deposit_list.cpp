@@ -80,9 +80,10 @@ std::optional<double> payableLineAmount(std::string_view line) {
     std::string digits;
     for (char c : field(line, 42, 10))
         if (c != ' ') digits += c;
+    auto digitOrPoint = [](char c) { return c == '.' || (c >= '0' && c <= '9'); };
     const std::size_t points = std::count(digits.begin(), digits.end(), '.');
     const bool number = !digits.empty() && digits != "." && points <= 1 &&
-                        std::all_of(digits.begin(), digits.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+                        std::all_of(digits.begin(), digits.end(), digitOrPoint);
     if (!number) return std::nullopt;
     return std::strtod(digits.c_str(), nullptr);
 }

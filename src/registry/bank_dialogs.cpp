@@ -72,8 +72,9 @@ DialogField chargeField(double& value) {
 
 // Shows the fields on numbered lines and " Συνέχεια.." last; Enter on a
 // line (or its number) edits it, the last line accepts. False after Esc.
-// `accept` may refuse the values (it then beeps and the dialog goes on).
-bool runDialog(Ui& ui, const std::vector<DialogField>& fields, const std::function<bool()>& accept = {}) {
+// `refusal` may refuse the values: it gives the reason, which is shown with
+// the bell while the dialog goes on (an empty text accepts).
+bool runDialog(Ui& ui, const std::vector<DialogField>& fields, const std::function<std::string()>& refusal = {}) {
     const int count = static_cast<int>(fields.size()) + 1;
     ui.messageLineClear();
     ui.workWindow();
@@ -98,11 +99,12 @@ bool runDialog(Ui& ui, const std::vector<DialogField>& fields, const std::functi
         if (key == key::Esc) break;
         if (key != '\r') selection = key - '0';
         if (selection == count) {
-            if (!accept || accept()) {
+            const std::string reason = refusal ? refusal() : std::string();
+            if (reason.empty()) {
                 accepted = true;
                 break;
             }
-            ui.beep();
+            ui.refuse(reason);
             continue;
         }
         const DialogField& f = fields[static_cast<std::size_t>(selection - 1)];
@@ -180,7 +182,9 @@ void piraeus(Session& session, BrowserSettings& settings, const DepositList& lis
                    {dateField(o.debitDate), textField(" Περιγραφή           :  "_cp, o.description, 16),
                     chargeField(o.charge), textField(" Ονομα Αρχείου       :  "_cp, o.fileName, 8, true),
                     numberField(" Α/Α Δισκέτας        :  "_cp, o.disketteNumber, 2)},
-                   plainName))
+                   [&plainName] {
+                       return plainName() ? std::string() : "Λάθος όνομα αρχείου (χωρίς \\ / : . ή ..)"_cp;
+                   }))
         return;
     settings.debitDate = o.debitDate;
     BankFile file = piraeusFile(list, session.settings, o);
@@ -204,7 +208,7 @@ void alpha(Session& session, BrowserSettings& settings, const DepositList& list)
 // The Αγροτική dialog: debit date and where the file goes.
 bool agroticDialog(Session& session, Date& debitDate, std::string& path) {
     return runDialog(session.ui, {dateField(debitDate), textField(" Θέση Αρχείου        :  "_cp, path, 16, true)},
-                     [&path] { return !path.empty(); });
+                     [&path] { return path.empty() ? "Δώσε τη θέση του αρχείου"_cp : std::string(); });
 }
 
 Date agroticDefaultDate(const Session& session) {
