@@ -470,6 +470,17 @@ TEST_F(BrowserFixture, AHandMadeListWithAnUnpayableAmountGivesNoBankFile) {
     }
 }
 
+// A Πειραιώς file name that would leave the working directory (or carry its
+// own extension) keeps the dialog open and says why; nothing is written.
+TEST_F(BrowserFixture, APiraeusFileNameOutsideTheDirectoryIsRefused) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    EXPECT_TRUE(t.run("1<Enter>B<Down><Enter>4x.y<Enter>6<Snap><Esc><Esc><Esc>", browsePrintFiles));
+    EXPECT_NE(lineOf(t.terminal.snapshots().back(), 24).find(" Λάθος όνομα αρχείου (χωρίς \\ / : . ή ..)"),
+              std::string::npos);
+    EXPECT_NE(t.terminal.snapshots().back().find("Συνέχεια.."), std::string::npos);  // still in the dialog
+    EXPECT_EQ(std::distance(fs::directory_iterator(prints()), fs::directory_iterator()), 1);
+}
+
 // The debit date is a calendar date typed whole as shown: 31/02 is refused
 // with a message, "03/02/2025" is taken with its year; the file's name is
 // said on the status line.
