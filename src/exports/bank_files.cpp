@@ -1,5 +1,6 @@
 #include "exports/bank_files.h"
 
+#include "platform/cp737.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
 
@@ -50,6 +51,23 @@ Date ofPayrollMonth(int day, int payrollMonth, int payrollYear) {
 }
 
 }  // namespace
+
+std::optional<UnpayableLine> firstUnpayableLine(const DepositList& list) {
+    for (std::size_t i = 0; i < list.dataLines.size(); ++i) {
+        const std::string& line = list.dataLines[i];
+        if (payableLineAmount(line)) continue;
+        std::string_view view = line;
+        std::string amount = view.size() > 41 ? std::string(view.substr(41, 10)) : std::string();
+        return UnpayableLine{list.firstDataLineNumber + static_cast<int>(i), trimLeft(trimRight(view.substr(0, 24))),
+                             trimLeft(trimRight(amount))};
+    }
+    return std::nullopt;
+}
+
+std::string unpayableLineMessage(const UnpayableLine& line) {
+    return "Δεν γράφτηκε αρχείο: ποσό \""_cp + line.amountText + "\" στη γραμμή "_cp +
+           std::to_string(line.lineNumber) + " (" + line.name + ")";
+}
 
 double lineCharge(double charge, double amount) { return charge < amount ? charge : 0.0; }
 

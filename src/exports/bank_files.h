@@ -3,6 +3,7 @@
 // that the registry printouts write straight from the registry. Pure: each
 // writer returns the file's bytes and its totals; the caller writes them.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,19 @@ struct BankFile {
     std::string bytes;  // CP737
     BankTotals totals;
 };
+
+// A data line a bank file cannot carry (a hand-made list): its amount is
+// blank, not a number or negative. The bank writers are called only on a
+// list without one, so no bank record holds a minus sign.
+struct UnpayableLine {
+    int lineNumber = 0;      // the line of the list file, from 1
+    std::string name;        // characters 1..24, trimmed
+    std::string amountText;  // characters 42..51, trimmed
+};
+std::optional<UnpayableLine> firstUnpayableLine(const DepositList& list);
+// "Δεν γράφτηκε αρχείο: ποσό "-121397.00" στη γραμμή 7 (ΠΑΠΑΣ ΓΙΩΡΓΟΣ)"
+// (CP737), the status-line message of the refusal.
+std::string unpayableLineMessage(const UnpayableLine& line);
 
 // The charge of one line: c when c < amount, else 0.
 double lineCharge(double charge, double amount);

@@ -32,6 +32,35 @@ TEST(DepositList, FieldsOfADataLine) {
     EXPECT_EQ(depositLineAccount("short"), std::string(15, ' '));
 }
 
+TEST(DepositList, OnlyANumberNotBelowZeroIsPayable) {
+    const struct {
+        const char* amount11;
+        bool payable;
+        double value;
+    } cases[] = {{"    1234.50", true, 1234.50}, {"       0.00", true, 0}, {"         12", true, 12},
+                 {"  -12139.00", false, 0},   {"      12.3x5", false, 0}, {"           ", false, 0},
+                 {"     1.2.3", false, 0},      {"        inf", false, 0}, {"          .", false, 0}};
+    for (const auto& c : cases) {
+        std::optional<double> amount = payableLineAmount(dataLine("Α"_cp, "1", c.amount11));
+        EXPECT_EQ(amount.has_value(), c.payable) << c.amount11;
+        if (amount) {
+            EXPECT_DOUBLE_EQ(*amount, c.value) << c.amount11;
+        }
+    }
+    DepositList list = parseDepositList({"t", "", "----", dataLine("ΑΒ"_cp, "1", "      10.00"),
+                                         dataLine("ΓΔ ΕΖ"_cp, "2", "     -10.00"), "----"});
+    EXPECT_EQ(list.firstDataLineNumber, 4);
+    std::optional<UnpayableLine> bad = firstUnpayableLine(list);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->lineNumber, 5);
+    EXPECT_EQ(bad->name, "ΓΔ ΕΖ"_cp);
+    EXPECT_EQ(bad->amountText, "-10.00");
+    EXPECT_EQ(deductionRefusal(10.01, 10.00), "Η κράτηση ξεπερνά το ποσό της γραμμής (10.00)"_cp);
+    EXPECT_EQ(deductionRefusal(10.00, 10.00), "");
+    EXPECT_EQ(deductionRefusal(0, 0), "");
+    EXPECT_EQ(deductionRefusal(-0.01, 10.00), "Η κράτηση δεν μπορεί να είναι αρνητική"_cp);
+}
+
 TEST(DepositList, WithoutARuleThereAreNoDataLines) {
     DepositList list = parseDepositList({"title", "ΑΒΓ"_cp, "more"});
     EXPECT_TRUE(list.dataLines.empty());

@@ -1,5 +1,6 @@
 #include "exports/deposit_list.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,7 @@ DepositList parseDepositList(const std::vector<std::string>& lines) {
     if (!lines.empty()) list.firstLine = lines.front();
     std::size_t i = 0;
     while (i < lines.size() && !isListRule(lines[i])) ++i;
+    list.firstDataLineNumber = static_cast<int>(i) + 2;
     for (++i; i < lines.size() && !isListRule(lines[i]); ++i) list.dataLines.push_back(lines[i]);
     return list;
 }
@@ -72,6 +74,18 @@ double depositLineAmount(std::string_view line) {
     double value = std::strtod(digits.c_str(), &end);
     if (end != digits.c_str() + digits.size()) return 0;
     return value;
+}
+
+std::optional<double> payableLineAmount(std::string_view line) {
+    std::string digits;
+    for (char c : field(line, 42, 10))
+        if (c != ' ') digits += c;
+    auto digitOrPoint = [](char c) { return c == '.' || (c >= '0' && c <= '9'); };
+    const std::size_t points = std::count(digits.begin(), digits.end(), '.');
+    const bool number = !digits.empty() && digits != "." && points <= 1 &&
+                        std::all_of(digits.begin(), digits.end(), digitOrPoint);
+    if (!number) return std::nullopt;
+    return std::strtod(digits.c_str(), nullptr);
 }
 
 std::string depositLineAccount(std::string_view line) { return field(line, 25, 15); }

@@ -3,6 +3,7 @@
 // text lines, a heading block up to the first line holding "----", the data
 // lines, a closing "----" line and the totals, which are not read.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ bool isListRule(std::string_view line);
 struct DepositList {
     std::string firstLine;               // the heading: the statement title in characters 40..79
     std::vector<std::string> dataLines;  // the lines between the first two rules
+    int firstDataLineNumber = 0;         // the line of the file (from 1) that dataLines[0] is
 };
 // The list read from its lines; without a rule there are no data lines.
 DepositList parseDepositList(const std::vector<std::string>& lines);
@@ -30,6 +32,10 @@ DepositList parseDepositList(const std::vector<std::string>& lines);
 // Characters 42..51 with blanks removed, read as a decimal number; 0 when
 // they are not one.
 double depositLineAmount(std::string_view line);
+// The amount a bank file can pay: characters 42..51 with blanks removed when
+// they are digits with at most one decimal point; nullopt for a blank field,
+// a text that is not such a number, or a negative amount.
+std::optional<double> payableLineAmount(std::string_view line);
 // Characters 25..39 (15 characters, blank-padded when the line is shorter).
 std::string depositLineAccount(std::string_view line);
 // Characters 1..39 split at their first blank: the surname and the rest.

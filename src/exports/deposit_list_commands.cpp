@@ -15,6 +15,13 @@ std::string padded(std::string_view text, int width) { return align(text, width,
 
 }  // namespace
 
+std::string deductionRefusal(double deduction, double amount) {
+    if (deduction < 0) return "Η κράτηση δεν μπορεί να είναι αρνητική"_cp;
+    if (roundCents(deduction) > roundCents(amount))
+        return "Η κράτηση ξεπερνά το ποσό της γραμμής ("_cp + amountText(amount, 0, 2) + ")";
+    return {};
+}
+
 std::string deductionList(const std::vector<std::string>& lines, const DeductionQuestion& askDeduction) {
     std::string out;
     std::size_t i = 0;

@@ -13,10 +13,15 @@ namespace misthos {
 // The deduction of one data line: given the line's first 24 characters and
 // its amount, returns the deduction typed (0 for an empty entry).
 using DeductionQuestion = std::function<double(const std::string& name24, double amount)>;
+// Why a deduction typed for a line of `amount` is refused (CP737), or an
+// empty text when the line can take it: a deduction is not negative and,
+// compared in cents, not above the amount, so the net paid is never below 0.
+std::string deductionRefusal(double deduction, double amount);
 // The ".kra" list made from the lines of a list: heading copied up to the
 // first rule, one line per data line (first 41 characters, net in 10,
 // deduction in 10), the closing rule as read and the totals line. CR LF
-// ends. The question is asked once per data line, in order.
+// ends. The question is asked once per data line, in order, and gives a
+// deduction the line can take (deductionRefusal empty).
 std::string deductionList(const std::vector<std::string>& lines, const DeductionQuestion& askDeduction);
 
 // ---- Summary of the marked lists ------------------------------------------------

@@ -407,7 +407,9 @@ TEST(XmlPsp, HostileTextsInEveryFieldGiveWellFormedDocuments) {
         for (std::size_t d = 0; d < docs.size(); ++d) {
             SCOPED_TRACE(std::string(h.what) + " in the " + kinds[d] + " document");
             EXPECT_TRUE(onlyPrintableUtf8(docs[d]));
-            if (lint) EXPECT_EQ(0, xmllintText(docs[d]));
+            if (lint) {
+                EXPECT_EQ(0, xmllintText(docs[d]));
+            }
         }
     }
     if (!lint) GTEST_SKIP() << "xmllint not installed";

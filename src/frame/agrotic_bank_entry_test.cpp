@@ -78,6 +78,28 @@ TEST_F(AgroticRegistryFixture, AllEmployeesWithHeaderAndTrailer) {
     EXPECT_NE(screen.find("5100200300   ΑΛΕΞΙΟΥ ΜΑΡΙΑ                     1234.50"), std::string::npos);
     EXPECT_NE(screen.find("  Ατομα :      2    Ποσό :       1234.75        Ημ. Πληρωμής :26052024  20052024"),
               std::string::npos);
+    EXPECT_EQ(t.row(24).find(" Γράφτηκαν: C:\\euro\\pay.dat "), 0u) << t.row(24);
+}
+
+// A period corrected by hand to a negative amount payable goes into no bank
+// record: for every employee no file at all, for picked ones that employee
+// is refused and the others are written.
+TEST_F(AgroticRegistryFixture, ANegativeAmountPayableIsNamedAndNotWritten) {
+    {
+        RegistryFile registry = RegistryFile::open(kBase);
+        RegistryRecord r = registry.read(2);
+        r.slot(5).amounts[36] = -10;
+        registry.write(2, r);
+    }
+    EXPECT_TRUE(t.run("<Enter>1<Enter>3<Enter><Enter>", writeAgroticBankFile));
+    EXPECT_FALSE(fs::exists(inst.root() / "euro" / "pay.dat"));
+    EXPECT_EQ(t.row(24).find(" Δεν γράφτηκε αρχείο: αρνητικό ποσό πληρωμής (ΔΕ ΛΑ ΚΡΟΥΑ ΑΝΑΣΤΑΣΙΑ)"), 0u) << t.row(24);
+
+    EXPECT_TRUE(t.run("<Up><Up><Enter><Enter>1<Enter>3" "5<Enter>3<Enter><Snap>1<Enter><Esc>", writeAgroticBankFile));
+    EXPECT_NE(snaps(t).find("Αρνητικό ποσό πληρωμής: ΔΕ ΛΑ ΚΡΟΥΑ ΑΝΑΣΤΑΣΙΑ"), std::string::npos);
+    std::string bytes = readBytes(inst.root() / "euro" / "pay.dat");
+    ASSERT_EQ(bytes.size(), 110u);
+    EXPECT_EQ(bytes, readBytes(golden("agrotiki_registry.dat")).substr(110, 110));  // card 1 only
 }
 
 TEST_F(AgroticRegistryFixture, SelectedEmployeesGiveOnlyDetailRecords) {

@@ -15,6 +15,7 @@
 #include "registry/service_choice.h"
 #include "screen/char_sets.h"
 #include "screen/ui.h"
+#include "screen/written_files.h"
 #include "statements/screen_questions.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
@@ -87,7 +88,7 @@ std::optional<int> askPeriod(Ui& ui) {
         ui.workWindow();
         if (cancelled) return std::nullopt;
         if (period >= 1 && period <= RegistryRecord::kSlotCount) return period;
-        ui.bell();
+        ui.refuse("Αριθμός εγγραφής: από 1 έως "_cp + std::to_string(RegistryRecord::kSlotCount));
     }
 }
 
@@ -154,7 +155,7 @@ bool exportDialog(Session& session, ExportKind kind, ExportOptions& options) {
         if (ui.escapePressed) return false;
         if (line == lineCount) {
             if (isUsableFileName(options.fileName)) return true;
-            ui.bell();
+            ui.refuse("Λάθος όνομα αρχείου (χωρίς \\ / : ή ..)"_cp);
             continue;
         }
         switch (line) {
@@ -211,7 +212,9 @@ void runExport(Session& session, ExportKind kind) {
             bytes = taxFile(employees, systemDate(), payrollYear, serviceTitle(session), onNegative);
             break;
     }
-    writeExportFile(exportFileName(kind, options.fileName), bytes);
+    const std::string name = exportFileName(kind, options.fileName);
+    writeExportFile(name, bytes);
+    reportWrittenFiles(ui, {name});
 }
 
 void exportFiles(Session& session) {

@@ -41,6 +41,7 @@ TEST(ExportsMenu, TaxFileOfAllEmployeesFromTheMenu) {
     // The third export, service 1, the dialog as it opens; no year is asked.
     EXPECT_TRUE(t.run("<Down><Down><Enter>1<Enter><Enter>", exportFiles));
     EXPECT_EQ(fileText(inst.root() / "SXOL1.fmy"), readBytes(goldenPath("tax.fmy")));
+    EXPECT_EQ(t.row(24).find(" Γράφτηκαν: c:\\SXOL1.fmy "), 0u) << t.row(24);
 }
 
 TEST(ExportsMenu, YearExportUnderATypedName) {
@@ -49,6 +50,7 @@ TEST(ExportsMenu, YearExportUnderATypedName) {
     t.chooseService(1);
     EXPECT_TRUE(t.run("<Down><Enter>1<Enter><Up><Enter>BEB24<Enter><Enter>", exportFiles));
     EXPECT_EQ(fileText(inst.root() / "BEB24.txt"), readBytes(goldenPath("year.txt")));
+    EXPECT_EQ(t.row(24).find(" Γράφτηκαν: c:\\BEB24.txt "), 0u) << t.row(24);
     EXPECT_FALSE(std::filesystem::exists(inst.root() / "SXOL1.txt"));
 }
 
@@ -126,8 +128,11 @@ TEST(ExportsMenu, NameLeavingItsDirectoryIsRefusedAndEscWritesNothing) {
         EXPECT_TRUE(t.run(std::string("<Down><Enter>1<Enter><Up><Enter>") + name + "<Enter><Enter><Snap><Esc>",
                           exportFiles))
             << name;
-        // Still in the dialog after " Συνέχεια.." (the bell rang), Esc abandons.
+        // Still in the dialog after " Συνέχεια.." (the bell rang, the status
+        // line says why), Esc abandons.
         EXPECT_NE(t.terminal.snapshotText().find(" Συνέχεια.."), std::string::npos) << name;
+        EXPECT_NE(t.terminal.snapshotText().find(" Λάθος όνομα αρχείου (χωρίς \\ / : ή ..)"), std::string::npos)
+            << name;
     }
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(inst.root()))

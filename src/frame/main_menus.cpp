@@ -124,6 +124,12 @@ void recordsEntry(Session& s, const PullDownMenu& menu) {
         while (s.serviceChoice.mustChooseService) {
             ui.escapePressed = false;
             openServiceForCards(s);
+            // With no service to choose there is no card or registry to
+            // manage: the status line has said so, back to the bar.
+            if (s.serviceTable.serviceCount() == 0) {
+                ui.escapePressed = false;
+                return;
+            }
         }
         drawMainBar(s);
         s.menus.recordsSelection = clampSelection(s.menus.recordsSelection, menu);
@@ -147,10 +153,14 @@ void payrollPrintoutsEntry(Session& s) {
         if (ui.escapePressed) return;  // the cycle clears it
         int item = s.menus.printoutsSelection;
         if (item <= 3) {
-            drawMainBar(s);
-            showPullDownOnItem(s, menu, item);
+            s.redrawMenus = [&s, &menu, item] {
+                drawMainBar(s);
+                showPullDownOnItem(s, menu, item);
+            };
+            s.redrawMenus();
         }
         runItem(s, menu, item);
+        s.redrawMenus = nullptr;
         ui.escapePressed = false;
     }
 }

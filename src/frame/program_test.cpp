@@ -175,6 +175,49 @@ TEST_F(ProgramTest, EndOfWorkSwitchesBetweenTheTwoMenus) {
     EXPECT_TRUE(highlighted(payroll, 19, 3, 15));
 }
 
+// With every service deleted there is nothing to choose: entry 1 of either
+// bar says so and the bar takes keys again (Ctrl+C was the only way out).
+TEST_F(ProgramTest, AnEmptyServiceTableIsNoDeadEnd) {
+    writeServices(root_ / "anapl" / "sxoleia.dat", {});
+    const std::string message = "Δεν υπάρχει ακόμη υπηρεσία. Προσθήκη: Βοηθητικά προγράμματα / Αρχείο υπηρεσιών";
+    ProgramEnding ending = run(
+        "<Home><Enter><Snap>"                      // payroll entry 1
+        "<End><Enter><Enter><Home><Enter><Snap>"   // to the registry bar, entry 1
+        "<End><Enter><Down><Enter>");              // Τέλος from the registry bar
+    EXPECT_EQ(ending.code, 0);
+    ASSERT_EQ(screens().size(), 2u);
+    for (const CellScreen& screen : screens()) {
+        EXPECT_EQ(screen.rowText(24), " " + message + " ");
+        EXPECT_EQ(screen.rowText(25).find("μέχρι"), std::string::npos);  // no number is asked
+    }
+    EXPECT_NE(screens()[0].rowText(2).find("  Μ Ι Σ Θ Ο Δ Ο Σ Ι Α  "), std::string::npos);
+    EXPECT_TRUE(highlighted(screens()[0], 4, 3, 15));  // back on the bar, entry 1
+    EXPECT_NE(screens()[1].rowText(2).find("  Μ Η Τ Ρ Ω Ο  "), std::string::npos);
+    EXPECT_EQ(beeps(), 2);
+}
+
+// " Καταστάσεις" keeps the bar and the printouts pull-down, with its item
+// shown, under its dialogs, also when it comes back after a list.
+TEST_F(ProgramTest, ListsKeepTheBarAndThePrintoutsPullDownDrawn) {
+    ProgramEnding ending = run(
+        "<Right><Enter><Enter><Snap>"            // printouts, " Καταστάσεις": the options
+        "<Enter><Snap>"                          // the criteria
+        "<Down><Down><Down><Down><Enter>x<Snap>"  // a list on the screen, a key: the options again
+        "<Esc><Esc><End><Enter><Down><Enter>");
+    EXPECT_EQ(ending.code, 0);
+    ASSERT_EQ(screens().size(), 3u);
+    for (const CellScreen& screen : screens()) {
+        EXPECT_NE(screen.rowText(2).find("  Μ Ι Σ Θ Ο Δ Ο Σ Ι Α  "), std::string::npos);
+        EXPECT_EQ(glyphs(screen, 37, 5, 1), "╔");
+        EXPECT_EQ(glyphs(screen, 38, 6, 12), " Καταστάσεις");
+        EXPECT_EQ(glyphs(screen, 38, 7, 17), " Εκτύπωση δανείων");
+        EXPECT_TRUE(highlighted(screen, 38, 6, 20));
+    }
+    EXPECT_NE(screens()[0].rowText(15).find("Συνέχεια.."), std::string::npos);
+    EXPECT_NE(screens()[1].rowText(7).find("Επώνυμο - Ονομα"), std::string::npos);
+    EXPECT_NE(screens()[2].rowText(15).find("Συνέχεια.."), std::string::npos);
+}
+
 TEST_F(ProgramTest, EscInAnEndOfWorkPullDownReturnsToTheBar) {
     ProgramEnding ending = run("<End><Enter><Esc><Snap><Enter><Down><Enter>");
     EXPECT_EQ(ending.code, 0);

@@ -19,6 +19,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,10 @@ struct Session {
     bool leaveMainMenu = false;      // the current main menu ends, the other follows
     bool inPayrollMenu = true;       // false while the registry main menu runs
     MenuMemory menus;
+    // Set by a menu around an item that keeps the bar and its pull-down in
+    // view: draws them again (with the item shown) after the item has
+    // cleared the screen under them; empty otherwise.
+    std::function<void()> redrawMenus;
 
     // Where printouts go: 0 screen, 1 printer, 2 print file.
     int outputDestination = 0;

@@ -218,6 +218,12 @@ void newSchemeEarnings(const EmployeeRecord& card, const RunContext& run, Questi
 
 // ---- Old scheme ------------------------------------------------------------------
 
+bool branchKnownToScales(std::string_view branch) {
+    return newSchemeCategory(branch) >= 0 && !parseOldBranch(branch, false).invalidNumber;
+}
+
+bool gradeKnownToScales(std::uint8_t grade) { return newSchemeGrade(grade) >= 0; }
+
 OldBranch parseOldBranch(std::string_view branch, bool fatal) {
     static const std::string kCategoryCodes[4] = {"ΥΕ"_cp, "ΔΕ"_cp, "ΤΕ"_cp, "ΠΕ"_cp};
     branch = branch.substr(0, 6);

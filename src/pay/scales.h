@@ -40,6 +40,12 @@ int newSchemeCategory(std::string_view branch);
 // The grade index of a grade byte (Σ, Ε, Δ, Γ, Β, Α -> 0..5), -1 for any other.
 int newSchemeGrade(std::uint8_t grade);
 
+// What a card must carry for every run to compute it: a branch whose category
+// the new scale knows and whose number the old scheme can read (otherwise
+// exit code 7), and a grade of the new scale (otherwise exit code 10).
+bool branchKnownToScales(std::string_view branch);
+bool gradeKnownToScales(std::uint8_t grade);
+
 // The adjustment of item 0 by the transitional difference d (reductionDifference).
 double transitionalAdjustment(double d, Date referenceDate);
 // Item 3 ("ΔΙΑΦΟΡΑ ΜΕΙΩΣΗΣ") for a positive transitional difference d.

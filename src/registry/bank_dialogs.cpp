@@ -16,6 +16,7 @@
 #include "registry/print_browser.h"
 #include "registry/selection.h"
 #include "registry/service_choice.h"
+#include "screen/written_files.h"
 #include "store/data_files.h"
 #include "store/registry_file.h"
 #include "util/amounts.h"
@@ -39,7 +40,7 @@ std::string debitDateText(Date d) { return formatDate(d) + " (" + trimLeft(trimR
 
 DialogField dateField(Date& date) {
     return {" Ημερομηνία Χρέωσης  :  "_cp, [&date] { return debitDateText(date); },
-            [&date](Ui& ui) { ui.inputDate(date); }};
+            [&date](Ui& ui) { ui.inputCalendarDate(date); }};
 }
 // A number of up to `digits` digits (the payroll number's five go past a
 // 16-bit word); an empty entry keeps the value.
@@ -71,8 +72,9 @@ DialogField chargeField(double& value) {
 
 // Shows the fields on numbered lines and " Συνέχεια.." last; Enter on a
 // line (or its number) edits it, the last line accepts. False after Esc.
-// `accept` may refuse the values (it then beeps and the dialog goes on).
-bool runDialog(Ui& ui, const std::vector<DialogField>& fields, const std::function<bool()>& accept = {}) {
+// `refusal` may refuse the values: it gives the reason, which is shown with
+// the bell while the dialog goes on (an empty text accepts).
+bool runDialog(Ui& ui, const std::vector<DialogField>& fields, const std::function<std::string()>& refusal = {}) {
     const int count = static_cast<int>(fields.size()) + 1;
     ui.messageLineClear();
     ui.workWindow();
@@ -97,11 +99,12 @@ bool runDialog(Ui& ui, const std::vector<DialogField>& fields, const std::functi
         if (key == key::Esc) break;
         if (key != '\r') selection = key - '0';
         if (selection == count) {
-            if (!accept || accept()) {
+            const std::string reason = refusal ? refusal() : std::string();
+            if (reason.empty()) {
                 accepted = true;
                 break;
             }
-            ui.beep();
+            ui.refuse(reason);
             continue;
         }
         const DialogField& f = fields[static_cast<std::size_t>(selection - 1)];
@@ -124,6 +127,17 @@ void writeBankFile(std::string_view dosName, const std::string& bytes) {
     out.close();
 }
 
+// The name a bank file written from the print-file browser (whose current
+// directory is "prints") has from the data folder: a name with its drive as
+// it stands, another one inside "PRINTS\".
+std::string nameFromDataFolder(const std::string& dosName) {
+    const bool hasDrive = dosName.size() >= 2 && dosName[1] == ':';
+    return hasDrive ? dosName : "PRINTS\\" + dosName;
+}
+
+// The summary of the file, then its name on the status line.
+void finishBankFile(Ui& ui, const std::string& dosName, const BankTotals& totals, bool withCharges);
+
 void showBankSummary(Ui& ui, const BankTotals& totals, bool withCharges) {
     SavedWindow window = ui.openSavedWindow(20, 10, 40, withCharges ? 3 : 2, FrameStyle::Double, {});
     ui.writeAtCurrent(1, 1, " Ατομα : "_cp + std::to_string(totals.count));
@@ -133,6 +147,11 @@ void showBankSummary(Ui& ui, const BankTotals& totals, bool withCharges) {
     ui.closeSavedWindow(window);
     ui.messageLineClear();
     ui.escapePressed = false;
+}
+
+void finishBankFile(Ui& ui, const std::string& dosName, const BankTotals& totals, bool withCharges) {
+    showBankSummary(ui, totals, withCharges);
+    reportWrittenFiles(ui, {nameFromDataFolder(dosName)});
 }
 
 // ---- The four banks ---------------------------------------------------------------
@@ -146,8 +165,9 @@ void eurobank(Session& session, BrowserSettings& settings, const DepositList& li
         return;
     settings.debitDate = o.debitDate;
     BankFile file = eurobankFile(list, currentServiceRecord(session), session.settings, o);
-    writeBankFile(redirectToEuroDirectory(eurobankFileName(o.payrollNumber)), file.bytes);
-    showBankSummary(session.ui, file.totals, true);
+    const std::string name = redirectToEuroDirectory(eurobankFileName(o.payrollNumber));
+    writeBankFile(name, file.bytes);
+    finishBankFile(session.ui, name, file.totals, true);
 }
 
 void piraeus(Session& session, BrowserSettings& settings, const DepositList& list, std::string_view listDosName) {
@@ -162,12 +182,14 @@ void piraeus(Session& session, BrowserSettings& settings, const DepositList& lis
                    {dateField(o.debitDate), textField(" Περιγραφή           :  "_cp, o.description, 16),
                     chargeField(o.charge), textField(" Ονομα Αρχείου       :  "_cp, o.fileName, 8, true),
                     numberField(" Α/Α Δισκέτας        :  "_cp, o.disketteNumber, 2)},
-                   plainName))
+                   [&plainName] {
+                       return plainName() ? std::string() : "Λάθος όνομα αρχείου (χωρίς \\ / : . ή ..)"_cp;
+                   }))
         return;
     settings.debitDate = o.debitDate;
     BankFile file = piraeusFile(list, session.settings, o);
     writeBankFile(o.fileName + ".pir", file.bytes);
-    showBankSummary(session.ui, file.totals, true);
+    finishBankFile(session.ui, o.fileName + ".pir", file.totals, true);
 }
 
 void alpha(Session& session, BrowserSettings& settings, const DepositList& list) {
@@ -178,14 +200,15 @@ void alpha(Session& session, BrowserSettings& settings, const DepositList& list)
         return;
     settings.debitDate = o.debitDate;
     BankFile file = alphaFile(list, session.settings, o);
-    writeBankFile(redirectToEuroDirectory(kAlphaFileName), file.bytes);
-    showBankSummary(session.ui, file.totals, true);
+    const std::string name = redirectToEuroDirectory(kAlphaFileName);
+    writeBankFile(name, file.bytes);
+    finishBankFile(session.ui, name, file.totals, true);
 }
 
 // The Αγροτική dialog: debit date and where the file goes.
 bool agroticDialog(Session& session, Date& debitDate, std::string& path) {
     return runDialog(session.ui, {dateField(debitDate), textField(" Θέση Αρχείου        :  "_cp, path, 16, true)},
-                     [&path] { return !path.empty(); });
+                     [&path] { return path.empty() ? "Δώσε τη θέση του αρχείου"_cp : std::string(); });
 }
 
 Date agroticDefaultDate(const Session& session) {
@@ -198,7 +221,7 @@ void agrotic(Session& session, const DepositList& list) {
     if (!agroticDialog(session, debitDate, path)) return;
     BankFile file = agroticFile(list, currentServiceRecord(session), debitDate, systemDate());
     writeBankFile(path, file.bytes);
-    showBankSummary(session.ui, file.totals, false);
+    finishBankFile(session.ui, path, file.totals, false);
 }
 
 }  // namespace
@@ -206,6 +229,12 @@ void agrotic(Session& session, const DepositList& list) {
 void bankPaymentFile(Session& session, BrowserSettings& settings, std::string_view listDosName) {
     Ui& ui = session.ui;
     DepositList list = parseDepositList(readTextLines(listDosName));
+    // A hand-made list may hold what no bank record can carry: nothing is
+    // written, and the line is named.
+    if (std::optional<UnpayableLine> bad = firstUnpayableLine(list)) {
+        ui.refuse(unpayableLineMessage(*bad));
+        return;
+    }
     ui.workWindow();
     SavedWindow menu = ui.openSavedWindow(34, 10, 12, 4, FrameStyle::Double, {});
     ui.writeAtCurrent(1, 1, " EuroBank  ");
@@ -229,23 +258,34 @@ void bankPaymentFile(Session& session, BrowserSettings& settings, std::string_vi
 
 namespace {
 
-// One paid employee: the detail record to the file and the line to the
-// control listing.
+std::string negativePayableMessage(const EmployeeRecord& card) {
+    return "Αρνητικό ποσό πληρωμής: "_cp + employeeFullName(card.surname, card.firstName);
+}
+
+// One paid employee: the detail record to the file's bytes and the line to
+// the control listing. A negative amount payable (a slot corrected by hand)
+// goes into no bank record: the employee is named instead.
 struct AgroticFromRegistry {
     Session& session;
     AgroticCodes codes;
     Date debitDate;
-    OutputStream& file;
+    std::string& records;
     TextOutput& listing;
     int count = 0;
     double total = 0;
+    std::string refusedName;  // the first employee whose amount was negative
 
     void pay(const EmployeeRecord& card, const RegistryRecord& record, int period) {
         if (!record.isSlotInUse(period)) return;
         session.payItems = record.slot(period).amounts;
         double payable = session.payItems[36];
-        file.write(agroticDetail(codes, card.bankAccount, payable, card.surname, card.firstName, card.fatherName,
-                                 debitDate));
+        if (payable < 0) {
+            if (refusedName.empty()) refusedName = employeeFullName(card.surname, card.firstName);
+            session.ui.refuse(negativePayableMessage(card));
+            return;
+        }
+        records += agroticDetail(codes, card.bankAccount, payable, card.surname, card.firstName, card.fatherName,
+                                 debitDate);
         listing.writeLine(align(card.bankAccount, 13, 'L') + align(employeeFullName(card.surname, card.firstName), 30, 'L') +
                           amountText(payable, 11, 2));
         ++count;
@@ -292,16 +332,16 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
                                            ui.escapePressed)
                              : openScreenOutput(session.screenSink, session.printer);
     if (ui.escapePressed) return;
-    OutputStream file = openTextFileForWriting(path);
-    AgroticFromRegistry writer{session, agroticCodes(currentServiceRecord(session)), debitDate, file, listing};
+    std::string bytes;
+    AgroticFromRegistry writer{session, agroticCodes(currentServiceRecord(session)), debitDate, bytes, listing, 0, 0, {}};
     const Date today = systemDate();
     if (allEmployees) {
         const int period = session.options.payrollMonth;
-        file.write(agroticHeader(writer.codes, today));
+        bytes += agroticHeader(writer.codes, today);
         std::vector<EmployeeRecord> cards = payroll->readAllCards();
         std::vector<RegistryRecord> records = registry.readAll();
         for (std::size_t i = 0; i < cards.size() && i < records.size(); ++i) writer.pay(cards[i], records[i], period);
-        file.write(agroticTrailer(writer.codes, writer.count, writer.total));
+        bytes += agroticTrailer(writer.codes, writer.count, writer.total);
         listing.writeLine(std::string(62, '-'));
         listing.writeLine("  Ατομα : "_cp + longText(writer.count, 6) + "    Ποσό : "_cp + amountText(writer.total, 13, 2) +
                           "        Ημ. Πληρωμής :"_cp + agroticDate(debitDate) + "  " + agroticDate(today));
@@ -312,10 +352,17 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
         }
     }
     listing.close();
-    file.close();
     registry.close();
     payroll->close();
     ui.escapePressed = false;
+    // The file of every employee: one negative amount in "Ολων" and none is
+    // written; picked employees are refused one by one.
+    if (allEmployees && !writer.refusedName.empty()) {
+        ui.showStatus("Δεν γράφτηκε αρχείο: αρνητικό ποσό πληρωμής ("_cp + writer.refusedName + ")");
+        return;
+    }
+    writeBankFile(path, bytes);
+    reportWrittenFiles(ui, {path});
 }
 
 }  // namespace misthos

@@ -127,6 +127,8 @@ std::optional<int> chooseAndDrawCard(Session& session, EmployeeCardForm& form, c
     drawCard(session, form, *chosen);
     if (session.card.isDeleted() != (wanted == Wanted::DeletedCard)) {
         session.ui.bell(3);
+        session.ui.showStatus(wanted == Wanted::LiveCard ? "Η κάρτα είναι διαγραμμένη"_cp
+                                                         : "Η κάρτα δεν είναι διαγραμμένη"_cp);
         return 0;
     }
     return chosen;
@@ -293,7 +295,10 @@ void changeStatementOrder(Session& session) {
         PayrollFile current = PayrollFile::open(session.currentFileBase());
         if (!cardStillAsRead(ui, current, *chosen, asRead)) continue;
         // An order outside 1..maxStatementOrder changes nothing and ends the item.
-        if (!moveStatementOrder(current, *chosen, a)) return;
+        if (!moveStatementOrder(current, *chosen, a)) {
+            ui.refuse("Νέος αριθμός κατάστασης: από 1 έως "_cp + std::to_string(current.maxStatementOrder()));
+            return;
+        }
         transaction.commit();
         session.card = current.readCard(*chosen);
         drawCard(session, form, *chosen);

@@ -16,6 +16,13 @@ using testing::ScriptedSession;
 
 const std::string kA = "SCHOOLA", kB = "SCHOOLB";
 
+// Row r (1..25) of a snapshot's text.
+std::string split(const std::string& snapshot, int r) {
+    std::size_t from = 0;
+    for (int i = 1; i < r; ++i) from = snapshot.find('\n', from) + 1;
+    return snapshot.substr(from, snapshot.find('\n', from) - from);
+}
+
 // Two services, five live cards in the first and two in the second.
 struct CardsFixture : ::testing::Test {
     Installation inst;
@@ -37,7 +44,7 @@ struct CardsFixture : ::testing::Test {
 };
 
 TEST_F(CardsFixture, NewCardAppendsTheCardAndItsRegistryRecord) {
-    EXPECT_TRUE(t.run("Παπάς<Enter>Γιώργος<Enter><End><Esc>", newCard));
+    EXPECT_TRUE(t.run("Παπάς<Enter>Γιώργος<Enter><End>Β<Enter><End><Esc>", newCard));
     ASSERT_EQ(inst.cards(kA).size(), 6u);
     EXPECT_EQ(inst.registryCount(kA), 6);
     EXPECT_EQ(inst.fileSize("MHTR\\" + kA + ".mtr"), 6u * 5875u);
@@ -63,7 +70,7 @@ TEST_F(CardsFixture, NewCardOnAnEmptyFileAndEscWritesNothing) {
     t.chooseService(3);
     EXPECT_TRUE(t.run("Α<Enter><Esc>", newCard));  // Esc in the card: nothing written
     EXPECT_EQ(inst.cards("EMPTY").size(), 0u);
-    EXPECT_TRUE(t.run("Α<Enter><End><Esc>", newCard));
+    EXPECT_TRUE(t.run("Α<Enter><End>Β<Enter><End><Esc>", newCard));
     ASSERT_EQ(inst.cards("EMPTY").size(), 1u);
     EXPECT_EQ(inst.cards("EMPTY")[0].statementOrder, 1);
     EXPECT_EQ(inst.cards("EMPTY")[0].amtNumber, 1);
@@ -79,7 +86,7 @@ TEST_F(CardsFixture, TheNewCardsRegistryRecordComesAtItsPosition) {
         registry.write(5, stale);
     }
     ASSERT_EQ(inst.registryCount(kA), 6);
-    EXPECT_TRUE(t.run("Α<Enter><End><Esc>", newCard));
+    EXPECT_TRUE(t.run("Α<Enter><End>Β<Enter><End><Esc>", newCard));
     EXPECT_EQ(inst.registryCount(kA), 6);
     EXPECT_EQ(RegistryFile::openForReading(kA).read(5).slot(1).quantity, 0);
     // A registry file shorter than the payroll file stops before the card is typed.
@@ -95,9 +102,40 @@ TEST_F(CardsFixture, TheNewCardsRegistryRecordComesAtItsPosition) {
     EXPECT_EQ(inst.cards("SHORT").size(), 1u);
 }
 
+// A card whose grade or branch the scales do not know would stop every run
+// of its service: New and Correct keep it open with the reason on the status
+// line and the cursor on the field.
+TEST_F(CardsFixture, ACardIsSavedOnlyWithABranchAndAGradeTheScalesKnow) {
+    auto snapRow = [&](int snap, int row) { return split(t.terminal.snapshots().at(snap), row); };
+    // End without a grade; then a branch outside the scales with a grade;
+    // then a known branch.
+    EXPECT_TRUE(t.run("Α<Enter><End><Snap>"
+                      "<Up><Ins><BS><BS><BS>ΧΥ1<Enter>Β<Enter><End><Snap>"
+                      "ΠΕ70<Enter><End><Esc>",
+                      newCard));
+    ASSERT_EQ(t.terminal.snapshots().size(), 2u);
+    EXPECT_NE(snapRow(0, 24).find("Βαθμός: δεν δόθηκε (Α, Β, Γ, Δ, Ε ή ΣΤ)"), std::string::npos);
+    EXPECT_NE(snapRow(0, 14).find(" Βαθμός         "), std::string::npos);
+    EXPECT_NE(snapRow(0, 14).find(">"), std::string::npos);  // the grade field is visited
+    EXPECT_NE(snapRow(1, 24).find("Κλάδος: δεν υπάρχει στα μισθολόγια"), std::string::npos);
+    EXPECT_NE(snapRow(1, 13).find(">ΧΥ1"), std::string::npos);
+    ASSERT_EQ(inst.cards(kA).size(), 6u);
+    EXPECT_EQ(inst.cards(kA)[5].branch, align("ΠΕ70"_cp, 6, 'L'));
+    EXPECT_EQ(inst.cards(kA)[5].grade, static_cast<std::uint8_t>("Β"_cp[0]));
+
+    // Correct: a stored card without a grade is not written back until it has one.
+    auto before = bytes(kA);
+    EXPECT_FALSE(t.run("2<Enter>Νέος<Enter><End><Snap>", correctCard));
+    EXPECT_EQ(bytes(kA), before);
+    EXPECT_NE(split(t.terminal.snapshots().back(), 24).find("Βαθμός: δεν δόθηκε"), std::string::npos);
+    EXPECT_TRUE(t.run("2<Enter>Νέος<Enter><End>ΣΤ<Enter><End><Esc>", correctCard));
+    EXPECT_EQ(inst.cards(kA)[1].surname, align("ΝΕΟΣ"_cp, 20, 'L'));
+    EXPECT_EQ(inst.cards(kA)[1].grade, static_cast<std::uint8_t>("Σ"_cp[0]));
+}
+
 TEST_F(CardsFixture, CorrectWritesOnlyTheChosenCard) {
     auto before = bytes(kA);
-    EXPECT_TRUE(t.run("3<Enter>Νέος<Enter><Down><Down>5<Enter><End><Esc>", correctCard));
+    EXPECT_TRUE(t.run("3<Enter>Νέος<Enter><Down><Down>5<Enter><End>Β<Enter><End><Esc>", correctCard));
     auto after = bytes(kA);
     for (int s : {1, 2, 4, 5}) EXPECT_EQ(card(before, s), card(after, s)) << s;
     EmployeeRecord c = inst.cards(kA)[2];
@@ -114,12 +152,16 @@ TEST_F(CardsFixture, DeleteClosesTheGapAndRestoreComesLast) {
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 0, 3, 4}));
     EXPECT_EQ(inst.registryCount(kA), 5);
     EXPECT_EQ(inst.orders(kB), (std::vector<int>{1, 2}));
-    // Deleting it again only rings the bell; so does restoring a live card.
+    // Deleting it again rings the bell and says why; so does restoring a
+    // live card (beside the next card prompt).
     int beeps = t.terminal.beepCount();
-    EXPECT_TRUE(t.run("3<Enter><Esc>", transferCard));
+    EXPECT_TRUE(t.run("3<Enter><Snap><Esc>", transferCard));
     EXPECT_EQ(t.terminal.beepCount(), beeps + 3);
-    EXPECT_TRUE(t.run("1<Enter><Esc>", restoreCard));
+    EXPECT_NE(split(t.terminal.snapshots().back(), 24).find("Δώσε τον α/α"), std::string::npos);
+    EXPECT_NE(split(t.terminal.snapshots().back(), 24).find("Η κάρτα είναι διαγραμμένη"), std::string::npos);
+    EXPECT_TRUE(t.run("1<Enter><Snap><Esc>", restoreCard));
     EXPECT_EQ(t.terminal.beepCount(), beeps + 6);
+    EXPECT_NE(split(t.terminal.snapshots().back(), 24).find("Η κάρτα δεν είναι διαγραμμένη"), std::string::npos);
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 0, 3, 4}));
     // A deleted card still opens on the card screen, marked in its header.
     EXPECT_TRUE(t.run("3<Enter><Snap><Esc>", showCard));
@@ -183,7 +225,7 @@ TEST_F(CardsFixture, OperationsOnAServiceWithoutFilesAskAgain) {
     for (const std::string& snap : t.terminal.snapshots())
         EXPECT_NE(snap.find("Το αρχείο NOFILES ΔΕΝ ΥΠΑΡΧΕΙ. Να ανοίξει; (N/O)"), std::string::npos);
     // "yes" creates both files and the operation goes on with them.
-    EXPECT_TRUE(t.run("nΑ<Enter><End><Esc>", newCard));
+    EXPECT_TRUE(t.run("nΑ<Enter><End>Β<Enter><End><Esc>", newCard));
     ASSERT_EQ(inst.cards("NOFILES").size(), 1u);
     EXPECT_EQ(inst.registryCount("NOFILES"), 1);
 }
@@ -197,8 +239,11 @@ TEST_F(CardsFixture, StatementOrderMovesTheCardsBetween) {
     auto before = bytes(kA);
     EXPECT_TRUE(t.run("3<Enter>3<Enter><Esc>", changeStatementOrder));
     EXPECT_EQ(bytes(kA), before);
-    EXPECT_TRUE(t.run("3<Enter>6<Enter>", changeStatementOrder));  // ends the item
+    EXPECT_TRUE(t.run("3<Enter>6<Enter>", changeStatementOrder));  // ends the item, saying why
+    EXPECT_EQ(t.row(24).find(" Νέος αριθμός κατάστασης: από 1 έως 5 "), 0u) << t.row(24);
+    int beeps = t.terminal.beepCount();
     EXPECT_TRUE(t.run("3<Enter>0<Enter>", changeStatementOrder));
+    EXPECT_EQ(t.terminal.beepCount(), beeps + 1);
     EXPECT_EQ(bytes(kA), before);
 }
 

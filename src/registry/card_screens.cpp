@@ -2,6 +2,7 @@
 
 #include "frame/session.h"
 #include "pay/pay_items.h"
+#include "pay/scales.h"
 #include "platform/cp737.h"
 #include "platform/keys.h"
 #include "screen/ui.h"
@@ -110,6 +111,21 @@ int EmployeeCardForm::nextField(int i, int key) const {
         default:
             return leavesAccepting(key) ? kLeaveAccepted : i;
     }
+}
+
+int EmployeeCardForm::fieldToCorrect() {
+    constexpr int kBranchField = 15, kGradeField = 16;
+    Ui& ui = session_.ui;
+    if (!branchKnownToScales(card_.branch)) {
+        ui.refuse("Κλάδος: δεν υπάρχει στα μισθολόγια (π.χ. ΠΕ70, ΔΕ1/6)"_cp);
+        return kBranchField;
+    }
+    if (!gradeKnownToScales(card_.grade)) {
+        ui.refuse(card_.grade == 0 ? "Βαθμός: δεν δόθηκε (Α, Β, Γ, Δ, Ε ή ΣΤ)"_cp
+                                   : "Βαθμός: δεν υπάρχει στα μισθολόγια (Α, Β, Γ, Δ, Ε ή ΣΤ)"_cp);
+        return kGradeField;
+    }
+    return -1;
 }
 
 // ---- Service card ---------------------------------------------------------------------

@@ -25,6 +25,9 @@ public:
     void setSequenceNumber(int sequenceNumber) { sequenceNumber_ = sequenceNumber; }
     void draw() override;
     int nextField(int index, int key) const override;
+protected:
+    // A card is saved only with a branch and a grade the scales know.
+    int fieldToCorrect() override;
 private:
     void build();
     EmployeeRecord& card_;

@@ -116,6 +116,11 @@ void Field::edit() {
     ui.writeAt(labelCol_ - 1, row_, framedLabel, ui.colours().normal);
 }
 
+bool Field::refused(std::string_view reason) {
+    session_.ui.refuse(reason);
+    return true;
+}
+
 bool Field::acceptEntry(std::string_view entry) {
     text_ = std::string(entry);
     changed_ = true;
@@ -156,8 +161,7 @@ FileNameField::FileNameField(Session& s, int width, int labelCol, int dataCol, i
 
 bool FileNameField::check() {
     if (isSafeFileBase(text_)) return false;
-    session_.ui.beep();
-    return true;
+    return refused("Λάθος όνομα αρχείου (χωρίς \\ / : ή ..)"_cp);
 }
 
 // ---- Numbers -----------------------------------------------------------------------
@@ -171,7 +175,7 @@ SmallIntField::SmallIntField(Session& s, int width, int labelCol, int dataCol, i
 
 bool SmallIntField::check() {
     auto value = smallIntegerEntry(text_);
-    if (!value) return true;  // the previous value stays
+    if (!value) return refused("Λάθος αριθμός"_cp);  // the previous value stays
     bound_ = static_cast<std::int8_t>(*value);
     return false;
 }
@@ -186,7 +190,7 @@ WordField::WordField(Session& s, int width, int labelCol, int dataCol, int row, 
 
 bool WordField::check() {
     auto value = wordEntry(text_);
-    if (!value) return true;
+    if (!value) return refused("Λάθος αριθμός: από 0 έως 65534"_cp);
     bound_ = *value;
     return false;
 }
@@ -203,6 +207,7 @@ bool RealField::check() {
     auto value = convertReal(text_);
     if (!value) {
         session_.ui.errorTune();
+        session_.ui.showStatus("Λάθος ποσό"_cp);
         return true;
     }
     bound_ = *value;
@@ -223,7 +228,7 @@ DateField::DateField(Session& s, int labelCol, int dataCol, int row, std::string
 bool DateField::check() {
     const RunOptions& o = session_.options;
     auto value = dateEntry(text_, o.payrollMonth, o.payrollYear, fourDigitYear_);
-    if (!value) return true;
+    if (!value) return refused("Λάθος ημερομηνία"_cp);
     bound_ = *value;
     return false;
 }
@@ -241,7 +246,7 @@ GradeField::GradeField(Session& s, int labelCol, int dataCol, int row, std::stri
     allowed_ = charSetOf("ΑΒΓΔΕΣΤαβγδεσςτ"_cp);
 }
 
-bool GradeField::check() { return !gradeEntry(text_).has_value(); }
+bool GradeField::check() { return !gradeEntry(text_) && refused("Βαθμός: Α, Β, Γ, Δ, Ε ή ΣΤ"_cp); }
 void GradeField::store() { bound_ = *gradeEntry(text_); }
 void GradeField::show() { writeData(gradeDisplay(bound_), normalAttr()); }
 
@@ -250,7 +255,7 @@ YesNoField::YesNoField(Session& s, int labelCol, int dataCol, int row, std::stri
     allowed_ = charSetOf("NnΝνOoΟο"_cp);
 }
 
-bool YesNoField::check() { return !yesNoEntry(text_).has_value(); }
+bool YesNoField::check() { return !yesNoEntry(text_) && refused("Απάντηση: Ν (ναι) ή Ο (οχι)"_cp); }
 void YesNoField::store() { bound_ = *yesNoEntry(text_); }
 void YesNoField::show() { writeData(Ui::yesNoText(bound_), normalAttr()); }
 
@@ -260,7 +265,9 @@ DeductionCategoryField::DeductionCategoryField(Session& s, int labelCol, int dat
     allowed_ = digitChars();
 }
 
-bool DeductionCategoryField::check() { return !deductionCategoryEntry(text_).has_value(); }
+bool DeductionCategoryField::check() {
+    return !deductionCategoryEntry(text_) && refused("Είδος κρατήσεων: από 0 έως 15"_cp);
+}
 void DeductionCategoryField::store() { bound_ = *deductionCategoryEntry(text_); }
 void DeductionCategoryField::show() { writeData(intText(bound_, 2), normalAttr()); }
 
@@ -302,8 +309,12 @@ bool Form::run() {
         if (ui.escapePressed) break;
         int next = nextField(current, f.lastKey());
         if (next == kLeaveAccepted) {
-            accepted = true;
-            break;
+            const int back = fieldToCorrect();
+            if (back < 0) {
+                accepted = true;
+                break;
+            }
+            next = back;
         }
         if (next == kLeaveAbandoned) break;
         current = next;

@@ -60,6 +60,8 @@ protected:
     // Stores the accepted entry (kinds whose edit stores).
     virtual void store() {}
     void writeData(std::string_view text, int attr) const;
+    // A refused entry: the bell and the reason on the status line; true.
+    bool refused(std::string_view reason);
     int normalAttr() const;
 
     Session& session_;
@@ -221,6 +223,10 @@ public:
 protected:
     // Called after every visit (the pay-items screen recomputes its totals).
     virtual void afterVisit(int index) {}
+    // Called when the form is left with End or F10: the field whose value
+    // keeps the record from being saved (its reason already on the status
+    // line; the visits go on there), or -1 when the entries are accepted.
+    virtual int fieldToCorrect() { return -1; }
     // Shown on the message line while the form runs (empty: nothing).
     virtual bool showsHelp() const { return true; }
     void drawLabelsAndValues();

@@ -122,17 +122,19 @@ TEST(FieldVisit, TypingInsAndRefusals) {
     ScriptedSession t;
     std::int8_t step = 9;
     SmallIntField a(t.session, 3, 3, 32, 15, "Κλιμάκιο"_cp, step, true);
-    // "x" is not allowed: a beep; "-" alone is refused, the field stays open,
-    // and Up leaves it without an entry: the old value stays.
+    // "x" is not allowed: a beep; "-" alone is refused with the bell and a
+    // message on the status line, the field stays open, and Up leaves it
+    // without an entry: the old value stays.
     t.terminal.addKeys("x-<Enter><Up>");
     a.edit();
-    EXPECT_EQ(t.terminal.beepCount(), 1);
+    EXPECT_EQ(t.terminal.beepCount(), 2);
+    EXPECT_EQ(t.row(24).find(" Λάθος αριθμός "), 0u);
     EXPECT_EQ(step, 9);
     EXPECT_EQ(a.lastKey(), key::Up);
     // A fourth digit beeps; 300 is stored as its low byte.
     t.terminal.addKeys("3000<Enter>");
     a.edit();
-    EXPECT_EQ(t.terminal.beepCount(), 2);
+    EXPECT_EQ(t.terminal.beepCount(), 3);
     EXPECT_EQ(step, 44);
     EXPECT_EQ(a.lastKey(), key::Enter);
     // Ins opens the last entry of this field: delete a digit, Enter.
@@ -156,6 +158,7 @@ TEST(FieldVisit, TypingInsAndRefusals) {
     t.terminal.addKeys("<Ins><Enter>12.5<Enter>");  // an empty entry: the error tune, still open
     r.edit();
     EXPECT_EQ(t.terminal.toneCount(), 7);
+    EXPECT_EQ(t.row(24).find(" Λάθος ποσό "), 0u);
     EXPECT_DOUBLE_EQ(hours, 12.5);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/file_commit.h"
 #include "platform/failure.h"
 #include "registry/service_choice.h"
+#include "screen/written_files.h"
 #include "store/data_files.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
@@ -157,11 +158,15 @@ private:
     bool summaryDialog();
     void showMonthCheck(const PrintFileEntry& e);
 
+    // A list made by "K" or "A" joins the table at once, with the bar on it.
+    void showMadeList(int& selection);
+
     Session& session_;
     Ui& ui_;
     BrowserSettings& settings_;
     PrintFileScan scan_;
     const PrintBrowserActions& actions_;
+    std::string madeList_;  // the DOS name (in "prints") of a list a command has just made
 };
 
 std::string helpText() {
@@ -287,7 +292,25 @@ void PrintBrowser::run() {
             default: break;
         }
         ui_.escapePressed = false;
+        if (!madeList_.empty()) showMadeList(selection);
     }
+}
+
+void PrintBrowser::showMadeList(int& selection) {
+    const std::string made = madeList_;
+    madeList_.clear();
+    // The marks of the lists still to be merged stay with them.
+    std::vector<PrintFileEntry> before = entries();
+    scan_ = scanPrintFiles(session_.currentFileBase());
+    for (PrintFileEntry& now : entries()) {
+        for (const PrintFileEntry& old : before)
+            if (equalsIgnoringCase(old.extension, now.extension)) now.deductionMark = old.deductionMark;
+        if (equalsIgnoringCase(session_.currentFileBase() + now.extension, made)) now.deductionMark = 0;
+    }
+    for (std::size_t i = 0; i < entries().size(); ++i)
+        if (equalsIgnoringCase(session_.currentFileBase() + entries()[i].extension, made))
+            selection = static_cast<int>(i) + 1;
+    reportWrittenFiles(ui_, {"PRINTS\\" + made});
 }
 
 // Asks on the message line; on yes the file is erased. The entry leaves the
@@ -331,6 +354,7 @@ void PrintBrowser::printList(const PrintFileEntry& e, bool doubleSpacing) {
     }
     if (counter > (doubleSpacing ? 1 : 0)) endPage(out);
     out.close();
+    ui_.showStatus(printerOutputMessage(printerPort(session_.options)));
 }
 
 void PrintBrowser::copyToPrinter(const PrintFileEntry& e) {
@@ -343,29 +367,46 @@ void PrintBrowser::copyToPrinter(const PrintFileEntry& e) {
         else out.writeLine(line);
     }
     out.close();
+    ui_.showStatus(printerOutputMessage(printerPort(session_.options)));
 }
 
 // The whole list is read before the ".kra" file is made, so "K" on a ".kra"
 // entry rewrites that list safely; Esc in a deduction leaves without a file.
 void PrintBrowser::makeDeductionList(const PrintFileEntry& e) {
     std::vector<std::string> lines = readTextLines(dosName(e));
-    ui_.fullScreenWindow();
-    ui_.useNormalColour();
+    // The lines scroll above the status line, which says why a deduction
+    // is refused.
+    ui_.lowerWindow();
+    ui_.clearWindow();
+    ui_.setWindow(1, 1, CellScreen::kColumns, 23, ui_.colours().normal);
     ui_.clearWindow();
     bool cancelled = false;
     std::string text = deductionList(lines, [&](const std::string& name24, double amount) {
         if (cancelled) return 0.0;
         ui_.write(name24 + " (" + amountText(amount, 7, 2) + ") ");
-        double d = ui_.inputReal(6);
+        const int column = ui_.whereX();
+        double d = 0;
+        for (;;) {
+            d = ui_.inputReal(6);
+            if (ui_.escapePressed) break;
+            std::string refusal = deductionRefusal(d, amount);
+            if (refusal.empty()) break;
+            // The line keeps its amount: the deduction is asked again.
+            ui_.refuse(refusal);
+            ui_.gotoXY(column, ui_.whereY());
+            ui_.clearToEndOfLine();
+        }
         ui_.writeLine();
         if (ui_.escapePressed) cancelled = true;
         return cancelled ? 0.0 : d;
     });
     ui_.workWindow();
     if (cancelled) return;
-    OutputStream file = openTextFileForWriting(session_.currentFileBase() + ".kra");
+    const std::string kra = session_.currentFileBase() + ".kra";
+    OutputStream file = openTextFileForWriting(kra);
     file.write(text);
     file.close();
+    madeList_ = kra;
 }
 
 bool PrintBrowser::summaryDialog() {
@@ -423,7 +464,8 @@ void PrintBrowser::summary() {
         out = openPrinter(printerPort(session_.options), session_.printer, session_.printerWait, ui_.escapePressed);
         if (ui_.escapePressed) return;
     } else if (toFile) {
-        out = openPrintFile(session_.currentFileBase() + ".sum", session_.printer);
+        madeList_ = session_.currentFileBase() + ".sum";
+        out = openPrintFile(madeList_, session_.printer);
     } else {
         out = openScreenOutput(session_.screenSink, session_.printer);
     }
@@ -452,6 +494,7 @@ void PrintBrowser::summary() {
     else ui_.pressAnyKey();
     out.close();
     ui_.escapePressed = false;
+    if (toPrinter) ui_.showStatus(printerOutputMessage(printerPort(session_.options)));
 }
 
 }  // namespace

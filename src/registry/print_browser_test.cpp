@@ -416,5 +416,94 @@ TEST_F(BrowserFixture, EurobankPayrollNumberTakesAllFiveDigits) {
 }
 
 
+// ---- Refusals and the status line --------------------------------------------------
+
+// A deduction above its line's amount (or below zero) is refused at once:
+// the line keeps its amount and the deduction is asked again. The new list
+// joins the browser at once, with the bar on it.
+TEST_F(BrowserFixture, AnOverLargeDeductionIsRefusedAndTheNewListShowsAtOnce) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    EXPECT_TRUE(t.run("1<Enter>K123456<Enter><Snap>-5<Enter><Snap>100<Enter>0<Enter><Enter><Snap>E<Snap><Esc><Esc><Esc>",
+                      browsePrintFiles));
+    const auto& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_EQ(lineOf(shots[0], 24).find(" Η κράτηση ξεπερνά το ποσό της γραμμής (1234.50)  "), 0u);
+    EXPECT_NE(lineOf(shots[0], 1).find("(1234.50) "), std::string::npos) << lineOf(shots[0], 1);
+    EXPECT_EQ(lineOf(shots[0], 1).find("123456"), std::string::npos);  // the refused entry is erased
+    EXPECT_NE(lineOf(shots[1], 24).find(" Η κράτηση δεν μπορεί να είναι αρνητική"), std::string::npos);
+    EXPECT_EQ(readBytes(prints() / "SCHOOLA.kra"), readBytes(golden("deductions.kra")));
+    // Back in the browser: the ".kra" list is there, newest, named on the status line.
+    EXPECT_NE(lineOf(shots[2], 3).find("(κρατ)"), std::string::npos);
+    EXPECT_NE(lineOf(shots[2], 4).find("ΜΑΪΟΣ 2024"), std::string::npos);
+    EXPECT_NE(lineOf(shots[2], 24).find(" Γράφτηκαν: PRINTS\\SCHOOLA.kra"), std::string::npos);
+    // The bar is on it: "E" shows the deduction list (its net 1134.50).
+    EXPECT_NE(shots[3].find("1134.50"), std::string::npos);
+}
+
+// A data line holding "-121397.00" in a zero-filled field would pay
+// nonsense: a list with an amount that is negative, not a number or blank
+// gives no bank file, and the line is named.
+TEST_F(BrowserFixture, AHandMadeListWithAnUnpayableAmountGivesNoBankFile) {
+    auto line = [](const std::string& name, const std::string& amount) {
+        return align(name, 24, 'L') + align("5100200300", 15, 'L') + "  " + align(amount, 10, 'R') + "\r\n";
+    };
+    const struct {
+        const char* amount;
+        const char* message;
+    } cases[] = {
+        {"-121397.00", " Δεν γράφτηκε αρχείο: ποσό \"-121397.00\" στη γραμμή 4 (ΠΑΠΑΣ ΓΙΩΡΓΟΣ)"},
+        {"12.3x5", " Δεν γράφτηκε αρχείο: ποσό \"12.3x5\" στη γραμμή 4 (ΠΑΠΑΣ ΓΙΩΡΓΟΣ)"},
+        {"", " Δεν γράφτηκε αρχείο: ποσό \"\" στη γραμμή 4 (ΠΑΠΑΣ ΓΙΩΡΓΟΣ)"},
+    };
+    fs::create_directories(inst.root() / "euro");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        {
+            std::ofstream out(prints() / "SCHOOLA.el1", std::ios::binary);
+            out << "1" << std::string(38, ' ') << "ΜΑΪΟΣ 2024"_cp << "\r\n\r\n" << std::string(74, '-') << "\r\n"
+                << line("ΠΑΠΑΣ ΓΙΩΡΓΟΣ"_cp, c.amount) << line("ΑΛΕΞΙΟΥ ΝΙΚΟΣ"_cp, "100.00")
+                << std::string(74, '-') << "\r\n";
+        }
+        // Refused before the bank menu opens: no bank can be chosen.
+        EXPECT_TRUE(t.run("1<Enter>B<Snap><Esc><Esc>", browsePrintFiles));
+        EXPECT_EQ(lineOf(t.terminal.snapshots().back(), 24).find(c.message), 0u)
+            << lineOf(t.terminal.snapshots().back(), 24);
+        EXPECT_EQ(t.terminal.snapshots().back().find("EuroBank"), std::string::npos);
+        EXPECT_TRUE(fs::is_empty(inst.root() / "euro"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(prints()), fs::directory_iterator()), 1);
+    }
+}
+
+// A Πειραιώς file name that would leave the working directory (or carry its
+// own extension) keeps the dialog open and says why; nothing is written.
+TEST_F(BrowserFixture, APiraeusFileNameOutsideTheDirectoryIsRefused) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    EXPECT_TRUE(t.run("1<Enter>B<Down><Enter>4x.y<Enter>6<Snap><Esc><Esc><Esc>", browsePrintFiles));
+    EXPECT_NE(lineOf(t.terminal.snapshots().back(), 24).find(" Λάθος όνομα αρχείου (χωρίς \\ / : . ή ..)"),
+              std::string::npos);
+    EXPECT_NE(t.terminal.snapshots().back().find("Συνέχεια.."), std::string::npos);  // still in the dialog
+    EXPECT_EQ(std::distance(fs::directory_iterator(prints()), fs::directory_iterator()), 1);
+}
+
+// The debit date is a calendar date typed whole as shown: 31/02 is refused
+// with a message, "03/02/2025" is taken with its year; the file's name is
+// said on the status line.
+TEST_F(BrowserFixture, BankDebitDateIsACalendarDateTypedWhole) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    fs::create_directories(inst.root() / "euro");
+    EXPECT_TRUE(t.run("1<Enter>B<Enter>231/02/2025<Enter><Snap>203/02/2025<Enter><Snap>5<Enter><Snap><Esc><Esc>",
+                      browsePrintFiles));
+    const auto& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_NE(lineOf(shots[0], 24).find(" Δεν υπάρχει η ημερομηνία 31/02/2025"), std::string::npos);
+    EXPECT_NE(shots[0].find("01/05/2024 (Τετάρτη)"), std::string::npos);  // the date kept
+    EXPECT_NE(shots[1].find("03/02/2025 (Δευτέρα)"), std::string::npos);
+    std::string bytes = readBytes(inst.root() / "euro" / "F0000000.606");
+    ASSERT_GT(bytes.size(), 60u);
+    EXPECT_EQ(bytes.substr(52, 8), "20250203");
+    EXPECT_NE(lineOf(shots[2], 24).find(" Γράφτηκαν: C:\\euro\\F0000000.606"), std::string::npos)
+        << lineOf(shots[2], 24);
+}
+
 }  // namespace
 }  // namespace misthos

@@ -11,6 +11,7 @@
 #include "print/output.h"
 #include "print/printer.h"
 #include "registry/service_choice.h"
+#include "screen/written_files.h"
 #include "store/file_names.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
@@ -204,6 +205,9 @@ void strikeOptions(Session& session) {
     // " Eξόδοs": a Latin E and s around the Greek letters, as it has always been shown.
     const std::string label = "E" + "ξόδο"_cp + "s   : ";
     ui.openPullDown(51, 11, 22, 2, FrameStyle::Single);
+    // Only the screen and the printer are offered: a print file chosen for
+    // an earlier printout shows (and goes) as the printer.
+    if (session.outputDestination != 0) session.outputDestination = 1;
     for (;;) {
         ui.clearWindow();
         ui.writeAtCurrent(1, 1, " " + label + destinationName(session.outputDestination));
@@ -232,6 +236,7 @@ void printStrikeOverview(Session& session, const ServiceFiles& files) {
     }
     endPage(out);
     out.close();
+    reportPrintout(session.ui, 1, printerPort(session.options), {});
 }
 
 // One line per registry record of the service, in pages; the strike

@@ -157,6 +157,16 @@ TEST_F(WrittenSlotsFixture, ServiceCheckReportsAMissingFileInsteadOfStopping) {
     EXPECT_NE(t.terminal.snapshots().at(0).find("Το αρχείο NOFILES.eap ΔΕΝ ΥΠΑΡΧΕΙ"), std::string::npos);
 }
 
+// The dialog offers the screen and the printer: a print file chosen for an
+// earlier printout shows as the printer, where the overview then goes.
+TEST_F(WrittenSlotsFixture, StrikeDialogShowsTheDestinationItUses) {
+    t.session.outputDestination = 2;
+    EXPECT_TRUE(t.run("<Snap><Esc><Esc>", strikeOverview));
+    EXPECT_NE(t.terminal.snapshots().at(0).find("Eξόδοs   : Εκτυπωτής"), std::string::npos);
+    EXPECT_EQ(t.terminal.snapshots().at(0).find("Αρχείο"), std::string::npos);
+    EXPECT_EQ(t.session.outputDestination, 1);
+}
+
 TEST_F(WrittenSlotsFixture, StrikeOverviewOnTheScreen) {
     // The dialog: Enter on " Συνέχεια.. " keeps the screen.
     EXPECT_TRUE(t.run("<Snap><Enter>1<Enter><Snap><Esc>", strikeOverview));

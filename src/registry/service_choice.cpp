@@ -57,10 +57,20 @@ std::string missingFileQuestion(const std::string& base, const std::string& tail
 
 }  // namespace
 
+std::string noServiceMessage() {
+    return "Δεν υπάρχει ακόμη υπηρεσία. Προσθήκη: Βοηθητικά προγράμματα / Αρχείο υπηρεσιών"_cp;
+}
+
 bool chooseService(Session& session) {
     Ui& ui = session.ui;
     ServiceSelection& choice = session.serviceChoice;
     const int count = session.serviceTable.serviceCount();
+    if (count == 0) {
+        // No number could be given: say so instead of asking for one.
+        ui.refuse(noServiceMessage());
+        ui.escapePressed = true;
+        return false;
+    }
     do {
         ui.escapePressed = false;
         ui.helpChooseService(count);
@@ -175,7 +185,7 @@ void newServiceCard(Session& session) {
     // A service must name its files: the card stays open until the file
     // name is a plain name of the data directory (or Esc).
     while (accepted && !ui.escapePressed && !isSafeFileBase(session.service.fileName)) {
-        ui.beep();
+        ui.refuse("Δώσε το όνομα αρχείου της υπηρεσίας"_cp);
         accepted = form.run();
     }
     afterServiceMaintenance(session);

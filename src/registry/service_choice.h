@@ -5,6 +5,7 @@
 // openServiceForCards and changeService).
 #pragma once
 #include <optional>
+#include <string>
 
 #include "frame/menu_actions.h"
 #include "store/payroll_file.h"
@@ -14,8 +15,13 @@ namespace misthos {
 struct Session;
 
 // chooseService: sets currentService and currentFileBase; false after Esc
-// (ui.escapePressed set, currentFileBase unchanged).
+// (ui.escapePressed set, currentFileBase unchanged). With an empty service
+// table it says so on the status line (noServiceMessage) and returns as
+// after Esc.
 bool chooseService(Session& session);
+// "Δεν υπάρχει ακόμη υπηρεσία. Προσθήκη: Βοηθητικά προγράμματα / Αρχείο
+// υπηρεσιών" (CP737).
+std::string noServiceMessage();
 
 // openServiceForCards (frame/menu_actions.h): chooseService, then when the
 // payroll file is missing asks whether to create it and its registry file.

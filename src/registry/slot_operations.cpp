@@ -115,7 +115,7 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
             }
             case SlotWork::Delete: {
                 if (session.registry.isSlotInUse(slot)) {
-                    ui.helpEscOnly();
+                    ui.helpYesNo();
                     if (askOnStatusLine(ui, 21, "Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) {
                         RegistryRecord changed = asRead;
                         changed.slot(slot).clear();
@@ -124,6 +124,7 @@ void workOnSlots(Session& session, SlotWork work, const PayrollFile& payroll, Re
                     }
                 } else {
                     ui.bell(3);
+                    ui.showStatus("Η εγγραφή "_cp + std::to_string(slot) + " είναι κενή"_cp);
                 }
                 return;
             }
@@ -161,7 +162,7 @@ void deleteRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::
 bool ScreenOverwriteQuestion::confirm() {
     Ui& ui = session_.ui;
     const WindowState saved = ui.saveWindowState();
-    const bool yes = askOnStatusLine(ui, 5, "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;"_cp);
+    const bool yes = askOnStatusLine(ui, 5, "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp);
     ui.restoreWindowState(saved);
     return yes;
 }

@@ -65,14 +65,18 @@ TEST_F(SlotsFixture, SumAddsIntoTheSlotAndCountsTheSums) {
 
 TEST_F(SlotsFixture, DeleteAsksForUsedSlotsAndRingsForEmptyOnes) {
     int beeps = t.terminal.beepCount();
-    EXPECT_TRUE(t.run("2<Enter>5<Enter><Esc>", deleteRegistrySlot));
+    EXPECT_TRUE(t.run("2<Enter>5<Enter><Snap><Esc>", deleteRegistrySlot));
     EXPECT_EQ(t.terminal.beepCount(), beeps + 3);
+    EXPECT_NE(t.terminal.snapshots().back().find("Η εγγραφή 5 είναι κενή"), std::string::npos);
     EXPECT_TRUE(t.run("2<Enter>3<Enter>Ο2<Enter>3<Enter>N<Esc>", deleteRegistrySlot));
     auto bytes = RecordFile::openForReading(registryFileName(kA), RegistryRecord::kSize).readAll();
     EXPECT_TRUE(std::all_of(bytes.begin() + 5875, bytes.begin() + 2 * 5875, [](std::uint8_t b) { return b == 0; }));
     // Slot 20 always counts as in use: the question comes even when it is empty.
     EXPECT_TRUE(t.run("1<Enter>20<Enter><Snap>Ο<Esc>", deleteRegistrySlot));
     EXPECT_NE(t.terminal.snapshots().back().find("Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"), std::string::npos);
+    // The help line names the keys of the question, which has no Esc.
+    EXPECT_NE(t.terminal.snapshots().back().find("Ν = Ναι   Ο = Οχι"), std::string::npos);
+    EXPECT_EQ(t.terminal.snapshots().back().find("Εξοδος"), std::string::npos);
 }
 
 TEST_F(SlotsFixture, ShowListsTheSlotsAndStepsToTheNextEmployee) {
@@ -98,7 +102,7 @@ TEST_F(SlotsFixture, OverwriteQuestionOnTheStatusLine) {
     bool answer = true;
     EXPECT_TRUE(t.run("<Snap>o", [&](Session&) { answer = question.confirm(); }));
     EXPECT_FALSE(answer);
-    EXPECT_NE(t.terminal.snapshots()[0].find("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;"),
+    EXPECT_NE(t.terminal.snapshots()[0].find("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"),
               std::string::npos);
     EXPECT_TRUE(t.run("Ν", [&](Session&) { answer = question.confirm(); }));
     EXPECT_TRUE(answer);

@@ -19,6 +19,7 @@
 #include "platform/keys.h"
 #include "registry/service_choice.h"
 #include "screen/ui.h"
+#include "screen/written_files.h"
 #include "store/employee_record.h"
 #include "store/file_names.h"
 #include "store/record_file.h"
@@ -225,7 +226,10 @@ void closeYear(Session& session) {
     ui.writeLine("Επειδή η επιλογή αυτή είναι επικίνδυνη έχει κωδικό "_cp);
     ui.write("Παρακαλώ δώστε τον κωδικό: "_cp);
     const std::string typed = readAccessCode(ui);
-    if (!isYearEndAccessCode(typed, session.settings.yearEndCodeGreek, session.settings.yearEndCodeLatin)) return;
+    if (!isYearEndAccessCode(typed, session.settings.yearEndCodeGreek, session.settings.yearEndCodeLatin)) {
+        ui.refuse("Λάθος κωδικός: το τέλος έτους δεν έγινε (ο κωδικός με κεφαλαία γράμματα)"_cp);
+        return;
+    }
 
     clearScreen(ui);
     for (;;) {
@@ -237,6 +241,11 @@ void closeYear(Session& session) {
         YearEndCounts counts = closeServiceYear(base);
         ui.write("\r\r\r\n");
         ui.write(yearEndReport(currentServiceTitle(session), base, counts));
+        // The report stays on the screen while the next service is asked.
+        const std::string written = writtenFilesMessage(
+            {payrollFileName(base), backupFileName(base), registryFileName(base), registryBackupFileName(base)});
+        ui.writeLine(written);
+        ui.showStatus(written);
     }
 }
 

@@ -157,7 +157,7 @@ TEST(YearEnd, AccessCodeIsComparedExactly) {
     EXPECT_FALSE(isYearEndAccessCode("KALYP", "ΚΑΛΥΨΩ"_cp, "KALYPO"));
 }
 
-TEST(YearEndScreen, WrongCodeReturnsSilentlyAndChangesNothing) {
+TEST(YearEndScreen, WrongCodeIsRefusedWithAMessageAndChangesNothing) {
     for (const char* keys : {"kalypo", "καλυψω", "KALYPX"}) {
         SmallInstallation inst({2, 0, 1});
         const std::vector<std::uint8_t> before = fileBytes("SXOL1.eap");
@@ -167,6 +167,7 @@ TEST(YearEndScreen, WrongCodeReturnsSilentlyAndChangesNothing) {
         EXPECT_TRUE(t.run(std::string(keys) + "1<Enter>", closeYear)) << keys;
         EXPECT_EQ(t.row(2), "Επειδή η επιλογή αυτή είναι επικίνδυνη έχει κωδικό " + std::string(29, ' '));
         EXPECT_EQ(t.row(3), "Παρακαλώ δώστε τον κωδικό: " + std::string(53, ' '));  // nothing echoed
+        EXPECT_EQ(t.row(24).find(" Λάθος κωδικός: το τέλος έτους δεν έγινε (ο κωδικός με κεφαλαία γράμματα)"), 0u);
         EXPECT_EQ(fileBytes("SXOL1.eap"), before);
         EXPECT_FALSE(fileExists("SXOL1.BAK"));
     }
@@ -187,6 +188,7 @@ TEST(YearEndScreen, GreekOrLatinCodeClosesTheChosenServicesUntilEsc) {
         EXPECT_NE(screen.find("Συνολο Αρχειου  = 4"), std::string::npos);
         EXPECT_NE(screen.find("Διαγραμμενοι    = 1"), std::string::npos);
         EXPECT_NE(screen.find("Αλλαγες σειρας  = 2"), std::string::npos);
+        EXPECT_NE(screen.find("Γράφτηκαν: SXOL1.eap, SXOL1.BAK, MHTR\\SXOL1.mtr, MHTR\\SXOL1.BAK"), std::string::npos);
         EXPECT_EQ(t.session.currentFileBase(), "SXOL1");
     }
 }

@@ -211,7 +211,8 @@ TEST(TypedInputs, BoundedNumber) {
         EXPECT_EQ(value, c.value) << c.keys;
         EXPECT_EQ(s.terminal.stepsLeft(), 0u) << c.keys;
     }
-    // A refused number is erased and the entry starts again at the same place.
+    // A refused number is erased with the bell and the entry starts again at
+    // the same place; the numbers taken are written beside the field.
     ScriptedUi s("51<Enter><Snap>9<Snap><Enter>");
     s.ui.fullScreenWindow();
     s.ui.writeAt(1, 24, "Αριθμός : "_cp, 27);
@@ -225,9 +226,47 @@ TEST(TypedInputs, BoundedNumber) {
         for (int i = 0; i < 23; ++i) start = snap.find('\n', start) + 1;
         return snap.substr(start, snap.find('\n', start) - start);
     };
-    const std::string erased = "Αριθμός :                     ", retyped = "Αριθμός : 9                   ";
+    const std::string erased = "Αριθμός :     (από 1 έως 50)      ", retyped = "Αριθμός : 9   (από 1 έως 50)      ";
     EXPECT_EQ(row24(snaps[0]).substr(0, erased.size()), erased);
     EXPECT_EQ(row24(snaps[1]).substr(0, retyped.size()), retyped);
+    EXPECT_EQ(s.terminal.beepCount(), 1);
+}
+
+// A plain line longer than its row scrolls within it: the cursor stays in
+// view, the whole text is kept (up to 255 characters).
+TEST(LineEditor, ScrollingLineKeepsTheWholeText) {
+    std::string typed;
+    for (int i = 0; i < 200; ++i) typed += static_cast<char>('a' + i % 26);
+    ScriptedUi s(typed + "<Snap><Home><Snap>XY<Snap><End>!<Enter>");
+    Ui& ui = s.ui;
+    ui.fullScreenWindow();
+    ui.gotoXY(24, 3);
+    FieldEditor editor;
+    editor.maxLength = 255;
+    editor.allowedChars = charRange(32, 254);
+    ui.editScrollingLine(editor, 57);
+    EXPECT_EQ(editor.text, "XY" + typed + "!");
+    const auto& snaps = s.terminal.snapshots();
+    ASSERT_EQ(snaps.size(), 3u);
+    auto row3 = [&](int i) { return snaps[static_cast<std::size_t>(i)].substr(81 * 2, 80); };
+    // At the end: the last 56 characters and the cursor's cell.
+    EXPECT_EQ(row3(0).substr(23), typed.substr(200 - 56) + " ");
+    // Home: the start again.
+    EXPECT_EQ(row3(1).substr(23), typed.substr(0, 57));
+    EXPECT_EQ(row3(2).substr(23), "XY" + typed.substr(0, 55));
+    // Afterwards the start of the text is shown.
+    EXPECT_EQ(s.text(24, 3, 57), "XY" + typed.substr(0, 55));
+    EXPECT_EQ(s.terminal.beepCount(), 0);
+
+    // The 256th character beeps and is left out.
+    ScriptedUi full(std::string(256, 'x') + "<Enter>");
+    full.ui.gotoXY(24, 3);
+    FieldEditor longer;
+    longer.maxLength = 255;
+    longer.allowedChars = charRange(32, 254);
+    full.ui.editScrollingLine(longer, 57);
+    EXPECT_EQ(longer.text, std::string(255, 'x'));
+    EXPECT_EQ(full.terminal.beepCount(), 1);
 }
 
 TEST(TypedInputs, Reals) {
@@ -287,6 +326,71 @@ TEST(TypedInputs, Dates) {
         EXPECT_EQ(s.ui.inputDate(date), c.valid) << c.keys;
         EXPECT_EQ(date, c.date) << c.keys;
     }
+}
+
+// A field that shows four-digit years takes "dd/mm/yyyy" whole; the short
+// forms still work. With 8 characters "03/02/2025" would stop at "03/02/20".
+TEST(TypedInputs, DatesOfEightAndTenCharacters) {
+    setCurrentYearTwoDigits(24);
+    struct Case {
+        const char* keys;
+        bool fourDigitYear;
+        Date date;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"03/02/2025<Enter>", true, {3, 2, 2025}, 0},
+        {"03/02/2025<Enter>", false, {3, 2, 2020}, 2},  // the last two digits beep
+        {"3/2/25<Enter>", true, {3, 2, 2025}, 0},
+        {"3/2/25<Enter>", false, {3, 2, 2025}, 0},
+        {"03/02/20251<Enter>", true, {3, 2, 2025}, 1},
+        {"3/2<Enter>", true, {3, 2, 2024}, 0},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi s(c.keys);
+        Date date{1, 1, 2000};
+        EXPECT_TRUE(s.ui.inputDate(date, c.fourDigitYear)) << c.keys;
+        EXPECT_EQ(date, c.date) << c.keys << " " << c.fourDigitYear;
+        EXPECT_EQ(s.terminal.beepCount(), c.beeps) << c.keys;
+    }
+}
+
+// Bank debit dates are real dates: a day the month does not have is refused
+// with a message naming it; the payroll dates keep the 30-day calendar.
+TEST(TypedInputs, CalendarDatesRefuseDaysTheMonthDoesNotHave) {
+    setCurrentYearTwoDigits(24);
+    struct Case {
+        const char* keys;
+        bool valid;
+        Date date;            // starting from 1/1/2000
+        const char* message;  // on the status line, "" when accepted
+    };
+    const Case cases[] = {
+        {"28/02/2025<Enter>", true, {28, 2, 2025}, ""},
+        {"29/2/24<Enter>", true, {29, 2, 2024}, ""},
+        {"31/12/2025<Enter>", true, {31, 12, 2025}, ""},
+        {"29/02/2025<Enter>", false, {1, 1, 2000}, " Δεν υπάρχει η ημερομηνία 29/02/2025"},
+        {"30/02/2025<Enter>", false, {1, 1, 2000}, " Δεν υπάρχει η ημερομηνία 30/02/2025"},
+        {"31/02/2025<Enter>", false, {1, 1, 2000}, " Δεν υπάρχει η ημερομηνία 31/02/2025"},
+        {"31/4<Enter>", false, {1, 1, 2000}, " Δεν υπάρχει η ημερομηνία 31/04/2024"},
+        {"1/13/24<Enter>", false, {1, 1, 2000}, " Λάθος ημερομηνία"},
+        {"<Enter>", false, {1, 1, 2000}, ""},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi s(c.keys);
+        Date date{1, 1, 2000};
+        EXPECT_EQ(s.ui.inputCalendarDate(date), c.valid) << c.keys;
+        EXPECT_EQ(date, c.date) << c.keys;
+        std::string status = s.ui.screen().rowText(24);
+        while (!status.empty() && status.back() == ' ') status.pop_back();
+        EXPECT_EQ(status, c.message) << c.keys;
+        EXPECT_EQ(s.terminal.beepCount(), *c.message ? 1 : 0) << c.keys;
+    }
+    // The same day in the 30-day calendar: 31/4 is day 30.
+    ScriptedUi s("31/4<Enter>");
+    Date date;
+    EXPECT_TRUE(s.ui.inputDate(date));
+    EXPECT_EQ(date, (Date{30, 4, 2024}));
 }
 
 }  // namespace

@@ -17,11 +17,14 @@ std::string trimmed(std::string text) {
 }
 
 TEST(StatusLine, RefusalBeepsAndStaysThroughARedrawUntilTheNextKey) {
-    ScriptedUi s("<Snap>x<Snap>");
+    ScriptedUi s("y<Snap>x<Snap>");
     Ui& ui = s.ui;
     ui.refuse("Λάθος ημερομηνία"_cp);
     EXPECT_EQ(s.terminal.beepCount(), 1);
     EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Λάθος ημερομηνία");
+    ui.readKey();  // still shown: written once
+    EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Λάθος ημερομηνία");
+    ui.refuse("Λάθος ημερομηνία"_cp);
     // The way back to a menu blanks the rows below the bar: the message
     // comes back for the next key wait.
     ui.lowerWindow();
@@ -37,14 +40,22 @@ TEST(StatusLine, RefusalBeepsAndStaysThroughARedrawUntilTheNextKey) {
     EXPECT_EQ(s.terminal.snapshots()[1].find("Λάθος"), std::string::npos);
 }
 
-TEST(StatusLine, APromptWrittenOverTheMessageWins) {
-    ScriptedUi s("x");
+// The next choice asks on the status line at once: the message stands at
+// the row's right end beside the prompt, or gives way when it does not fit.
+TEST(StatusLine, APromptOnTheRowKeepsItsPlace) {
+    ScriptedUi s("xy");
     Ui& ui = s.ui;
-    ui.showStatus("Γράφτηκαν: PRINTS\\A.kra"_cp);
+    ui.showStatus("Η κάρτα είναι διαγραμμένη"_cp);
     ui.statusLineWindow(2);
-    ui.write("Δώσε τον α/α της υπηρεσίας "_cp);
+    ui.write("Δώσε τον α/α του εκπαιδευτικού "_cp);
     ui.readKey();
-    EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Δώσε τον α/α της υπηρεσίας");
+    EXPECT_EQ(s.text(1, 24, 80), " Δώσε τον α/α του εκπαιδευτικού " + std::string(22, ' ') +
+                                     "Η κάρτα είναι διαγραμμένη ");
+    ui.showStatus(std::string(60, 'x'));
+    ui.statusLineWindow(2);
+    ui.write("Δώσε τον α/α του εκπαιδευτικού "_cp);
+    ui.readKey();
+    EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Δώσε τον α/α του εκπαιδευτικού");
 }
 
 TEST(StatusLine, ALongMessageGoesOnOverTheMessageLineAfterAComma) {

@@ -352,7 +352,7 @@ void Ui::helpForm() {
                 keyPiece("ins") + "= Διόρθωση  "_cp + keyPiece("Esc") + " = Εξοδος"_cp);
 }
 
-void Ui::helpEscOnly() { showMessage(keyPiece("Esc") + " = Εξοδος"_cp); }
+void Ui::helpYesNo() { showMessage(keyPiece("Ν"_cp) + " = Ναι   "_cp + keyPiece("Ο"_cp) + " = Οχι"_cp); }
 
 namespace {
 
@@ -375,17 +375,31 @@ std::vector<std::string> statusRows(std::string_view text) {
 
 }  // namespace
 
-void Ui::paintStatusRows(bool onlyBlankRows) {
+void Ui::paintStatusRows(bool keepingWhatIsShown) {
+    auto blankFrom = [&](int row, int from) {
+        for (int column = from; column <= kColumns; ++column)
+            if (screen_.at(column, row).ch != ' ') return false;
+        return true;
+    };
     for (std::size_t i = 0; i < pendingStatus_.size(); ++i) {
         const int row = kStatusRow + static_cast<int>(i);
-        if (onlyBlankRows) {
-            bool blank = true;
-            for (int column = 1; column <= kColumns && blank; ++column) blank = screen_.at(column, row).ch == ' ';
-            if (!blank) continue;
-        }
-        for (int column = 1; column <= kColumns; ++column) putCell(column, row, ' ', colours_.normal);
+        const std::string& text = pendingStatus_[i];
         int column = kStatusColumn;
-        for (char ch : pendingStatus_[i]) putCell(column++, row, ch, colours_.normal);
+        auto shownAt = [&](int from) {
+            for (std::size_t k = 0; k < text.size(); ++k)
+                if (screen_.at(from + static_cast<int>(k), row).ch != static_cast<std::uint8_t>(text[k])) return false;
+            return true;
+        };
+        if (keepingWhatIsShown && shownAt(kStatusColumn)) continue;  // still there
+        if (keepingWhatIsShown && !blankFrom(row, 1)) {
+            // A prompt stands on the row: the message goes to its right end
+            // when it fits there, else the prompt alone stays.
+            column = kColumns - static_cast<int>(text.size());
+            if (column < kStatusColumn || !blankFrom(row, column - 1)) continue;
+        } else {
+            for (int x = 1; x <= kColumns; ++x) putCell(x, row, ' ', colours_.normal);
+        }
+        for (char ch : text) putCell(column++, row, ch, colours_.normal);
     }
 }
 
@@ -580,6 +594,17 @@ EditStep applyEditingKey(std::string& text, std::size_t& pos, int key, const Cha
     }
 }
 
+// Enter keeps the text in the editor, Esc leaves it as it was; true when
+// the key ended the editing.
+bool finishesEditing(EditStep step, const std::string& text, FieldEditor& editor, bool& escapePressed) {
+    if (step == EditStep::Enter) {
+        editor.text = text;
+        editor.wasEmpty = text.empty();
+    }
+    if (step == EditStep::Esc) escapePressed = true;
+    return step == EditStep::Enter || step == EditStep::Esc;
+}
+
 }  // namespace
 
 void Ui::editField(FieldEditor& editor) {
@@ -594,28 +619,52 @@ void Ui::editField(FieldEditor& editor) {
         screen_.cursorColumn = clampColumn(x0 + static_cast<int>(pos));
         int key = readKey();
         editor.lastKey = key;
-        switch (applyEditingKey(text, pos, key, editor.allowedChars, maxLength)) {
-            case EditStep::Inserted: putText(x0, y0, text, currentAttr_); break;
-            // The fill character erases the cell the text has left.
-            case EditStep::Deleted: putText(x0, y0, text + editor.fillChar, currentAttr_); break;
-            case EditStep::Refused: beep(); break;
-            case EditStep::Enter:
-                editor.text = text;
-                editor.wasEmpty = text.empty();
-                finished = true;
-                break;
-            case EditStep::Esc:
-                escapePressed = true;
-                finished = true;
-                break;
-            case EditStep::None:
-            case EditStep::Moved: break;
-        }
+        const EditStep step = applyEditingKey(text, pos, key, editor.allowedChars, maxLength);
+        if (step == EditStep::Inserted) putText(x0, y0, text, currentAttr_);
+        // The fill character erases the cell the text has left.
+        if (step == EditStep::Deleted) putText(x0, y0, text + editor.fillChar, currentAttr_);
+        if (step == EditStep::Refused) beep();
+        finished = finishesEditing(step, text, editor, escapePressed);
     }
     // Blank the rest of the field after what is shown.
     int end = x0 + static_cast<int>(text.size());
     if (text.size() < maxLength) putText(end, y0, std::string(maxLength - text.size(), ' '), currentAttr_);
     screen_.cursorColumn = clampColumn(end);
+}
+
+void Ui::editScrollingLine(FieldEditor& editor, int width) {
+    escapePressed = false;
+    const int x0 = screen_.cursorColumn;
+    const int y0 = screen_.cursorRow;
+    const std::size_t maxLength = static_cast<std::size_t>(std::clamp(editor.maxLength, 1, 255));
+    const std::size_t shown = static_cast<std::size_t>(std::clamp(width, 1, x2_ - x0 + 1));
+    std::string text = editor.text;
+    std::size_t pos = text.size();
+    std::size_t first = 0;  // the first character in view
+    auto draw = [&] {
+        std::string part = text.size() > first ? text.substr(first, shown) : std::string();
+        part.resize(shown, ' ');
+        putText(x0, y0, part, currentAttr_);
+    };
+    for (bool finished = false; !finished;) {
+        // The cursor may stand after the last character: one cell for it.
+        if (pos < first) first = pos;
+        if (pos >= first + shown) first = pos - shown + 1;
+        draw();
+        screen_.cursorColumn = clampColumn(x0 + static_cast<int>(pos - first));
+        int key = readKey();
+        editor.lastKey = key;
+        if (key == key::Home || key == key::End) {
+            pos = key == key::Home ? 0 : text.size();
+            continue;
+        }
+        const EditStep step = applyEditingKey(text, pos, key, editor.allowedChars, maxLength);
+        if (step == EditStep::Refused) beep();
+        finished = finishesEditing(step, text, editor, escapePressed);
+    }
+    first = 0;
+    draw();
+    screen_.cursorColumn = clampColumn(x0 + static_cast<int>(std::min(text.size(), shown)));
 }
 
 std::string Ui::runTextInput(int maxLength, const CharSet& chars) {
@@ -657,14 +706,36 @@ char Ui::inputBoundedNumber(int maxLength, int& value, int low, int high) {
             value = static_cast<int>(number);
             return ' ';
         }
+        // Refused: the bell, and the numbers that are taken beside the field.
+        beep();
+        const std::string range = high >= low ? "(από "_cp + std::to_string(low) + " έως "_cp + std::to_string(high) + ")"
+                                              : "(κανένας αριθμός)"_cp;
+        putText(screen_.cursorColumn + maxLength + 2, screen_.cursorRow, range, currentAttr_);
     }
 }
 
-bool Ui::inputDate(Date& date) {
-    std::string text = runTextInput(8, dateChars());
-    if (escapePressed) return false;
+bool Ui::inputDate(Date& date, bool fourDigitYear) {
+    std::string text = runTextInput(fourDigitYear ? 10 : 8, dateChars());
+    if (escapePressed || lastEntryWasEmpty_) return false;
     Date typed = date;
-    if (!completeDateEntry(text, typed)) return false;
+    if (!completeDateEntry(text, typed)) {
+        refuse("Λάθος ημερομηνία"_cp);
+        return false;
+    }
+    date = typed;
+    return true;
+}
+
+bool Ui::inputCalendarDate(Date& date) {
+    std::string text = runTextInput(10, dateChars());
+    if (escapePressed || lastEntryWasEmpty_) return false;
+    Date typed = date;
+    if (!completeCalendarDateEntry(text, typed)) {
+        // A day the month does not have (31/04, 30/02) is named as typed.
+        const bool dayMissing = typed.day >= 1 && typed.month >= 1 && typed.month <= 12 && typed.year > 1900;
+        refuse(dayMissing ? "Δεν υπάρχει η ημερομηνία "_cp + formatDate(typed) : "Λάθος ημερομηνία"_cp);
+        return false;
+    }
     date = typed;
     return true;
 }

@@ -172,12 +172,14 @@ public:
     void helpChooseSlot();
     void helpChooseCard(int cardCount);
     void helpForm();
-    void helpEscOnly();
+    // "Ν = Ναι   Ο = Οχι", the keys of a yes/no question that has no Esc.
+    void helpYesNo();
     // A short message on the status line (row 24 from column 2); a text
     // longer than the row goes on over the message line, broken after a
     // ", ". It is shown at the next key wait even when a redraw has blanked
-    // its rows meanwhile (the menus redraw on the way back); a prompt written
-    // over it takes its place. Forgotten once a key has been read.
+    // its rows meanwhile (the menus redraw on the way back); when a prompt
+    // has been written on its row since, it stands at the row's right end if
+    // it fits there beside the prompt. Forgotten once a key has been read.
     void showStatus(std::string_view text);
     // A refused entry: the warning beep and the reason on the status line.
     void refuse(std::string_view reason);
@@ -225,6 +227,11 @@ public:
     // until Enter (text kept, wasEmpty set) or Esc (escapePressed, text as it
     // was). Refused characters and keys beep. The cursor ends after the text.
     void editField(FieldEditor& editor);
+    // A plain line input longer than its row (editor.maxLength up to 255):
+    // the text scrolls within `width` cells from the cursor so that the
+    // cursor stays in view; Home and End go to the first and last character.
+    // Otherwise as editField. Afterwards the start of the text is shown.
+    void editScrollingLine(FieldEditor& editor, int width);
     // The inputs start from an empty text at the cursor. lastEntryWasEmpty()
     // tells an empty Enter from a typed 0.
     std::string inputGreekText(int maxLength);
@@ -236,12 +243,19 @@ public:
     std::int16_t inputInteger(int maxLength);
     // Asks until a whole number in low..high (stored into value) or a lone
     // "+", "-" or "." (returned as the command); ' ' when a number was given
-    // or the entry was empty or cancelled.
+    // or the entry was empty or cancelled. A refused number is erased with
+    // the bell, and "(από low έως high)" is written beside the field.
     char inputBoundedNumber(int maxLength, int& value, int low, int high);
-    // At most 8 characters; the date is completed with the current year and
-    // checked. A valid date is stored into `date` and true returned; an
-    // invalid, empty or cancelled entry leaves `date` as it was and gives false.
-    bool inputDate(Date& date);
+    // At most 8 characters ("dd/mm/yy"), or 10 ("dd/mm/yyyy") where the
+    // screen shows four-digit years; the date is completed with the current
+    // year and checked in the 30-day calendar. A valid date is stored into
+    // `date` and true returned; an invalid, empty or cancelled entry leaves
+    // `date` as it was and gives false (an invalid one is refused on the
+    // status line).
+    bool inputDate(Date& date, bool fourDigitYear = false);
+    // The same for a real calendar date of up to 10 characters (bank debit
+    // dates): 31/04 or 30/02 is refused, not turned into day 30.
+    bool inputCalendarDate(Date& date);
     // An amount: "12." is 12, ".5" is 0.5, empty is 0, not a number is 0.
     double inputReal(int maxLength);
     // As inputReal, but an empty entry gives the default.
@@ -257,7 +271,7 @@ private:
     void newLine();
     void highlightItem(const ChoiceLayout& layout, int item, std::uint8_t attr);
     std::string runTextInput(int maxLength, const CharSet& chars);
-    void paintStatusRows(bool onlyBlankRows);
+    void paintStatusRows(bool keepingWhatIsShown);
 
     Terminal& terminal_;
     CellScreen screen_;

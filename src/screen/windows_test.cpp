@@ -207,7 +207,7 @@ TEST(MessageLine, StandardHelpTexts) {
         {[](Ui& ui) { ui.helpChooseCard(123); },
          "Απο 1 μέχρι 123  Esc Εξοδος   ◄─┘ Ονομ/νυμο    +  Επόμενος   -  Προηγούμενος", "1"},
         {[](Ui& ui) { ui.helpForm(); }, "◄─┘ ↑ ↓ ← →    F10 / End  = Τέλος  ins= Διόρθωση  Esc = Εξοδος", "◄"},
-        {[](Ui& ui) { ui.helpEscOnly(); }, "Esc = Εξοδος", "E"},
+        {[](Ui& ui) { ui.helpYesNo(); }, "Ν = Ναι   Ο = Οχι", "Ν"},
     };
     for (const auto& c : cases) {
         ScriptedUi s;

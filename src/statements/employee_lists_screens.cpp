@@ -13,6 +13,7 @@
 #include "print/printer.h"
 #include "registry/line_list.h"
 #include "registry/service_choice.h"
+#include "screen/written_files.h"
 #include "statements/employee_lists.h"
 #include "statements/run_dialogs.h"
 #include "statements/statement_layout.h"
@@ -280,6 +281,7 @@ void runListByCriterion(Session& session, int criterionNumber, const CriterionVa
         endPage(out);
     }
     out.close();
+    if (onPrinter && writer.count() > 0) reportPrintout(ui, 1, printerPort(session.options), {});
     ui.escapePressed = false;
     if (!writer.ended()) ui.pressAnyKey();  // Esc at a page wait has ended the list already
     ui.escapePressed = false;
@@ -287,7 +289,8 @@ void runListByCriterion(Session& session, int criterionNumber, const CriterionVa
 
 // ---- Receipts ------------------------------------------------------------------------------
 
-// The seven texts, each on its row; false after Esc.
+// The seven texts, each a plain line of up to 255 characters that scrolls
+// within the rest of its row; false after Esc.
 bool readReceiptTexts(Ui& ui, ReceiptTexts& texts) {
     ui.fullScreenWindow();
     ui.clearWindow();
@@ -298,9 +301,9 @@ bool readReceiptTexts(Ui& ui, ReceiptTexts& texts) {
         ui.gotoXY(2, 3 + i);
         ui.write(prompts[i]);
         FieldEditor editor;
-        editor.maxLength = 80 - ui.whereX();  // the rest of the row
+        editor.maxLength = 255;
         editor.allowedChars = charRange(32, 254);
-        ui.editField(editor);
+        ui.editScrollingLine(editor, CellScreen::kColumns - ui.whereX() + 1);
         if (ui.escapePressed) return false;
         *fields[i] = editor.text;
     }
@@ -356,8 +359,10 @@ void printAllReceipts(Session& session, const PayrollFile& payroll, const Receip
         if (!card.isDeleted()) writeReceipt(out, texts, card);
     }
     setPageLength66(out);
+    const bool printed = out.isOpen();  // closed when the printer wait was cancelled
     out.close();
     ui.messageLineClear();
+    if (printed) reportPrintout(ui, 1, printerPort(session.options), {});
 }
 
 // The total of a fund list and the paying officer's signature block.
@@ -385,7 +390,9 @@ void printListsByCriterion(Session& session) {
     for (;;) {
         ui.belowMenuWindow();
         ui.messageLineClear();
-        drawMainBar(session);
+        // The bar and the printouts pull-down stay in view under the dialogs.
+        if (session.redrawMenus) session.redrawMenus();
+        else drawMainBar(session);
         listOptions(session);
         if (ui.escapePressed) {
             clearBelowTitle(ui);
@@ -411,6 +418,7 @@ void printFundLists(Session& session) {
         clearBelowTitle(ui);
         return;
     }
+    bool printedAny = false;
     for (;;) {
         std::optional<PayrollFile> payroll = chooseExistingService(session);
         ui.statusLineClear();
@@ -425,10 +433,12 @@ void printFundLists(Session& session) {
             scanService(session, n, *payroll, c, {}, true, total, entries, writer);
             writeKept(entries, writer);
             if (writer.count() > 0) writeFundListEnd(out, service, session.options.payrollYearText, total);
+            printedAny = printedAny || writer.count() > 0;
         }
     }
     out.close();
     clearBelowTitle(ui);
+    if (printedAny) reportPrintout(ui, 1, printerPort(session.options), {});
 }
 
 void printReceipts(Session& session) {

@@ -21,6 +21,13 @@ namespace fs = std::filesystem;
 
 const fs::path kGoldenDir = fs::path(MISTHOS_TESTDATA) / "lists";
 
+// Row r (1-based) of a snapshot.
+std::string lineOf(const std::string& snapshot, int r) {
+    std::size_t from = 0;
+    for (int i = 1; i < r; ++i) from = snapshot.find('\n', from) + 1;
+    return snapshot.substr(from, snapshot.find('\n', from) - from);
+}
+
 void expectGolden(const std::string& actual, const std::string& name) {
     testing::expectGoldenFile(actual, kGoldenDir / name);
 }
@@ -317,6 +324,27 @@ TEST_F(ListsFixture, ReceiptsMatchGolden) {
     EXPECT_NE(example.find("\n       Π.Ε. ΑΘΗΝΩΝ"), std::string::npos) << example;
     EXPECT_NE(example.find(std::string(40, ' ') + "ΙΩΑΝΝΟΥ"), std::string::npos) << example;
     expectGolden(printer.printed(), "receipts.prn");
+}
+
+// Each text is kept whole however long, and printed exactly as typed.
+TEST_F(ListsFixture, ReceiptsKeepATitleOf200Characters) {
+    twoServices();
+    std::string title;
+    while (title.size() < 200) title += "ΣΥΛΛΟΓΟΣ ΕΚΠΑΙΔΕΥΤΙΚΩΝ Π.Ε. "_cp;
+    title.resize(200);
+    std::string keys = "1<Enter>" + cp737ToUtf8(title) + "<Snap><Enter>";
+    for (const char* text : {"Π.Ε. ΑΘΗΝΩΝ", "10.00", "συνδρομή 2024", "ΑΘΗΝΑ", "15/05/2024", "ΙΩΑΝΝΟΥ"})
+        keys += std::string(text) + "<Enter>";
+    EXPECT_TRUE(t.run(keys + "Ν<Snap><Esc>", printReceipts));
+    const auto& snaps = t.terminal.snapshots();
+    ASSERT_EQ(snaps.size(), 2u);
+    // While typing, the row shows the end of the text.
+    EXPECT_NE(lineOf(snaps[0], 3).find(cp737ToUtf8(title.substr(200 - 56))), std::string::npos) << lineOf(snaps[0], 3);
+    const std::string printed = printer.printed();
+    EXPECT_NE(printed.find("\r\n" + std::string(7, ' ') + title + "\r\n"), std::string::npos);
+    EXPECT_EQ(printed.find(std::string(7, ' ') + title.substr(0, 57) + "\r\n"), std::string::npos);
+    // Printed: said on the status line when the texts are asked again.
+    EXPECT_NE(lineOf(snaps[1], 24).find("Στάλθηκε στον εκτυπωτή LPT1"), std::string::npos);
 }
 
 TEST_F(ListsFixture, ReceiptsNoGoesBackToTheTexts) {

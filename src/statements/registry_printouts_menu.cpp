@@ -15,6 +15,7 @@
 #include "registry/selection.h"
 #include "registry/service_choice.h"
 #include "screen/ui.h"
+#include "screen/written_files.h"
 #include "statements/run_dialogs.h"
 #include "statements/screen_questions.h"
 #include "store/file_names.h"
@@ -92,13 +93,15 @@ std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_vie
     return files;
 }
 
-void closePrintoutFiles(Session& session, PrintoutFiles& files) {
+void closePrintoutFiles(Session& session, PrintoutFiles& files, std::string_view extension) {
     files.out.close();
     files.registry.close();
     files.payroll.close();
     session.ui.escapePressed = false;
     session.ui.statusLineClear();
     session.ui.messageLineClear();
+    reportPrintout(session.ui, session.outputDestination, printerPort(session.options),
+                   printFileName(session.currentFileBase(), extension));
 }
 
 // The yearly printouts: the options, the service, then every card in file
@@ -131,7 +134,7 @@ void runYearlyPrintout(Session& session, std::string_view extension, const Emplo
         ui.escapePressed = false;
     }
     if (finish) finish(writer);
-    closePrintoutFiles(session, *files);
+    closePrintoutFiles(session, *files, extension);
 }
 
 const ServiceRecord& currentServiceRecord(const Session& session) {
@@ -211,7 +214,7 @@ void printMonthCertificates(Session& session) {
                                    tables.names);
         });
     }
-    closePrintoutFiles(session, *files);
+    closePrintoutFiles(session, *files, "beb");
 }
 
 }  // namespace misthos

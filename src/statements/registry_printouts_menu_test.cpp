@@ -144,6 +144,7 @@ TEST_F(RegistryPrintoutsMenu, RegistryPagesOfAllEmployeesWithBars) {
     run(printRegistry, std::string(kToFile) + kToggleBars + kGoOn + kService1);
     EXPECT_EQ(terminal_->stepsLeft(), 0u);
     expectGolden(fixture_.printFile("mht"), "registry_pages.mht");
+    EXPECT_EQ(ui_->screen().rowText(24).find(" Γράφτηκαν: PRINTS\\TESTSX.mht "), 0u) << ui_->screen().rowText(24);
 }
 
 TEST_F(RegistryPrintoutsMenu, YearCertificateOfOneSelectedEmployee) {

@@ -33,7 +33,7 @@ public:
     bool confirm() override {
         WindowState saved = ui_.saveWindowState();
         ui_.statusLineWindow(5);
-        ui_.write("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;"_cp);
+        ui_.write("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp);
         bool yes = ui_.askYesNo();
         ui_.restoreWindowState(saved);
         return yes;

@@ -53,7 +53,11 @@ Date completeYear(Date date) {
     return date;
 }
 
-bool parseDate(std::string_view text, Date& date) {
+namespace {
+
+// The parts of a date text read into `date` (the year completed); true when
+// all three were read.
+bool readDateParts(std::string_view text, Date& date) {
     std::string work(text.substr(0, 10));
     work += '/';
     std::size_t pos = 0;
@@ -64,22 +68,54 @@ bool parseDate(std::string_view text, Date& date) {
         ++read;
     }
     date = completeYear(date);
-    if (read < 3) return false;
+    return read == 3;
+}
+
+}  // namespace
+
+bool parseDate(std::string_view text, Date& date) {
+    if (!readDateParts(text, date)) return false;
     if (date.day == 31) date.day = 30;
     return date.day >= 1 && date.day <= 30 && date.month >= 1 && date.month <= 12 && date.year > 1900;
 }
 
-bool completeDateEntry(std::string& text, Date& date, int yearTwoDigits) {
+int daysInCalendarMonth(int month, int year) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool parseCalendarDate(std::string_view text, Date& date) {
+    if (!readDateParts(text, date)) return false;
+    return date.year > 1900 && date.day >= 1 && date.day <= daysInCalendarMonth(date.month, date.year);
+}
+
+namespace {
+
+// A typed date with the current year appended (a typed year wins), read by
+// `parse`; the text becomes the date's formatDate form.
+bool completeEntry(std::string& text, Date& date, int yearTwoDigits, bool (*parse)(std::string_view, Date&)) {
     std::string entry = text + ' ' + std::to_string(yearTwoDigits);
     Date parsed;
-    bool valid = parseDate(entry, parsed);
+    bool valid = parse(entry, parsed);
     text = formatDate(parsed);
     date = parsed;
     return valid;
 }
 
+}  // namespace
+
+bool completeDateEntry(std::string& text, Date& date, int yearTwoDigits) {
+    return completeEntry(text, date, yearTwoDigits, parseDate);
+}
+
 bool completeDateEntry(std::string& text, Date& date) {
     return completeDateEntry(text, date, storedCurrentYearTwoDigits);
+}
+
+bool completeCalendarDateEntry(std::string& text, Date& date) {
+    return completeEntry(text, date, storedCurrentYearTwoDigits, parseCalendarDate);
 }
 
 int dayCount(Date to, Date from) {

@@ -45,6 +45,14 @@ bool completeDateEntry(std::string& text, Date& date, int currentYearTwoDigits);
 // The same with the current year stored at start-up.
 bool completeDateEntry(std::string& text, Date& date);
 
+// A real calendar date (bank debit dates): the same reading, but the day
+// must exist in that month of that year (no 31 -> 30, no 30 February).
+bool parseCalendarDate(std::string_view text, Date& date);
+// completeDateEntry for a real calendar date.
+bool completeCalendarDateEntry(std::string& text, Date& date);
+// Days of a month of the Gregorian calendar (0 for a month outside 1..12).
+int daysInCalendarMonth(int month, int year);
+
 // ---- Counting in the 30-day calendar (both dates completed first) ---------
 
 // Days from `from` to `to`, both included: equal dates give 1, `to` the day

@@ -28,6 +28,11 @@ keys -l 'Νικ'
 keys Enter
 wait_for "ΓΙΩΡΓΟΣ"
 keys End
+# Without a grade the card is not saved: the status line says so and the
+# cursor goes to "Βαθμός".
+wait_for "Βαθμός: δεν δόθηκε"
+keys -l 'Β'
+keys Enter End
 # The next new card opens with the following number; Esc leaves it unsaved.
 wait_for "α/α   $((before + 2))"
 keys Escape
@@ -51,6 +56,7 @@ assert c["surname"] == "ΠΑΠΑΔΟΠΟΥΛΟΣ".ljust(20), repr(c["surname"])
 assert c["firstName"] == "ΓΙΩΡΓΟΣ".ljust(14), repr(c["firstName"])
 assert c["fatherName"] == "ΝΙΚ".ljust(6), repr(c["fatherName"])
 assert c["amtNumber"] == before + 1, c["amtNumber"]
+assert c["grade"] == "Β", repr(c["grade"])
 orders = sorted(x["statementOrder"] for x in cards if x["statementOrder"])
 assert orders == list(range(1, len(orders) + 1)), orders
 PY
