@@ -398,3 +398,46 @@ TEST(FolderLock, TheInteractiveProgramSaysSoAndReturnsToTheBar) {
 
 }  // namespace
 }  // namespace misthos
+
+namespace misthos {
+namespace {
+
+// A run that pays nobody writes no submission: the earlier one of the same
+// name stays, and the summary says "xml": null.
+TEST(EmptyRun, KeepsTheEarlierSubmission) {
+    Installation installation("empty_run");
+    const std::string overtime = "run --root " + installation.root().string() +
+                                 " --service 1 --kind overtime --cards 1,2 --hours ";
+    Result paid = runMisthos(overtime + "5");
+    ASSERT_EQ(paid.exitCode, 0) << paid.out;
+    EXPECT_NE(paid.out.find("\"xml\":\"../xml/"), std::string::npos) << paid.out;
+    const auto before = testing::treeContents(installation.root() / "xml");
+    Result nobody = runMisthos(overtime + "0");
+    ASSERT_EQ(nobody.exitCode, 0) << nobody.out;
+    EXPECT_NE(nobody.out.find("\"xml\":null"), std::string::npos) << nobody.out;
+    EXPECT_NE(nobody.out.find("\"employees\":0"), std::string::npos) << nobody.out;
+    EXPECT_EQ(differingFiles(testing::treeContents(installation.root() / "xml"), before), "");
+}
+
+// After an interactive run the status line names the files it wrote.
+TEST(InteractiveRun, NamesTheFilesItWrote) {
+    Installation installation("written");
+    const fs::path keys = fs::temp_directory_path() / ("misthos_written_" + std::to_string(::getpid()) + ".keys");
+    const fs::path screens = keys.string() + ".screens";
+    std::ofstream(keys) << "<Enter><Down><Enter><Home><Enter><Home><Down><Down><Down><Down><Enter><Enter>"  // to a file, allowances whole
+                        << "<Home><Enter><Enter>1<Enter><Snap>";
+    Result run = runMisthos("--root " + installation.root().string() + " --keys " + keys.string() +
+                            " --screen-out " + screens.string());
+    EXPECT_EQ(run.exitCode, 255) << run.out;
+    std::ifstream shown(screens);
+    std::string screen{std::istreambuf_iterator<char>(shown), {}};
+    const std::string base = installation.base();
+    EXPECT_NE(screen.find("Γράφτηκαν: PRINTS\\" + base + ".mis, PRINTS\\" + base + ".el2, ..\\xml\\" + base),
+              std::string::npos)
+        << screen;
+    fs::remove(keys);
+    fs::remove(screens);
+}
+
+}  // namespace
+}  // namespace misthos

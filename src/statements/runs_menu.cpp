@@ -221,14 +221,12 @@ void clearAfterRun(Session& session) {
 void reportRunFiles(Session& session, const StatementOutcome& outcome, const std::string& xmlFile, bool submits) {
     if (session.options.statementsMode != 1 || session.outputDestination == 0) return;
     if (submits && outcome.employees == 0) {
-        session.ui.statusLineWindow(2);
-        session.ui.write("Κανείς δεν πληρώθηκε· η προηγούμενη υποβολή XML μένει όπως ήταν"_cp);
+        session.ui.showStatus("Κανείς δεν πληρώθηκε· η προηγούμενη υποβολή XML μένει όπως ήταν"_cp);
         return;
     }
     std::vector<std::string> names = {outcome.printFile, outcome.depositList, xmlFile};
-    if (session.outputDestination == 1 && outcome.printFile.empty()) {
-        session.ui.statusLineWindow(2);
-        session.ui.write(printerOutputMessage(printerPort(session.options)) + ", " + writtenFilesMessage(names));
+    if (session.outputDestination == 1) {
+        session.ui.showStatus(printerOutputMessage(printerPort(session.options)) + ", " + writtenFilesMessage(names));
         return;
     }
     reportWrittenFiles(session.ui, names);
