@@ -13,7 +13,7 @@
 #include "cli/json.h"
 #include "cli/run_args.h"
 #include "pay/run_kinds.h"
-#include "platform/clock.h"
+#include "util/clock.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "print/output.h"

@@ -10,7 +10,7 @@
 #include "cli/run_args.h"
 #include "cli/usage.h"
 #include "pay/run_kinds.h"
-#include "platform/clock.h"
+#include "util/clock.h"
 #include "platform/failure.h"
 #include "store/payroll_file.h"
 

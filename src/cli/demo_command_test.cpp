@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/commands.h"
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "pay/computation.h"
 #include "pay/run_kinds.h"
-#include "platform/clock.h"
+#include "util/clock.h"
 #include "platform/config.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"

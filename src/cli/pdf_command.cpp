@@ -10,7 +10,7 @@
 #include "cli/json.h"
 #include "cli/run_args.h"
 #include "frame/keywords.h"
-#include "platform/clock.h"
+#include "util/clock.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
 #include "print/pdf_writer.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "cli/batch_args.h"
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "pay/questions.h"
 #include "pay/run_kinds.h"
 #include "store/employee_record.h"

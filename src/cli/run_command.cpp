@@ -15,7 +15,7 @@
 #include "cli/usage.h"
 #include "frame/exit_messages.h"
 #include "pay/run_kinds.h"
-#include "platform/clock.h"
+#include "util/clock.h"
 #include "platform/config.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"

@@ -58,7 +58,7 @@
 
 #include "platform/config.h"
 #include "platform/devices.h"
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "store/employee_record.h"
 #include "store/service_record.h"
 #include "util/dates.h"

@@ -2,8 +2,8 @@
 // file from the registry (registry/print_browser.h) with the run option
 // dialogs of the statements. It sits here because the registry folder links
 // before the statements folder.
-#include "frame/menu_actions.h"
-#include "frame/session.h"
+#include "session/menu_actions.h"
+#include "session/session.h"
 #include "registry/print_browser.h"
 #include "statements/run_dialogs.h"
 

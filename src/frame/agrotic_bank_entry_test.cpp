@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/menu_actions.h"
-#include "platform/clock.h"
+#include "session/menu_actions.h"
+#include "util/clock.h"
 #include "platform/config.h"
 #include "registry/print_browser_test_support.h"
 #include "util/dates.h"

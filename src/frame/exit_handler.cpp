@@ -1,8 +1,8 @@
 #include "frame/exit_handler.h"
 
 #include "frame/exit_messages.h"
-#include "frame/main_bar.h"
-#include "frame/session.h"
+#include "session/main_bar.h"
+#include "session/session.h"
 #include "platform/dos_path.h"
 
 namespace misthos {

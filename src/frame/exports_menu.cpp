@@ -5,10 +5,10 @@
 
 #include "exports/earnings_export.h"
 #include "exports/tax_file.h"
-#include "frame/main_bar.h"
-#include "frame/session.h"
+#include "session/main_bar.h"
+#include "session/session.h"
 #include "pay/pay_items.h"
-#include "platform/clock.h"
+#include "util/clock.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "registry/selection.h"

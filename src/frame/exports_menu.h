@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "frame/menu_actions.h"
+#include "session/menu_actions.h"
 
 namespace misthos {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "exports/exports_test_support.h"
-#include "platform/clock.h"
+#include "util/clock.h"
 #include "registry/registry_test_support.h"
 
 namespace misthos {

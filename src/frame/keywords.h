@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "util/dates.h"
 
 namespace misthos {

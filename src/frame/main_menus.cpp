@@ -1,7 +1,7 @@
 #include "frame/main_menus.h"
 
-#include "frame/main_bar.h"
-#include "frame/menu_actions.h"
+#include "session/main_bar.h"
+#include "session/menu_actions.h"
 #include "frame/parameters_dialog.h"
 #include "platform/file_commit.h"
 #include "platform/cp737.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <span>
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "screen/ui.h"
 
 namespace misthos {

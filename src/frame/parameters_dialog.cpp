@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "store/file_names.h"

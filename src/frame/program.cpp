@@ -12,7 +12,7 @@
 #include "frame/exit_messages.h"
 #include "frame/main_menus.h"
 #include "frame/program.h"
-#include "frame/session.h"
+#include "session/session.h"
 #include "frame/startup.h"
 #include "platform/cp737.h"
 #include "platform/curses_terminal.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "frame/main_menus.h"
-#include "platform/clock.h"
+#include "util/clock.h"
 #include "platform/config.h"
 #include "platform/cp737.h"
 #include "platform/headless_terminal.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "frame/keywords.h"
-#include "frame/main_bar.h"
+#include "session/main_bar.h"
 #include "frame/parameters_dialog.h"
-#include "frame/session.h"
-#include "platform/clock.h"
+#include "session/session.h"
+#include "util/clock.h"
 #include "platform/config.h"
 #include "platform/dos_path.h"
 #include "platform/version.h"

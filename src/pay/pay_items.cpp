@@ -1,6 +1,6 @@
 #include "pay/pay_items.h"
 
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "platform/cp737.h"
 #include "util/amounts.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/failure.h"
 
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "pay/run_kinds.h"
 #include "platform/cp737.h"
 #include "store/employee_record.h"

@@ -3,7 +3,7 @@
 // computation of one employee of each kind. The set-up functions are shared
 // by the interactive runs menu and the batch commands.
 #pragma once
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "pay/computation.h"
 
 namespace misthos {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "pay/computation.h"
 #include "pay/questions.h"
 #include "pay/run_context.h"

@@ -1,6 +1,6 @@
 #include "registry/card_operations.h"
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/file_commit.h"
 #include "registry/card_screens.h"

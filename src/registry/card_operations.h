@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "frame/menu_actions.h"
+#include "session/menu_actions.h"
 #include "store/employee_record.h"
 
 namespace misthos {

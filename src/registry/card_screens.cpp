@@ -1,6 +1,6 @@
 #include "registry/card_screens.h"
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "pay/pay_items.h"
 #include "pay/scales.h"
 #include "platform/cp737.h"

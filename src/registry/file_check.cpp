@@ -1,8 +1,8 @@
 // The consistency check of every service's files: for each service the live
 // and deleted cards of its payroll file, and a warning when its registry
 // holds another number of records than the payroll file.
-#include "frame/menu_actions.h"
-#include "frame/session.h"
+#include "session/menu_actions.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "store/file_names.h"
 #include "store/payroll_file.h"

@@ -1,6 +1,6 @@
 #include "registry/form.h"
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/keys.h"
 #include "registry/field_values.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/keys.h"
 #include "print/output.h"
 #include "print/printer.h"
-#include "print/ui_adapters.h"
+#include "session/ui_adapters.h"
 #include "screen/ui.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/menu_actions.h"
-#include "platform/clock.h"
+#include "session/menu_actions.h"
+#include "util/clock.h"
 #include "platform/config.h"
 #include "platform/cp737.h"
 #include "registry/print_browser_test_support.h"

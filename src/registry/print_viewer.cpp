@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/file_commit.h"

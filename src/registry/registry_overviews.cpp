@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "frame/menu_actions.h"
-#include "frame/session.h"
+#include "session/menu_actions.h"
+#include "session/session.h"
 #include "pay/pay_items.h"
 #include "platform/cp737.h"
 #include "print/output.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "frame/menu_actions.h"
+#include "session/menu_actions.h"
 #include "pay/pay_items.h"
 #include "platform/config.h"
 #include "registry/registry_test_support.h"

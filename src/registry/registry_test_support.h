@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"

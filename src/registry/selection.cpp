@@ -1,6 +1,6 @@
 #include "registry/selection.h"
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "registry/line_list.h"
 #include "screen/ui.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "registry/card_screens.h"
 #include "registry/field_values.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/menu_actions.h"
+#include "session/menu_actions.h"
 #include "store/payroll_file.h"
 
 namespace misthos {

@@ -5,7 +5,7 @@
 #include "platform/file_commit.h"
 #include "registry/card_operations.h"
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "pay/pay_items.h"
 #include "platform/cp737.h"
 #include "registry/card_screens.h"

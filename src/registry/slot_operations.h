@@ -2,7 +2,7 @@
 // sum into, delete: declared in frame/menu_actions.h), and the overwrite
 // question of the payroll runs asked on the status line.
 #pragma once
-#include "frame/menu_actions.h"
+#include "session/menu_actions.h"
 #include "store/registry_file.h"
 
 namespace misthos {

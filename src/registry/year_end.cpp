@@ -10,8 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "frame/main_bar.h"
-#include "frame/session.h"
+#include "session/main_bar.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/menu_actions.h"
+#include "session/menu_actions.h"
 
 namespace misthos {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "frame/main_bar.h"
-#include "frame/menu_actions.h"
-#include "frame/session.h"
+#include "session/main_bar.h"
+#include "session/menu_actions.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/keys.h"
 #include "print/output.h"

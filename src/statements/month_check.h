@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "pay/pay_items.h"
 #include "pay/questions.h"
 #include "store/employee_record.h"

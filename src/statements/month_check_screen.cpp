@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "pay/run_kinds.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "frame/main_bar.h"
-#include "frame/menu_actions.h"
-#include "frame/session.h"
+#include "session/main_bar.h"
+#include "session/menu_actions.h"
+#include "session/session.h"
 #include "pay/registry_printouts.h"
 #include "print/output.h"
 #include "print/printer.h"

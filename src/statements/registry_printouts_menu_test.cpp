@@ -11,8 +11,8 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "frame/menu_actions.h"
-#include "frame/session.h"
+#include "session/menu_actions.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
 #include "platform/headless_terminal.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "util/amounts.h"
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "print/output.h"
 #include "screen/ui.h"

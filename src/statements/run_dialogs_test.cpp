@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/headless_terminal.h"
 #include "screen/ui.h"

@@ -3,13 +3,13 @@
 // of run and its dialog, the service, then the run.
 #include <optional>
 
-#include "frame/main_bar.h"
-#include "frame/menu_actions.h"
-#include "frame/session.h"
+#include "session/main_bar.h"
+#include "session/menu_actions.h"
+#include "session/session.h"
 #include "pay/run_kinds.h"
-#include "platform/clock.h"
+#include "util/clock.h"
 #include "platform/cp737.h"
-#include "print/ui_adapters.h"
+#include "session/ui_adapters.h"
 #include "registry/card_screens.h"
 #include "registry/selection.h"
 #include "registry/service_choice.h"

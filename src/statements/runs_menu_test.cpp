@@ -10,9 +10,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "frame/menu_actions.h"
-#include "frame/session.h"
-#include "platform/clock.h"
+#include "session/menu_actions.h"
+#include "session/session.h"
+#include "util/clock.h"
 #include "platform/config.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"

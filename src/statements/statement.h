@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "exports/xml_psp.h"
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "pay/computation.h"
 #include "pay/pay_items.h"
 #include "pay/run_context.h"

@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "util/clock.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "frame/session.h"
+#include "session/session.h"
 #include "platform/cp737.h"
 #include "util/greek_text.h"
 

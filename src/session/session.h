@@ -23,12 +23,12 @@
 #include <string>
 #include <string_view>
 
-#include "frame/run_options.h"
+#include "session/run_options.h"
 #include "pay/pay_items.h"
 #include "platform/config.h"
 #include "print/output.h"
 #include "print/printer.h"
-#include "print/ui_adapters.h"
+#include "session/ui_adapters.h"
 #include "screen/ui.h"
 #include "store/employee_record.h"
 #include "store/registry_record.h"
