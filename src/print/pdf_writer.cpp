@@ -270,11 +270,21 @@ cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned in
 
 // ---- The file written whole -----------------------------------------------------
 
+void writeAll(int fd, std::string_view bytes, const std::string& name) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) stopWithErrno(name);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& target) : target_(target), name_(target.string()) {
         std::string pattern = target.string() + ".XXXXXX";
         fd_ = ::mkstemp(pattern.data());
+        if (fd_ < 0 && errno == ENOENT) stopWithIoError(3, name_);  // no such folder
         if (fd_ < 0) stopWithErrno(name_);
         path_ = pattern;
         ::fchmod(fd_, 0644);
@@ -286,14 +296,7 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    void write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) stopWithErrno(name_);
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
+    void write(std::string_view bytes) { writeAll(fd_, bytes, name_); }
 
     void commit() {
         if (::fsync(fd_) != 0) stopWithErrno(name_);
@@ -430,6 +433,37 @@ std::size_t FileByteSource::read(char* out, std::size_t max) {
 
 void FileByteSource::rewind() {
     if (::lseek(fd_, 0, SEEK_SET) < 0) stopWithErrno(name_);
+}
+
+namespace {
+
+// An unnamed file in the temporary folder: gone when closed, also after a crash.
+int unnamedTemporaryFile(const std::string& name) {
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    if (ec) folder = "/tmp";
+    std::string pattern = (folder / "misthos-spool-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) stopWithErrno(name);
+    ::unlink(pattern.c_str());
+    ::fcntl(fd, F_SETFL, O_APPEND);  // written at the end, read from the start
+    return fd;
+}
+
+}  // namespace
+
+PrintoutSpool::PrintoutSpool(std::string nameForMessages)
+    : file_(unnamedTemporaryFile(nameForMessages), nameForMessages) {}
+
+void PrintoutSpool::write(std::string_view bytes) { file_.append(bytes); }
+
+void PrintoutSpool::writePdf(const PrinterControl& control, const PdfByteSink& sink) {
+    writePrintoutPdf(file_, control, sink);
+}
+
+void FileByteSource::append(std::string_view bytes) {
+    writeAll(fd_, bytes, name_);
+    size_ += bytes.size();
 }
 
 fs::path pdfPathForPrintFile(const fs::path& printFile) {

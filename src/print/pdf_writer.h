@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "print/page_render.h"
@@ -51,17 +52,35 @@ int writePrintoutPdfFile(ByteSource& source, const PrinterControl& control, cons
 class FileByteSource : public ByteSource {
 public:
     FileByteSource(const std::filesystem::path& path, std::string nameForMessages);
+    // An open descriptor, closed with the source.
+    FileByteSource(int fd, std::string nameForMessages) : fd_(fd), name_(std::move(nameForMessages)) {}
     ~FileByteSource() override;
     FileByteSource(const FileByteSource&) = delete;
     FileByteSource& operator=(const FileByteSource&) = delete;
     std::size_t read(char* out, std::size_t max) override;
     void rewind() override;
     bool empty() const { return size_ == 0; }
+    // Adds the bytes at the end (a descriptor opened for writing).
+    void append(std::string_view bytes);
 
 private:
     int fd_ = -1;
     std::size_t size_ = 0;
     std::string name_;
+};
+
+// A printout kept aside (an unnamed temporary file) until it is whole, then
+// sent as a PDF: a printer port set to receive PDF.
+class PrintoutSpool {
+public:
+    explicit PrintoutSpool(std::string nameForMessages);
+    void write(std::string_view bytes);
+    // The PDF of everything written into `sink`; nothing when it printed
+    // nothing.
+    void writePdf(const PrinterControl& control, const PdfByteSink& sink);
+
+private:
+    FileByteSource file_;
 };
 
 // "PDF" of the data directory for a print file in its "PRINTS" (an existing

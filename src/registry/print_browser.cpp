@@ -19,6 +19,7 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "print/pdf_writer.h"
 #include "registry/service_choice.h"
 #include "store/data_files.h"
 #include "util/amounts.h"
@@ -153,6 +154,8 @@ private:
     void printList(const PrintFileEntry& e, bool doubleSpacing);
     void copyToPrinter(const PrintFileEntry& e);
     void makeDeductionList(const PrintFileEntry& e);
+    void writePdf(const PrintFileEntry& e);
+    void drawStatusLine();
     void summary();
     bool summaryDialog();
 
@@ -160,6 +163,7 @@ private:
     Ui& ui_;
     BrowserSettings& settings_;
     PrintFileScan scan_;
+    std::string status_;  // what the last command reports on the status line (CP737)
 };
 
 std::string helpText() {
@@ -180,6 +184,7 @@ void PrintBrowser::drawList() {
     ui_.setWindow(kFrameLeft, kFrameTop, kFrameRight, count + 3, ui_.colours().normal);
     ui_.drawFrame(currentServiceRecord(session_).title, FrameStyle::Double, kListFrameAttr, kListFrameAttr);
     for (int i = 1; i <= count; ++i) drawEntry(i);
+    drawStatusLine();
     if (scan_.moreFiles) {
         ui_.fullScreenWindow();
         ui_.writeAt(kFrameLeft + 12, count + 3, " ΠΡΟΣΟΧΗ : Υπάρχουν και άλλα αρχεία ... "_cp,
@@ -209,13 +214,13 @@ void PrintBrowser::drawEntry(int i) {
 }
 
 std::string commandKeys() {
-    return "\r\x1b" "ET2DABK" + "ΕΤΔΑΒΚ"_cp;
+    return "\r\x1b" "ET2DABKP" + "ΕΤΔΑΒΚΠ"_cp;
 }
 
 // The command letter in Latin form.
 char latinCommand(int key) {
-    static const std::string greek = "ΕΤΔΑΒΚ"_cp;
-    static const std::string latin = "ETDABK";
+    static const std::string greek = "ΕΤΔΑΒΚΠ"_cp;
+    static const std::string latin = "ETDABKP";
     std::size_t at = greek.find(static_cast<char>(key));
     return at == std::string::npos ? static_cast<char>(key) : latin[at];
 }
@@ -236,6 +241,7 @@ void PrintBrowser::run() {
             return;
         }
         PrintFileEntry& e = entries()[static_cast<std::size_t>(selection - 1)];
+        status_.clear();
         switch (latinCommand(key)) {
             case '\r':
                 if (!e.isList) break;
@@ -259,10 +265,39 @@ void PrintBrowser::run() {
             case 'K':
                 if (e.isList) makeDeductionList(e);
                 break;
+            case 'P': writePdf(e); break;
             default: break;
         }
         ui_.escapePressed = false;
     }
+}
+
+// The message line has no room left: the PDF key is shown on the status
+// line, which then names the PDF written.
+void PrintBrowser::drawStatusLine() {
+    WindowState saved = ui_.saveWindowState();
+    ui_.fullScreenWindow();
+    const ScreenColours& colours = ui_.colours();
+    if (status_.empty()) {
+        const std::string key = " Π "_cp, text = "=PDF";
+        const int column = 40 - static_cast<int>(key.size() + text.size()) / 2;
+        ui_.writeAt(column, 24, key, colours.header);
+        ui_.writeAt(column + static_cast<int>(key.size()), 24, text, colours.normal);
+    } else {
+        ui_.writeAt(std::max(1, 40 - static_cast<int>(status_.size()) / 2), 24, status_, colours.normal);
+    }
+    ui_.restoreWindowState(saved);
+}
+
+// "P": the PDF of the highlighted file in the data directory's "PDF"
+// folder; a file that prints nothing gives no PDF.
+void PrintBrowser::writePdf(const PrintFileEntry& e) {
+    std::optional<fs::path> pdf = writePrintFilePdf(resolveDosPath(dosName(e)), session_.printer);
+    if (!pdf) {
+        status_ = "Το αρχείο είναι ΑΔΕΙΟ"_cp;
+        return;
+    }
+    status_ = "Γράφτηκε το "_cp + utf8ToCp737(pdf->parent_path().filename().string() + "\\" + pdf->filename().string());
 }
 
 // Asks on the message line; on yes the file is erased. The entry leaves the
