@@ -231,7 +231,7 @@ int run(const BatchArgs& args) {
     // --to pdf: the print file as --to file writes it, and its PDF beside.
     std::optional<std::filesystem::path> pdf;
     if (destination == "pdf" && !outcome.printFile.empty())
-        pdf = writePrintFilePdf(resolveDosPath(outcome.printFile), printer);
+        pdf = writePrintFilePdf(resolveDosPath(outcome.printFile), printer, pdfPaperOf(options.paperWidth));
     printOutcome(outcome, pdf);
     return 0;
 }

@@ -329,25 +329,20 @@ PrintoutSummary measurePrintout(ByteSource& source, const PrinterControl& contro
     PrintedPage page;
     while (renderer.nextPage(page)) {
         ++summary.pages;
-        for (const PrintedLine& line : page.lines) {
-            double end = 0;
-            for (const TextRun& run : line.runs) end = std::max(end, visibleEnd(run));
-            ++(end > kNarrowCarriageInches ? summary.wideLines : summary.narrowLines);
-        }
+        if (extentOf(page).width > kNarrowCarriageInches) ++summary.widePages;
     }
     return summary;
 }
 
 PdfPaper paperFor(const PrintoutSummary& summary) {
-    return summary.wideLines > summary.narrowLines ? PdfPaper::landscape : PdfPaper::portrait;
+    return 2 * summary.widePages > summary.pages ? PdfPaper::landscape : PdfPaper::portrait;
 }
 
 namespace {
 
 // The second pass: the pages drawn one at a time into the sink.
-int drawPdf(ByteSource& source, const PrinterControl& control, const PrintoutSummary& summary,
-            const PdfByteSink& sink) {
-    const Paper paper = paperSize(paperFor(summary));
+int drawPdf(ByteSource& source, const PrinterControl& control, PdfPaper paperChosen, const PdfByteSink& sink) {
+    const Paper paper = paperSize(paperChosen);
     Fonts fonts = loadFonts();
 
     SinkClosure closure{&sink, nullptr};
@@ -380,24 +375,23 @@ int drawPdf(ByteSource& source, const PrinterControl& control, const PrintoutSum
     return pages;
 }
 
-int drawPdfFile(ByteSource& source, const PrinterControl& control, const PrintoutSummary& summary,
-                const fs::path& target) {
+int drawPdfFile(ByteSource& source, const PrinterControl& control, PdfPaper paper, const fs::path& target) {
     TemporaryFile file(target);
-    const int pages = drawPdf(source, control, summary, [&](std::string_view bytes) { file.write(bytes); });
+    const int pages = drawPdf(source, control, paper, [&](std::string_view bytes) { file.write(bytes); });
     file.commit();
     return pages;
 }
 
 }  // namespace
 
-int writePrintoutPdf(ByteSource& source, const PrinterControl& control, const PdfByteSink& sink) {
+int writePrintoutPdf(ByteSource& source, const PrinterControl& control, const PdfByteSink& sink,
+                     std::optional<PdfPaper> paper) {
     const PrintoutSummary summary = measurePrintout(source, control);
-    return summary.pages == 0 ? 0 : drawPdf(source, control, summary, sink);
+    return summary.pages == 0 ? 0 : drawPdf(source, control, paper.value_or(paperFor(summary)), sink);
 }
 
-int writePrintoutPdfFile(ByteSource& source, const PrinterControl& control, const fs::path& target) {
-    const PrintoutSummary summary = measurePrintout(source, control);
-    return summary.pages == 0 ? 0 : drawPdfFile(source, control, summary, target);
+int writePrintoutPdfFile(ByteSource& source, const PrinterControl& control, PdfPaper paper, const fs::path& target) {
+    return measurePrintout(source, control).pages == 0 ? 0 : drawPdfFile(source, control, paper, target);
 }
 
 FileByteSource::FileByteSource(const fs::path& path, std::string nameForMessages) : name_(std::move(nameForMessages)) {
@@ -483,13 +477,12 @@ fs::path pdfPathForPrintFile(const fs::path& printFile) {
     return folder / (printFile.filename().string() + ".pdf");
 }
 
-std::optional<fs::path> writePrintFilePdf(const fs::path& printFile, const PrinterControl& control) {
+std::optional<fs::path> writePrintFilePdf(const fs::path& printFile, const PrinterControl& control,
+                                          PdfPaper paper) {
     FileByteSource source(printFile, printFile.filename().string());
-    if (source.empty()) return std::nullopt;
-    const PrintoutSummary summary = measurePrintout(source, control);
-    if (summary.pages == 0) return std::nullopt;
+    if (source.empty() || measurePrintout(source, control).pages == 0) return std::nullopt;
     fs::path target = pdfPathForPrintFile(printFile);
-    drawPdfFile(source, control, summary, target);
+    drawPdfFile(source, control, paper, target);
     return target;
 }
 

@@ -89,7 +89,7 @@ std::string epsonStatement() {
 
 TEST_F(PdfFiles, NarrowPrintoutOnA4PortraitWithItsTextAndFonts) {
     fs::path printFile = writePrintFile("SXOL1.mis", epsonStatement());
-    std::optional<fs::path> pdf = writePrintFilePdf(printFile, buildPrinterControl(4));
+    std::optional<fs::path> pdf = writePrintFilePdf(printFile, buildPrinterControl(4), PdfPaper::portrait);
     ASSERT_TRUE(pdf);
     EXPECT_EQ(*pdf, root / "anapl" / "PDF" / "SXOL1.mis.pdf");
     EXPECT_EQ(fileBytes(*pdf).substr(0, 5), "%PDF-");
@@ -136,7 +136,7 @@ TEST_F(PdfFiles, WidePrintoutOnA4LandscapeWithWholeLines) {
     }
     s += "\f";
     fs::path printFile = writePrintFile("SXOL1.mis", s);
-    std::optional<fs::path> pdf = writePrintFilePdf(printFile, hp);
+    std::optional<fs::path> pdf = writePrintFilePdf(printFile, hp, PdfPaper::landscape);
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdfInfo(*pdf, "Pages"), "1");
     EXPECT_EQ(pdfInfo(*pdf, "Page size"), kA4Landscape);
@@ -149,7 +149,7 @@ TEST_F(PdfFiles, OnePdfPagePerPrintedPage) {
     std::string s = "\x1b" "C\x03";
     for (int i = 1; i <= 7; ++i) s += "ΑΠΟΔΕΙΞΗ "_cp + std::to_string(i) + "\r\n";
     fs::path printFile = writePrintFile("SXOL1.apo", s);
-    std::optional<fs::path> pdf = writePrintFilePdf(printFile, buildPrinterControl(1));
+    std::optional<fs::path> pdf = writePrintFilePdf(printFile, buildPrinterControl(1), PdfPaper::portrait);
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdfInfo(*pdf, "Pages"), "3");
     std::string text = pdfLayoutText(*pdf);
@@ -158,12 +158,12 @@ TEST_F(PdfFiles, OnePdfPagePerPrintedPage) {
 }
 
 TEST_F(PdfFiles, EmptyOrTextlessPrintFileGivesNoPdf) {
-    EXPECT_FALSE(writePrintFilePdf(writePrintFile("SXOL1.mis", ""), buildPrinterControl(4)));
-    EXPECT_FALSE(writePrintFilePdf(writePrintFile("SXOL1.dor", "\x1b" "E\r\n\r\n"), buildPrinterControl(4)));
+    EXPECT_FALSE(writePrintFilePdf(writePrintFile("SXOL1.mis", ""), buildPrinterControl(4), PdfPaper::portrait));
+    EXPECT_FALSE(writePrintFilePdf(writePrintFile("SXOL1.dor", "\x1b" "E\r\n\r\n"), buildPrinterControl(4), PdfPaper::portrait));
     EXPECT_FALSE(fs::exists(root / "anapl" / "PDF"));
     // A missing print file ends with "file not found" and writes nothing.
     try {
-        writePrintFilePdf(prints() / "SXOL1.xxx", buildPrinterControl(4));
+        writePrintFilePdf(prints() / "SXOL1.xxx", buildPrinterControl(4), PdfPaper::portrait);
         ADD_FAILURE() << "no ending";
     } catch (const ProgramStop& stop) {
         EXPECT_EQ(stop.code, 2);
@@ -172,7 +172,7 @@ TEST_F(PdfFiles, EmptyOrTextlessPrintFileGivesNoPdf) {
     // A folder is refused, not read.
     fs::create_directory(prints() / "SXOL1.dir");
     try {
-        writePrintFilePdf(prints() / "SXOL1.dir", buildPrinterControl(4));
+        writePrintFilePdf(prints() / "SXOL1.dir", buildPrinterControl(4), PdfPaper::portrait);
         ADD_FAILURE() << "no ending";
     } catch (const ProgramStop& stop) {
         EXPECT_EQ(stop.code, 5);
@@ -182,7 +182,7 @@ TEST_F(PdfFiles, EmptyOrTextlessPrintFileGivesNoPdf) {
 TEST_F(PdfFiles, AnExistingPdfFolderIsReusedInItsOwnCase) {
     fs::create_directory(root / "anapl" / "pdf");
     fs::path printFile = writePrintFile("SXOL1.mis", "text\r\n");
-    std::optional<fs::path> pdf = writePrintFilePdf(printFile, buildPrinterControl(4));
+    std::optional<fs::path> pdf = writePrintFilePdf(printFile, buildPrinterControl(4), PdfPaper::portrait);
     ASSERT_TRUE(pdf);
     EXPECT_EQ(*pdf, root / "anapl" / "pdf" / "SXOL1.mis.pdf");
     EXPECT_FALSE(fs::exists(root / "anapl" / "PDF"));
@@ -217,7 +217,7 @@ TEST_F(PdfFiles, AFailedWriteKeepsTheEarlierPdf) {
     std::string bytes;
     for (int i = 0; i < 500; ++i) bytes += "line " + std::to_string(i) + "\r\n";
     FailingSource failing(bytes);
-    EXPECT_THROW(writePrintoutPdfFile(failing, buildPrinterControl(4), target), ProgramStop);
+    EXPECT_THROW(writePrintoutPdfFile(failing, buildPrinterControl(4), PdfPaper::portrait, target), ProgramStop);
     EXPECT_EQ(fileBytes(target), "the earlier PDF");
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root)) ++files;
@@ -237,11 +237,29 @@ TEST_F(PdfFiles, AFailedWriteKeepsTheEarlierPdf) {
     // The target's folder is missing: path not found, nothing written.
     StringByteSource again(bytes);
     try {
-        writePrintoutPdfFile(again, buildPrinterControl(4), root / "missing" / "x.pdf");
+        writePrintoutPdfFile(again, buildPrinterControl(4), PdfPaper::portrait, root / "missing" / "x.pdf");
         ADD_FAILURE() << "no ending";
     } catch (const ProgramStop& stop) {
         EXPECT_EQ(stop.code, 3);
     }
+}
+
+// Without the printout's paper (a printer port), landscape when most pages
+// hold a line wider than the narrow carriage.
+TEST(PdfPaperChoice, MostPagesWideGiveLandscape) {
+    const std::string wide = std::string(90, 'w') + "\r\n\f", narrow = std::string(80, 'n') + "\r\n\f";
+    const PrinterControl epson = buildPrinterControl(4);
+    auto paperOf = [&](const std::string& bytes) {
+        StringByteSource source(bytes);
+        return paperFor(measurePrintout(source, epson));
+    };
+    EXPECT_EQ(paperOf(wide + wide + narrow), PdfPaper::landscape);
+    EXPECT_EQ(paperOf(wide + narrow), PdfPaper::portrait);
+    EXPECT_EQ(paperOf(narrow), PdfPaper::portrait);
+    // Condensed, 136 columns fit the narrow carriage.
+    EXPECT_EQ(paperOf(epson.condensedPitch() + std::string(136, 'c') + "\r\n"), PdfPaper::portrait);
+    EXPECT_EQ(pdfPaperOf(0), PdfPaper::landscape);
+    EXPECT_EQ(pdfPaperOf(1), PdfPaper::portrait);
 }
 
 struct NoWait : PrinterWaitUi {
@@ -270,6 +288,7 @@ TEST_F(PdfFiles, APrinterPortCanReceivePdf) {
     fs::path pdf = root / "lpt1.out";
     EXPECT_EQ(fileBytes(pdf).substr(0, 5), "%PDF-");
     EXPECT_EQ(pdfInfo(pdf, "Pages"), "2");
+    EXPECT_EQ(pdfInfo(pdf, "Page size"), kA4Portrait);
     EXPECT_NE(pdfLayoutText(pdf).find("ΣΕΛΙΔΑ 2"), std::string::npos);
     const PrinterControl hp = buildPrinterControl(0);
     EXPECT_EQ(fileBytes(root / "lpt2.out"), hp.largeOff() + hp.underlineOff() + hp.boldOff() + hp.boldOn() +

@@ -292,7 +292,8 @@ void PrintBrowser::drawStatusLine() {
 // "P": the PDF of the highlighted file in the data directory's "PDF"
 // folder; a file that prints nothing gives no PDF.
 void PrintBrowser::writePdf(const PrintFileEntry& e) {
-    std::optional<fs::path> pdf = writePrintFilePdf(resolveDosPath(dosName(e)), session_.printer);
+    std::optional<fs::path> pdf = writePrintFilePdf(resolveDosPath(dosName(e)), session_.printer,
+                                                        pdfPaperOf(session_.options.paperWidth));
     if (!pdf) {
         status_ = "Το αρχείο είναι ΑΔΕΙΟ"_cp;
         return;
