@@ -157,6 +157,20 @@ TEST_F(PdfFiles, OnePdfPagePerPrintedPage) {
     EXPECT_NE(text.find("ΑΠΟΔΕΙΞΗ 7"), std::string::npos) << text;
 }
 
+// Every printable code of the code page comes back as its character (the
+// no-break space 0xFF as pdftotext gives it, a blank), in the font.
+TEST_F(PdfFiles, EveryCharacterOfTheCodePageIsTextInThePdf) {
+    std::string codes;
+    for (int code = 33; code < 256; ++code)
+        if (code != 127) codes += static_cast<char>(code);
+    fs::path printFile = writePrintFile("SXOL1.mis", "\x0f" + codes + "x\r\n");  // condensed: one line
+    std::optional<fs::path> pdf = writePrintFilePdf(printFile, buildPrinterControl(4), PdfPaper::portrait);
+    ASSERT_TRUE(pdf);
+    std::string expected = cp737ToUtf8(codes.substr(0, codes.size() - 1)) + " x\n\n\f";
+    EXPECT_EQ(testing::commandOutput("pdftotext " + testing::quotedPath(*pdf) + " -"), expected);
+    expectDejaVuEmbedded(*pdf);
+}
+
 TEST_F(PdfFiles, EmptyOrTextlessPrintFileGivesNoPdf) {
     EXPECT_FALSE(writePrintFilePdf(writePrintFile("SXOL1.mis", ""), buildPrinterControl(4), PdfPaper::portrait));
     EXPECT_FALSE(writePrintFilePdf(writePrintFile("SXOL1.dor", "\x1b" "E\r\n\r\n"), buildPrinterControl(4), PdfPaper::portrait));

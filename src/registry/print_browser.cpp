@@ -272,19 +272,21 @@ void PrintBrowser::run() {
     }
 }
 
-// The message line has no room left: the PDF key is shown on the status
-// line, which then names the PDF written.
+// The message line has no room left: the PDF key is shown at the right end
+// of the status line; after "Π" the whole line names the PDF written.
 void PrintBrowser::drawStatusLine() {
     WindowState saved = ui_.saveWindowState();
     ui_.fullScreenWindow();
     const ScreenColours& colours = ui_.colours();
+    constexpr int kRow = CellScreen::kRows - 1;
     if (status_.empty()) {
         const std::string key = " Π "_cp, text = "=PDF";
-        const int column = 40 - static_cast<int>(key.size() + text.size()) / 2;
-        ui_.writeAt(column, 24, key, colours.header);
-        ui_.writeAt(column + static_cast<int>(key.size()), 24, text, colours.normal);
+        const int column = CellScreen::kColumns - static_cast<int>(key.size() + text.size());
+        ui_.writeAt(column, kRow, key, colours.header);
+        ui_.writeAt(column + static_cast<int>(key.size()), kRow, text, colours.normal);
     } else {
-        ui_.writeAt(std::max(1, 40 - static_cast<int>(status_.size()) / 2), 24, status_, colours.normal);
+        ui_.fillAt(1, kRow, CellScreen::kColumns, ' ', colours.normal);
+        ui_.writeAt(std::max(1, 40 - static_cast<int>(status_.size()) / 2), kRow, status_, colours.normal);
     }
     ui_.restoreWindowState(saved);
 }

@@ -427,7 +427,7 @@ TEST_F(BrowserFixture, PdfKeyWritesThePdfOfTheHighlightedFile) {
     const std::vector<std::string>& shots = t.terminal.snapshots();
     ASSERT_EQ(shots.size(), 4u);
     // The key on the status line; the key help of the message line as it was.
-    EXPECT_NE(lineOf(shots[0], 24).find("Π =PDF"), std::string::npos) << lineOf(shots[0], 24);
+    EXPECT_EQ(lineOf(shots[0], 24).substr(lineOf(shots[0], 24).size() - 9), " Π =PDF ") << lineOf(shots[0], 24);
     EXPECT_NE(lineOf(shots[0], 25).find("=Κρατήσεις"), std::string::npos);
     EXPECT_NE(lineOf(shots[1], 24).find("Γράφτηκε το PDF\\SCHOOLA.mis.pdf"), std::string::npos) << lineOf(shots[1], 24);
     EXPECT_NE(lineOf(shots[2], 24).find("Το αρχείο είναι ΑΔΕΙΟ"), std::string::npos) << lineOf(shots[2], 24);
