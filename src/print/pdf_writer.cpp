@@ -356,22 +356,29 @@ int drawPdf(ByteSource& source, const PrinterControl& control, PdfPaper paperCho
     cairo_font_options_destroy(options);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
 
-    source.rewind();
-    PageRenderer renderer(control, source);
-    PageDrawer drawer(cr.get(), fonts, paper);
-    PrintedPage page;
     int pages = 0;
-    while (renderer.nextPage(page)) {
-        drawer.draw(page);
-        cairo_show_page(cr.get());
-        ++pages;
+    try {
+        source.rewind();
+        PageRenderer renderer(control, source);
+        PageDrawer drawer(cr.get(), fonts, paper);
+        PrintedPage page;
+        while (renderer.nextPage(page)) {
+            drawer.draw(page);
+            cairo_show_page(cr.get());
+            ++pages;
+            if (closure.failure) std::rethrow_exception(closure.failure);
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) stopOnCairo(cairo_status(cr.get()));
+        }
+        cr.reset();
+        cairo_surface_finish(surface.get());
         if (closure.failure) std::rethrow_exception(closure.failure);
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) stopOnCairo(cairo_status(cr.get()));
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+            stopOnCairo(cairo_surface_status(surface.get()));
+    } catch (...) {
+        // Whatever failed, the rest cairo writes while it is torn down is not sent.
+        if (!closure.failure) closure.failure = std::current_exception();
+        throw;
     }
-    cr.reset();
-    cairo_surface_finish(surface.get());
-    if (closure.failure) std::rethrow_exception(closure.failure);
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) stopOnCairo(cairo_surface_status(surface.get()));
     return pages;
 }
 

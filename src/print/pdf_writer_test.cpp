@@ -237,6 +237,13 @@ TEST_F(PdfFiles, AFailedWriteKeepsTheEarlierPdf) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root)) ++files;
     EXPECT_EQ(files, 2);  // anapl and old.pdf
 
+    // To a stream (a printer port) the failed PDF is never finished.
+    FailingSource failingAgain(bytes);
+    std::string sent;
+    EXPECT_THROW(writePrintoutPdf(failingAgain, buildPrinterControl(4), [&](std::string_view pdf) { sent += pdf; }),
+                 ProgramStop);
+    EXPECT_EQ(sent.find("%%EOF"), std::string::npos);
+
     StringByteSource source(bytes);
     std::size_t written = 0;
     try {
