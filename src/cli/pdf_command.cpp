@@ -30,7 +30,7 @@ int convert(const BatchArgs& args) {
     const PrinterControl control = buildPrinterControl(options.printerModel);
 
     FileByteSource source(file, file.string());
-    const int pages = source.empty() ? 0 : writePrintoutPdfFile(source, control, out);
+    const int pages = source.empty() ? 0 : writePrintoutPdfFile(source, control, pdfPaperOf(options.paperWidth), out);
     if (pages == 0) {
         // Nothing printed: no PDF (an earlier one at --out stays).
         std::fprintf(stderr, "%s (%s)\n", cp737ToUtf8("Το αρχείο είναι ΑΔΕΙΟ"_cp).c_str(), file.string().c_str());

@@ -20,6 +20,7 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "print/pdf_writer.h"
 #include "print/printer.h"
 #include "statements/differences_run.h"
 #include "statements/statement.h"
@@ -144,8 +145,9 @@ void pathOrNull(JsonWriter& json, const std::string& dosName) {
 }
 
 // The run's outcome on stdout as one JSON object: the files written (paths
-// relative to the data directory, or null), the employees and the totals.
-void printOutcome(const StatementOutcome& outcome) {
+// relative to the data directory, or null), the employees, the totals and
+// the PDF of the print file (--to pdf).
+void printOutcome(const StatementOutcome& outcome, const std::optional<std::filesystem::path>& pdf) {
     JsonWriter json;
     json.beginObject();
     json.key("printFile");
@@ -158,6 +160,9 @@ void printOutcome(const StatementOutcome& outcome) {
     json.key("totals").beginArray();
     for (double amount : outcome.totals) json.amount(amount);
     json.endArray();
+    json.key("pdf");
+    if (pdf) json.string(pdf->lexically_relative(currentDirectory()).generic_string());
+    else json.null();
     json.endObject();
     std::fwrite(json.text().data(), 1, json.text().size(), stdout);
     std::fputc('\n', stdout);
@@ -169,10 +174,11 @@ int run(const BatchArgs& args) {
     const bool increase = kindName == "annual-increase";
     const RunKind kind = retroactive || increase ? RunKind::regular : runKindNamed(kindName);
     const std::string destination = args.value("--to").value_or("file");
-    if (destination != "file" && destination != "printer") throw UsageError{"--to takes file or printer"};
+    if (destination != "file" && destination != "printer" && destination != "pdf")
+        throw UsageError{"--to takes file, printer or pdf"};
     // The print file is the statement's own: analyses there would replace the
     // printed statement, and the program never writes analyses to a file.
-    if (args.has("--analyses") && destination == "file")
+    if (args.has("--analyses") && destination != "printer")
         throw UsageError{"--analyses prints to the printer only: give --to printer"};
     const Date today = systemDate();
     RunOptions options = runOptionsFor(args, kind, today);
@@ -188,6 +194,7 @@ int run(const BatchArgs& args) {
     setup.service = &service.record();
     setup.fileBase = service.fileBase;
     setup.printer = buildPrinterControl(options.printerModel);
+    const PrinterControl printer = setup.printer;
     setup.employeesPerPage = config().employeesPerPage;
     setup.today = today;
     setup.questions = &questions;
@@ -211,7 +218,11 @@ int run(const BatchArgs& args) {
         std::unique_ptr<Statement> statement = makeStatement(kind, std::move(setup));
         outcome = statement->run();
     }
-    printOutcome(outcome);
+    // --to pdf: the print file as --to file writes it, and its PDF beside.
+    std::optional<std::filesystem::path> pdf;
+    if (destination == "pdf" && !outcome.printFile.empty())
+        pdf = writePrintFilePdf(resolveDosPath(outcome.printFile), printer, pdfPaperOf(options.paperWidth));
+    printOutcome(outcome, pdf);
     return 0;
 }
 

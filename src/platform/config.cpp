@@ -1,6 +1,7 @@
 #include "platform/config.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -166,6 +167,20 @@ int readEmployeesPerPage(const toml::table& root) {
     return value > 0 && value <= 1000 ? static_cast<int>(value) : 14;
 }
 
+// lptNFormat: "raw" or "pdf" (any case); anything else is malformed.
+bool readPortFormat(const toml::table& root, std::string_view sourceName, int port) {
+    const std::string key = "lpt" + std::to_string(port) + "Format";
+    const toml::node* node = find(root, "printers", key);
+    if (!node) return false;
+    const auto* value = node->as_string();
+    std::string format = value ? value->get() : "";
+    for (char& ch : format) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (format != "raw" && format != "pdf")
+        malformed(sourceName, static_cast<int>(node->source().begin.line),
+                  "printers." + key + " must be \"raw\" or \"pdf\"");
+    return format == "pdf";
+}
+
 // The sections must be tables when present.
 void checkSections(const toml::table& root, std::string_view sourceName) {
     for (const char* section : {"screen", "statements", "yearEnd", "xml", "banks", "drives", "printers"}) {
@@ -221,6 +236,7 @@ Config parseConfig(std::string_view tomlText, std::string_view sourceName) {
                  true, 0);
     for (int i = 0; i < 4; ++i)
         readText(root, sourceName, "printers", "lpt" + std::to_string(i + 1), c.printerPorts[i], false, 0);
+    for (int i = 0; i < 4; ++i) c.printerPortPdf[i] = readPortFormat(root, sourceName, i + 1);
     c.employeesPerPage = readEmployeesPerPage(root);
     return c;
 }
@@ -278,6 +294,9 @@ std::string defaultConfigText() {
     openSection("printers");
     out += "# each port: a device or file path, or \"| command\" to pipe into (\"| lp -o raw\")\n";
     for (int i = 0; i < 4; ++i) line("lpt" + std::to_string(i + 1), quoted(kPrinterDefaults[i]), "");
+    out += "# what each port receives: \"raw\", the printer's bytes, or \"pdf\", a PDF of each\n";
+    out += "# printout (with \"| lp\" it prints on any CUPS printer)\n";
+    for (int i = 0; i < 4; ++i) line("lpt" + std::to_string(i + 1) + "Format", quoted("raw"), "");
     return out;
 }
 

@@ -56,6 +56,9 @@ struct Config {
     // [printers]: lpt1..lpt4, each a device or file path, or "| command" to
     // pipe the output into (for example "| lp -o raw"). UTF-8, host side.
     std::array<std::string, 4> printerPorts;
+    // lpt1Format .. lpt4Format: "raw" (the printer's bytes, the default) or
+    // "pdf" (a PDF of each printout, for "| lp" on any CUPS printer).
+    std::array<bool, 4> printerPortPdf{};
 
     // The built-in defaults.
     static Config defaults();

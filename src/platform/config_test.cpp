@@ -46,9 +46,10 @@ TEST(Config, TheDefaultFileReadsBackAsTheDefaults) {
     EXPECT_EQ(parsed.commitmentNumbers, d.commitmentNumbers);
     EXPECT_EQ(parsed.eurobankPayerShortName, d.eurobankPayerShortName);
     EXPECT_EQ(parsed.printerPorts, d.printerPorts);
+    EXPECT_EQ(parsed.printerPortPdf, d.printerPortPdf);
     for (const char* key : {"title", "startBoxLine3", "employeesPerPage", "accessCodeGreek", "pspNamespace22",
                             "editorEmail", "item14", "teachersEmployer", "chargesAccount", "payerShortName",
-                            "[drives]", "lpt4"})
+                            "[drives]", "lpt4", "lpt4Format"})
         EXPECT_NE(defaultConfigText().find(key), std::string::npos) << key;
 }
 
@@ -69,6 +70,9 @@ payerCode = "7654321"
 a = "/media/floppy"
 [printers]
 lpt2 = "| lp -o raw"
+lpt3 = "| lp"
+lpt3Format = "PDF"
+lpt4Format = "raw"
 )");
     EXPECT_EQ(c.titleLine, "ΜΙΣΘΟΔΟΣΙΑ 1ου ΓΡΑΦΕΙΟΥ"_cp);
     EXPECT_EQ(c.startBoxLines[1], "Διεύθυνση Π.Ε. Αχαΐας"_cp);
@@ -80,6 +84,7 @@ lpt2 = "| lp -o raw"
     EXPECT_EQ(c.alphaPayerCode, "7654321");
     EXPECT_EQ(c.driveA, "/media/floppy");
     EXPECT_EQ(c.printerPorts[1], "| lp -o raw");
+    EXPECT_EQ(c.printerPortPdf, (std::array<bool, 4>{false, false, true, false}));
 }
 
 TEST(Config, EmployeesPerPageIs14UnlessAPositiveNumber) {
@@ -102,6 +107,8 @@ TEST(Config, MalformedFileEndsNamingTheLine) {
         {"[screen]\n\ntitle = 5\n", "line 3"},
         {"screen = 1\n", "line 1"},
         {"[printers]\nlpt1 = [1, 2]\n", "line 2"},
+        {"[printers]\nlpt1 = \"| lp\"\nlpt1Format = \"postscript\"\n", "line 3"},
+        {"[printers]\nlpt2Format = true\n", "line 2"},
     };
     for (const auto& c : cases) {
         try {

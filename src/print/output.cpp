@@ -1,6 +1,8 @@
 #include "print/output.h"
 
+#include "platform/config.h"
 #include "platform/cp737.h"
+#include "print/pdf_writer.h"
 #include "store/data_files.h"
 
 namespace misthos {
@@ -13,6 +15,8 @@ std::string destinationName(int outputDestination) {
         default: return "";
     }
 }
+
+void PrintoutSpoolDeleter::operator()(PrintoutSpool* spool) const { delete spool; }
 
 TextOutput::~TextOutput() {
     // A printout that did not reach its close() was stopped: a print file
@@ -42,6 +46,8 @@ void TextOutput::write(std::string_view text) {
     if (!open_ || text.empty()) return;
     if (destination_ == Destination::Screen) {
         screen_->writeScreenText(text);
+    } else if (pdfSpool_) {
+        pdfSpool_->write(text);
     } else {
         stream_.write(text);
     }
@@ -58,12 +64,17 @@ void TextOutput::control(PrinterSlot slot) { writeControlBytes(control_[slot]); 
 
 void TextOutput::writeControlBytes(std::string_view bytes) {
     if (!open_ || destination_ == Destination::Screen || bytes.empty()) return;
-    stream_.write(bytes);
+    if (pdfSpool_) pdfSpool_->write(bytes);
+    else stream_.write(bytes);
 }
 
 void TextOutput::close() {
     if (!open_) return;
     open_ = false;
+    if (pdfSpool_) {
+        pdfSpool_->writePdf(control_, [this](std::string_view pdf) { stream_.write(pdf); });
+        pdfSpool_.reset();
+    }
     if (destination_ != Destination::Screen) {
         stream_.flush();
         stream_.close();
@@ -87,6 +98,8 @@ TextOutput openPrinter(int port, const PrinterControl& control, PrinterWaitUi& u
         return closed;
     }
     TextOutput out = TextOutput::toStream(Destination::Printer, OutputStream::openPrinterPort(port), control);
+    if (port >= 1 && port <= 4 && config().printerPortPdf[static_cast<std::size_t>(port - 1)])
+        out.pdfSpool_.reset(new PrintoutSpool(printerDeviceName(port)));
     sendPrinterInit(out);
     return out;
 }

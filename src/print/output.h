@@ -32,6 +32,13 @@ public:
 };
 
 enum class Destination { Screen = 0, Printer = 1, File = 2 };
+
+// A printer port set to receive PDF keeps the printout aside and sends its
+// PDF when the output closes.
+class PrintoutSpool;
+struct PrintoutSpoolDeleter {
+    void operator()(PrintoutSpool* spool) const;
+};
 // "Οθόνη", "Εκτυπωτής", "Αρχείο" (CP737).
 std::string destinationName(int outputDestination);
 
@@ -71,11 +78,14 @@ private:
     ScreenTextSink* screen_ = nullptr;
     OutputStream stream_;
     PrinterControl control_;
+    std::unique_ptr<PrintoutSpool, PrintoutSpoolDeleter> pdfSpool_;  // a port that takes PDF
 };
 
 // openScreenOutput: the screen destination.
 TextOutput openScreenOutput(ScreenTextSink& sink, const PrinterControl& control);
 // openPrinter: waitForPrinter, the port opened for writing, sendPrinterInit.
+// A port set to "pdf" ([printers] lptNFormat) receives, at close(), the PDF
+// of the printout instead of its bytes (nothing when it printed nothing).
 // When the wait ended with Esc and the port is still not ready, the output
 // comes back closed (writes are dropped) and the caller stops on
 // escapePressed.

@@ -270,11 +270,21 @@ cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned in
 
 // ---- The file written whole -----------------------------------------------------
 
+void writeAll(int fd, std::string_view bytes, const std::string& name) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) stopWithErrno(name);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& target) : target_(target), name_(target.string()) {
         std::string pattern = target.string() + ".XXXXXX";
         fd_ = ::mkstemp(pattern.data());
+        if (fd_ < 0 && errno == ENOENT) stopWithIoError(3, name_);  // no such folder
         if (fd_ < 0) stopWithErrno(name_);
         path_ = pattern;
         ::fchmod(fd_, 0644);
@@ -286,14 +296,7 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    void write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) stopWithErrno(name_);
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
+    void write(std::string_view bytes) { writeAll(fd_, bytes, name_); }
 
     void commit() {
         if (::fsync(fd_) != 0) stopWithErrno(name_);
@@ -326,25 +329,20 @@ PrintoutSummary measurePrintout(ByteSource& source, const PrinterControl& contro
     PrintedPage page;
     while (renderer.nextPage(page)) {
         ++summary.pages;
-        for (const PrintedLine& line : page.lines) {
-            double end = 0;
-            for (const TextRun& run : line.runs) end = std::max(end, visibleEnd(run));
-            ++(end > kNarrowCarriageInches ? summary.wideLines : summary.narrowLines);
-        }
+        if (extentOf(page).width > kNarrowCarriageInches) ++summary.widePages;
     }
     return summary;
 }
 
 PdfPaper paperFor(const PrintoutSummary& summary) {
-    return summary.wideLines > summary.narrowLines ? PdfPaper::landscape : PdfPaper::portrait;
+    return 2 * summary.widePages > summary.pages ? PdfPaper::landscape : PdfPaper::portrait;
 }
 
 namespace {
 
 // The second pass: the pages drawn one at a time into the sink.
-int drawPdf(ByteSource& source, const PrinterControl& control, const PrintoutSummary& summary,
-            const PdfByteSink& sink) {
-    const Paper paper = paperSize(paperFor(summary));
+int drawPdf(ByteSource& source, const PrinterControl& control, PdfPaper paperChosen, const PdfByteSink& sink) {
+    const Paper paper = paperSize(paperChosen);
     Fonts fonts = loadFonts();
 
     SinkClosure closure{&sink, nullptr};
@@ -358,43 +356,49 @@ int drawPdf(ByteSource& source, const PrinterControl& control, const PrintoutSum
     cairo_font_options_destroy(options);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
 
-    source.rewind();
-    PageRenderer renderer(control, source);
-    PageDrawer drawer(cr.get(), fonts, paper);
-    PrintedPage page;
     int pages = 0;
-    while (renderer.nextPage(page)) {
-        drawer.draw(page);
-        cairo_show_page(cr.get());
-        ++pages;
+    try {
+        source.rewind();
+        PageRenderer renderer(control, source);
+        PageDrawer drawer(cr.get(), fonts, paper);
+        PrintedPage page;
+        while (renderer.nextPage(page)) {
+            drawer.draw(page);
+            cairo_show_page(cr.get());
+            ++pages;
+            if (closure.failure) std::rethrow_exception(closure.failure);
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) stopOnCairo(cairo_status(cr.get()));
+        }
+        cr.reset();
+        cairo_surface_finish(surface.get());
         if (closure.failure) std::rethrow_exception(closure.failure);
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) stopOnCairo(cairo_status(cr.get()));
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+            stopOnCairo(cairo_surface_status(surface.get()));
+    } catch (...) {
+        // Whatever failed, the rest cairo writes while it is torn down is not sent.
+        if (!closure.failure) closure.failure = std::current_exception();
+        throw;
     }
-    cr.reset();
-    cairo_surface_finish(surface.get());
-    if (closure.failure) std::rethrow_exception(closure.failure);
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) stopOnCairo(cairo_surface_status(surface.get()));
     return pages;
 }
 
-int drawPdfFile(ByteSource& source, const PrinterControl& control, const PrintoutSummary& summary,
-                const fs::path& target) {
+int drawPdfFile(ByteSource& source, const PrinterControl& control, PdfPaper paper, const fs::path& target) {
     TemporaryFile file(target);
-    const int pages = drawPdf(source, control, summary, [&](std::string_view bytes) { file.write(bytes); });
+    const int pages = drawPdf(source, control, paper, [&](std::string_view bytes) { file.write(bytes); });
     file.commit();
     return pages;
 }
 
 }  // namespace
 
-int writePrintoutPdf(ByteSource& source, const PrinterControl& control, const PdfByteSink& sink) {
+int writePrintoutPdf(ByteSource& source, const PrinterControl& control, const PdfByteSink& sink,
+                     std::optional<PdfPaper> paper) {
     const PrintoutSummary summary = measurePrintout(source, control);
-    return summary.pages == 0 ? 0 : drawPdf(source, control, summary, sink);
+    return summary.pages == 0 ? 0 : drawPdf(source, control, paper.value_or(paperFor(summary)), sink);
 }
 
-int writePrintoutPdfFile(ByteSource& source, const PrinterControl& control, const fs::path& target) {
-    const PrintoutSummary summary = measurePrintout(source, control);
-    return summary.pages == 0 ? 0 : drawPdfFile(source, control, summary, target);
+int writePrintoutPdfFile(ByteSource& source, const PrinterControl& control, PdfPaper paper, const fs::path& target) {
+    return measurePrintout(source, control).pages == 0 ? 0 : drawPdfFile(source, control, paper, target);
 }
 
 FileByteSource::FileByteSource(const fs::path& path, std::string nameForMessages) : name_(std::move(nameForMessages)) {
@@ -432,6 +436,37 @@ void FileByteSource::rewind() {
     if (::lseek(fd_, 0, SEEK_SET) < 0) stopWithErrno(name_);
 }
 
+namespace {
+
+// An unnamed file in the temporary folder: gone when closed, also after a crash.
+int unnamedTemporaryFile(const std::string& name) {
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    if (ec) folder = "/tmp";
+    std::string pattern = (folder / "misthos-spool-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) stopWithErrno(name);
+    ::unlink(pattern.c_str());
+    ::fcntl(fd, F_SETFL, O_APPEND);  // written at the end, read from the start
+    return fd;
+}
+
+}  // namespace
+
+PrintoutSpool::PrintoutSpool(std::string nameForMessages)
+    : file_(unnamedTemporaryFile(nameForMessages), nameForMessages) {}
+
+void PrintoutSpool::write(std::string_view bytes) { file_.append(bytes); }
+
+void PrintoutSpool::writePdf(const PrinterControl& control, const PdfByteSink& sink) {
+    writePrintoutPdf(file_, control, sink);
+}
+
+void FileByteSource::append(std::string_view bytes) {
+    writeAll(fd_, bytes, name_);
+    size_ += bytes.size();
+}
+
 fs::path pdfPathForPrintFile(const fs::path& printFile) {
     const fs::path dataDirectory = printFile.parent_path().parent_path();
     fs::path folder = dataDirectory / "PDF";
@@ -449,13 +484,12 @@ fs::path pdfPathForPrintFile(const fs::path& printFile) {
     return folder / (printFile.filename().string() + ".pdf");
 }
 
-std::optional<fs::path> writePrintFilePdf(const fs::path& printFile, const PrinterControl& control) {
+std::optional<fs::path> writePrintFilePdf(const fs::path& printFile, const PrinterControl& control,
+                                          PdfPaper paper) {
     FileByteSource source(printFile, printFile.filename().string());
-    if (source.empty()) return std::nullopt;
-    const PrintoutSummary summary = measurePrintout(source, control);
-    if (summary.pages == 0) return std::nullopt;
+    if (source.empty() || measurePrintout(source, control).pages == 0) return std::nullopt;
     fs::path target = pdfPathForPrintFile(printFile);
-    drawPdfFile(source, control, summary, target);
+    drawPdfFile(source, control, paper, target);
     return target;
 }
 

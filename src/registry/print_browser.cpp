@@ -20,6 +20,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_commit.h"
 #include "platform/failure.h"
+#include "print/pdf_writer.h"
 #include "registry/service_choice.h"
 #include "screen/written_files.h"
 #include "store/data_files.h"
@@ -154,6 +155,8 @@ private:
     void printList(const PrintFileEntry& e, bool doubleSpacing);
     void copyToPrinter(const PrintFileEntry& e);
     void makeDeductionList(const PrintFileEntry& e);
+    void writePdf(const PrintFileEntry& e);
+    void drawStatusLine();
     void summary();
     bool summaryDialog();
     void showMonthCheck(const PrintFileEntry& e);
@@ -204,11 +207,12 @@ void PrintBrowser::drawList() {
     ui_.workWindow();
     ui_.useNormalColour();
     ui_.clearWindow();
-    if (actions_.showMonthCheck) drawMonthCheckHelp(ui_);
+    if (actions_.showMonthCheck && !ui_.statusPending()) drawMonthCheckHelp(ui_);
     int count = static_cast<int>(entries().size());
     ui_.setWindow(kFrameLeft, kFrameTop, kFrameRight, count + 3, ui_.colours().normal);
     ui_.drawFrame(currentServiceRecord(session_).title, FrameStyle::Double, kListFrameAttr, kListFrameAttr);
     for (int i = 1; i <= count; ++i) drawEntry(i);
+    drawStatusLine();
     if (scan_.moreFiles) {
         ui_.fullScreenWindow();
         ui_.writeAt(kFrameLeft + 12, count + 3, " ΠΡΟΣΟΧΗ : Υπάρχουν και άλλα αρχεία ... "_cp,
@@ -238,13 +242,13 @@ void PrintBrowser::drawEntry(int i) {
 }
 
 std::string commandKeys() {
-    return "\r\x1b" "ET2DABKS" + "ΕΤΔΑΒΚΣ"_cp;
+    return "\r\x1b" "ET2DABKSP" + "ΕΤΔΑΒΚΣΠ"_cp;
 }
 
 // The command letter in Latin form.
 char latinCommand(int key) {
-    static const std::string greek = "ΕΤΔΑΒΚΣ"_cp;
-    static const std::string latin = "ETDABKS";
+    static const std::string greek = "ΕΤΔΑΒΚΣΠ"_cp;
+    static const std::string latin = "ETDABKSP";
     std::size_t at = greek.find(static_cast<char>(key));
     return at == std::string::npos ? static_cast<char>(key) : latin[at];
 }
@@ -289,6 +293,7 @@ void PrintBrowser::run() {
                 if (e.isList) makeDeductionList(e);
                 break;
             case 'S': showMonthCheck(e); break;
+            case 'P': writePdf(e); break;
             default: break;
         }
         ui_.escapePressed = false;
@@ -311,6 +316,34 @@ void PrintBrowser::showMadeList(int& selection) {
         if (equalsIgnoringCase(session_.currentFileBase() + entries()[i].extension, made))
             selection = static_cast<int>(i) + 1;
     reportWrittenFiles(ui_, {"PRINTS\\" + made});
+}
+
+// The message line has no room left: the PDF key is shown at the right end
+// of the status line (the check's key takes its middle), unless a command's
+// message stands there until the next key.
+void PrintBrowser::drawStatusLine() {
+    if (ui_.statusPending()) return;
+    WindowState saved = ui_.saveWindowState();
+    ui_.fullScreenWindow();
+    const ScreenColours& colours = ui_.colours();
+    constexpr int kRow = CellScreen::kRows - 1;
+    const std::string key = " Π "_cp, text = "=PDF";
+    const int column = CellScreen::kColumns - static_cast<int>(key.size() + text.size());
+    ui_.writeAt(column, kRow, key, colours.header);
+    ui_.writeAt(column + static_cast<int>(key.size()), kRow, text, colours.normal);
+    ui_.restoreWindowState(saved);
+}
+
+// "P": the PDF of the highlighted file in the data directory's "PDF"
+// folder; a file that prints nothing gives no PDF.
+void PrintBrowser::writePdf(const PrintFileEntry& e) {
+    std::optional<fs::path> pdf = writePrintFilePdf(resolveDosPath(dosName(e)), session_.printer,
+                                                        pdfPaperOf(session_.options.paperWidth));
+    if (!pdf) {
+        ui_.refuse("Το αρχείο είναι ΑΔΕΙΟ"_cp);
+        return;
+    }
+    ui_.showStatus("Γράφτηκε το "_cp + utf8ToCp737(pdf->parent_path().filename().string() + "\\" + pdf->filename().string()));
 }
 
 // Asks on the message line; on yes the file is erased. The entry leaves the

@@ -12,6 +12,7 @@
 #include "util/clock.h"
 #include "platform/config.h"
 #include "platform/cp737.h"
+#include "print/pdf_test_support.h"
 #include "registry/print_browser_test_support.h"
 #include "exports/deposit_list.h"
 #include "util/amounts.h"
@@ -415,6 +416,36 @@ TEST_F(BrowserFixture, EurobankPayrollNumberTakesAllFiveDigits) {
     EXPECT_EQ(bytes.substr(139 + 7, 12), "070000000001");  // first detail record
 }
 
+// ---- The PDF key ----------------------------------------------------------------------
+
+TEST_F(BrowserFixture, PdfKeyWritesThePdfOfTheHighlightedFile) {
+    // The statement (newest) and an empty list below it.
+    std::ofstream(prints() / "SCHOOLA.mis", std::ios::binary)
+        << "\x1b" "E" + "ΜΙΣΘΟΔΟΤΙΚΗ ΚΑΤΑΣΤΑΣΗ"_cp + "\x1b" "F\r\n" + "ΣΕΛΙΔΑ 1"_cp + "\r\n\f" + "ΣΕΛΙΔΑ 2"_cp + "\r\n\f";
+    setFileTime(prints() / "SCHOOLA.mis", Date{20, 5, 2024}, 10, 0);
+    std::ofstream(prints() / "SCHOOLA.sta");
+    setFileTime(prints() / "SCHOOLA.sta", Date{19, 5, 2024}, 10, 0);
+
+    // Π on the statement, then P (Latin) on the empty file, then the list again.
+    EXPECT_TRUE(t.run("1<Enter><Snap>Π<Snap><Down>P<Snap><Esc>1<Enter><Snap><Esc><Esc>", browsePrintFiles));
+    const std::vector<std::string>& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 4u);
+    // The key on the status line; the key help of the message line as it was.
+    EXPECT_EQ(lineOf(shots[0], 24).substr(lineOf(shots[0], 24).size() - 9), " Π =PDF ") << lineOf(shots[0], 24);
+    EXPECT_NE(lineOf(shots[0], 25).find("=Κρατήσεις"), std::string::npos);
+    EXPECT_NE(lineOf(shots[1], 24).find("Γράφτηκε το PDF\\SCHOOLA.mis.pdf"), std::string::npos) << lineOf(shots[1], 24);
+    EXPECT_NE(lineOf(shots[2], 24).find("Το αρχείο είναι ΑΔΕΙΟ"), std::string::npos) << lineOf(shots[2], 24);
+
+    const fs::path pdf = inst.data() / "PDF" / "SCHOOLA.mis.pdf";
+    EXPECT_EQ(testing::pdfInfo(pdf, "Pages"), "2");
+    const std::string text = testing::pdfLayoutText(pdf);
+    EXPECT_EQ(text, "ΜΙΣΘΟΔΟΤΙΚΗ ΚΑΤΑΣΤΑΣΗ\nΣΕΛΙΔΑ 1\n\fΣΕΛΙΔΑ 2\n\f");
+    EXPECT_FALSE(fs::exists(inst.data() / "PDF" / "SCHOOLA.sta.pdf"));
+    // The PDF stays out of the listing: still the two print files.
+    EXPECT_NE(lineOf(shots[3], 3).find("SCHOOLA.mis"), std::string::npos);
+    EXPECT_NE(lineOf(shots[3], 4).find("SCHOOLA.sta"), std::string::npos);
+    EXPECT_NE(lineOf(shots[3], 5).find("╚"), std::string::npos);
+}
 
 // ---- Refusals and the status line --------------------------------------------------
 

@@ -181,6 +181,8 @@ public:
     // has been written on its row since, it stands at the row's right end if
     // it fits there beside the prompt. Forgotten once a key has been read.
     void showStatus(std::string_view text);
+    // True while a status message waits to be seen (until the next key).
+    bool statusPending() const { return !pendingStatus_.empty(); }
     // A refused entry: the warning beep and the reason on the status line.
     void refuse(std::string_view reason);
     // The progress line of a payroll run: title in 35 columns, "Μητρώο"
