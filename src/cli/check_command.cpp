@@ -17,6 +17,7 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "print/output.h"
+#include "print/pdf_writer.h"
 #include "print/printer.h"
 #include "statements/month_check.h"
 
@@ -49,19 +50,12 @@ std::string relativePath(const std::string& dosName) {
     return resolveDosPath(dosName).lexically_relative(currentDirectory()).generic_string();
 }
 
-// Ends the command when --to pdf cannot be given its PDF (exit code 2).
-struct PdfNotAvailable {
-    std::string message;
-};
-
-// The single place where `--to pdf` turns the report's print file into its
-// PDF (returning the PDF's DOS name), once the program renders printouts as
-// PDF. Until then the option ends the command after the print file.
-std::string convertPrintFileToPdf(const std::string& printFileDosName) {
-    throw PdfNotAvailable{"--to pdf: this build writes no PDF yet; the print file " +
-                          relativePath(printFileDosName) + " was written"};
+// `--to pdf`: the PDF of the report's print file, beside the other PDFs.
+std::filesystem::path convertPrintFileToPdf(const std::string& printFileDosName, const RunOptions& options) {
+    std::optional<std::filesystem::path> pdf = writePrintFilePdf(
+        resolveDosPath(printFileDosName), buildPrinterControl(options.printerModel), pdfPaperOf(options.paperWidth));
+    return pdf.value_or(std::filesystem::path());
 }
-
 
 void reasonsJson(JsonWriter& json, const MonthCheck& check, const CheckedEmployee& e) {
     auto items = [&](const char* reason, const std::vector<int>& numbers) {
@@ -143,7 +137,7 @@ void periodJson(JsonWriter& json, const std::optional<PayrollPeriod>& period) {
     json.beginObject().key("month").integer(period->month).key("year").integer(period->year).endObject();
 }
 
-void printCheck(const MonthCheck& check, int service, const std::string& printFile, const std::string& pdf) {
+void printCheck(const MonthCheck& check, int service, const std::string& printFile, const std::filesystem::path& pdf) {
     JsonWriter json;
     json.beginObject();
     json.key("service").integer(service);
@@ -155,7 +149,7 @@ void printCheck(const MonthCheck& check, int service, const std::string& printFi
     json.key("printFile");
     if (printFile.empty()) json.null(); else json.string(relativePath(printFile));
     json.key("pdf");
-    if (pdf.empty()) json.null(); else json.string(relativePath(pdf));
+    if (pdf.empty()) json.null(); else json.string(pdf.lexically_relative(currentDirectory()).generic_string());
     employeesJson(json, check);
     identifiersJson(json, check);
     json.key("totals").beginObject();
@@ -186,11 +180,12 @@ int check(const BatchArgs& args) {
 
     // Computed and compared first; only a complete check is written.
     const MonthCheck result = checkServiceMonth(service.fileBase, options, questions, threshold);
-    std::string printFile, pdf;
+    std::string printFile;
+    std::filesystem::path pdf;
     if (!destination.empty()) {
         printFile = checkPrintFileName(service.fileBase);
         writePrintFile(printFile, checkReportText(result, {service.record(), options}), options);
-        if (destination == "pdf") pdf = convertPrintFileToPdf(printFile);
+        if (destination == "pdf") pdf = convertPrintFileToPdf(printFile, options);
     }
     printCheck(result, service.number, printFile, pdf);
     return 0;
@@ -205,9 +200,6 @@ int runCheckCommand(int argc, char** argv) {
         return check(args);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "misthos check: %s\n%s", error.message.c_str(), kUsage);
-        return 2;
-    } catch (const PdfNotAvailable& error) {
-        std::fprintf(stderr, "misthos check: %s\n", error.message.c_str());
         return 2;
     } catch (const ProgramStop& stop) {
         return reportProgramStop(stop);

@@ -17,6 +17,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include "platform/file_commit.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
@@ -279,46 +280,6 @@ void writeAll(int fd, std::string_view bytes, const std::string& name) {
     }
 }
 
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const fs::path& target) : target_(target), name_(target.string()) {
-        std::string pattern = target.string() + ".XXXXXX";
-        fd_ = ::mkstemp(pattern.data());
-        if (fd_ < 0 && errno == ENOENT) stopWithIoError(3, name_);  // no such folder
-        if (fd_ < 0) stopWithErrno(name_);
-        path_ = pattern;
-        ::fchmod(fd_, 0644);
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    void write(std::string_view bytes) { writeAll(fd_, bytes, name_); }
-
-    void commit() {
-        if (::fsync(fd_) != 0) stopWithErrno(name_);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) stopWithErrno(name_);
-        if (::rename(path_.c_str(), target_.c_str()) != 0) stopWithErrno(name_);
-        committed_ = true;
-        const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0) stopWithErrno(name_);
-        const bool synced = ::fsync(dir) == 0;
-        ::close(dir);
-        if (!synced) stopWithErrno(name_);
-    }
-
-private:
-    fs::path target_, path_;
-    std::string name_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
 
 }  // namespace
 
@@ -383,7 +344,8 @@ int drawPdf(ByteSource& source, const PrinterControl& control, PdfPaper paperCho
 }
 
 int drawPdfFile(ByteSource& source, const PrinterControl& control, PdfPaper paper, const fs::path& target) {
-    TemporaryFile file(target);
+    // Written whole: a failure half way leaves the earlier PDF.
+    PendingFile file = PendingFile::create(target, target.string());
     const int pages = drawPdf(source, control, paper, [&](std::string_view bytes) { file.write(bytes); });
     file.commit();
     return pages;

@@ -492,11 +492,15 @@ TEST_F(RecordedApril, ThresholdDecidesTheNetChange) {
     EXPECT_EQ(high["threshold"].num, 90);
 }
 
-TEST_F(RecordedApril, PdfIsAskedOfItsSingleCallSite) {
+TEST_F(RecordedApril, ToPdfWritesTheReportAndItsPdf) {
     CommandResult r = service.command("check --service 1 --month 5 --year 2024 --to pdf");
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("--to pdf"), std::string::npos) << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::exists(service.printFile("chk")));
+    Json check = parseJson(r.out);
+    EXPECT_EQ(check["printFile"].str, "PRINTS/CHECKSX.chk");
+    ASSERT_FALSE(check["pdf"].isNull());
+    EXPECT_EQ(check["pdf"].str, "PDF/CHECKSX.chk.pdf");
+    EXPECT_TRUE(fs::exists(service.printFile("chk").parent_path().parent_path() / "PDF" / "CHECKSX.chk.pdf"));
 }
 
 TEST_F(RecordedApril, BadCommandLinesAreUsageErrors) {
