@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/usage.h"
+#include "frame/program.h"
 #include "platform/failure.h"
 #include "platform/file_commit.h"
 

@@ -20,8 +20,4 @@ int runRunCommand(int argc, char** argv);
 int runPdfCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
 
-// The interactive program (frame/): `misthos [--root DIR] [--keys FILE
-// --screen-out FILE] [KEYWORD ...]`.
-int runInteractive(int argc, char** argv);
-
 }  // namespace misthos

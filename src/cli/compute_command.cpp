@@ -10,6 +10,7 @@
 #include "cli/run_args.h"
 #include "cli/usage.h"
 #include "pay/run_kinds.h"
+#include "session/run_adapters.h"
 #include "util/clock.h"
 #include "platform/failure.h"
 #include "store/payroll_file.h"

@@ -120,8 +120,7 @@ TEST_F(Compute, RegularMonthAsTheComputationGivesIt) {
     // The remote-area allowance for 10 days of 30 (card marked "κ"): 30.00.
     EXPECT_NE(o.out.find("\"items\":[1250.00,70.00,0.00,0.00,0.00,30.00,"), std::string::npos) << o.out;
 
-    RunOptions options = optionsFor(11, 2024);
-    RunContext run = setUpRegularRun(options);
+    RunContext run = regularRun(11, 2024);
     BatchQuestions q;
     q.allowanceDays = 10;
     EXPECT_NE(o.out.find(itemsText(computeEmployeePay(teacherCard(), run, q).items)), std::string::npos) << o.out;
@@ -135,10 +134,10 @@ TEST_F(Compute, MonthFromTheSystemDateAndKeywords) {
     o = run(at("--service 1 --card 1 --kind regular samonimoi"));
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_NE(o.out.find("\"month\":12,\"year\":2024"), std::string::npos) << o.out;
-    RunOptions options = optionsFor(12, 2024, 1);
-    options.advancePayMode = true;
+    RunContext settings = settingsFor(12, 2024, 1);
+    settings.advancePayMode = true;
     BatchQuestions q;
-    PayResult pay = computeEmployeePay(teacherCard(), setUpRegularRun(options), q);
+    PayResult pay = computeEmployeePay(teacherCard(), runContextForKind(RunKind::regular, settings), q);
     EXPECT_NE(pay.items[38], 0);
     EXPECT_NE(o.out.find(itemsText(pay.items)), std::string::npos) << o.out;
 }
@@ -171,9 +170,8 @@ TEST_F(Compute, OptionsStandForTheOperatorAnswers) {
 TEST_F(Compute, AdministrativeStaffFromTheirOwnDirectory) {
     Output o = run(at("--admin --service 1 --card 1 --kind regular --month 3 --year 2024"));
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    RunOptions options = optionsFor(3, 2024, 1);
     BatchQuestions q;
-    EXPECT_NE(o.out.find(itemsText(computeEmployeePay(plainCard(), setUpRegularRun(options), q).items)),
+    EXPECT_NE(o.out.find(itemsText(computeEmployeePay(plainCard(), regularRun(3, 2024, 1), q).items)),
               std::string::npos)
         << o.out;
 }

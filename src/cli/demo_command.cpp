@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/usage.h"
 #include "frame/exit_messages.h"
+#include "session/run_adapters.h"
 #include "session/run_options.h"
 #include "pay/computation.h"
 #include "pay/run_kinds.h"

@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/commands.h"
-#include "session/run_options.h"
 #include "pay/computation.h"
 #include "pay/run_kinds.h"
+#include "session/run_adapters.h"
+#include "session/run_options.h"
 #include "util/clock.h"
 #include "platform/config.h"
 #include "platform/cp737.h"

@@ -10,6 +10,7 @@
 #include "platform/config.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
+#include "session/run_adapters.h"
 #include "platform/failure.h"
 #include "store/file_names.h"
 

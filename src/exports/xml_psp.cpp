@@ -109,20 +109,6 @@ EmployerShares& EmployerShares::operator+=(const EmployerShares& other) {
     return *this;
 }
 
-XmlContext xmlContext(const RunOptions& options, int runKind, const ServiceRecord& service,
-                      XmlBudgetCodes budgetCodes) {
-    XmlContext ctx;
-    ctx.payrollMonth = options.payrollMonth;
-    ctx.payrollYear = options.payrollYear;
-    ctx.periodIndex = options.periodIndex;
-    ctx.advancePayMode = options.advancePayMode;
-    ctx.staffCategory = options.staffCategory;
-    ctx.runKind = runKind;
-    ctx.service = &service;
-    ctx.budgetCodes = budgetCodes;
-    return ctx;
-}
-
 EmployerShares employerShares23(XmlItems items) {
     EmployerShares e;
     e.pension = roundCents(items[20] * 2 / 3);

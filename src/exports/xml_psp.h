@@ -58,7 +58,6 @@
 
 #include "platform/config.h"
 #include "platform/devices.h"
-#include "session/run_options.h"
 #include "store/employee_record.h"
 #include "store/service_record.h"
 #include "util/dates.h"
@@ -97,13 +96,6 @@ struct XmlContext {
     // editor telephone and e-mail, commitment numbers); null: config().
     const Config* settings = nullptr;
 };
-
-// The context of a run from its options (payroll month and year,
-// periodIndex, advancePayMode, staffCategory), the run kind, the current
-// service and the run's working budget codes (PayItemTables::codes); the
-// settings are config(). The service and the codes must outlive the run.
-XmlContext xmlContext(const RunOptions& options, int runKind, const ServiceRecord& service,
-                      XmlBudgetCodes budgetCodes);
 
 // The three employer shares of the engineers' fund: 4033500 (pension,
 // item 20 x 2/3), 4033800 (supplementary, item 25 / 2), 4034000 (health,

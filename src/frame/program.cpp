@@ -7,7 +7,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "cli/commands.h"
 #include "frame/exit_handler.h"
 #include "frame/exit_messages.h"
 #include "frame/main_menus.h"

@@ -20,4 +20,8 @@ struct ProgramEnding {
 // to the caller (who ends it).
 ProgramEnding runProgramOn(Terminal& terminal, const InteractiveArgs& args);
 
+// The interactive program: `misthos [--root DIR] [--keys FILE --screen-out
+// FILE] [KEYWORD ...]`. Returns the process exit code.
+int runInteractive(int argc, char** argv);
+
 }  // namespace misthos

@@ -565,9 +565,9 @@ TEST(WholeCard, AdministratorMarch2012AdvancePay) {
     // Engineers full rates on 312.29: P 20.83, Q 41.63, L 9.37 + 9.37, E 12.49, H 6.71 + 13.43, S 83.20;
     // shares 41.64, 9.37, 13.43 -> item 14 = 64.44. ΙΚΑ 103 reduced: 30.18 + 1.56, 78.26 + 1.56.
     // Provident fund 1 % of 337 = 3.37. Tax 40 x 0.5 x 15/30 = 10; payable 144.30 -> tax 10.30.
-    RunOptions options = optionsFor(3, 2012, 1);
-    options.advancePayMode = true;
-    RunContext run = setUpRegularRun(options);
+    RunContext settings = settingsFor(3, 2012, 1);
+    settings.advancePayMode = true;
+    RunContext run = runContextForKind(RunKind::regular, settings);
     BatchQuestions q;
     PayResult pay = computeEmployeePay(adminExampleCard(), run, q);
     expectItems(pay.items, {{0, 252}, {1, 60}, {5, 25}, {11, 337}, {13, 79.82}, {14, 64.44}, {15, 481.26},
@@ -620,9 +620,9 @@ TEST(WholeCard, BranchAndGradeErrorsStopTheComputation) {
 
 TEST(WholeCard, RelationsBetweenTheItemsHold) {
     for (int month = 1; month <= 12; ++month) {
-        RunOptions options = optionsFor(month, 2011 + month % 4, month % 2);
-        options.advancePayMode = month % 3 == 0;
-        RunContext run = setUpRegularRun(options);
+        RunContext settings = settingsFor(month, 2011 + month % 4, month % 2);
+        settings.advancePayMode = month % 3 == 0;
+        RunContext run = runContextForKind(RunKind::regular, settings);
         BatchQuestions q;
         EmployeeRecord card = adminExampleCard();
         card.deductionCategory = std::uint8_t(month);

@@ -42,9 +42,9 @@ std::vector<EmployeeRecord> benchCards() {
 
 TEST(ComputeBench, DISABLED_TenThousandCards) {
     std::vector<EmployeeRecord> cards = benchCards();
-    RunOptions options = optionsFor(11, 2012);
-    options.strikesHappened = true;
-    RunContext run = setUpRegularRun(options);
+    RunContext settings = settingsFor(11, 2012);
+    settings.strikesHappened = true;
+    RunContext run = runContextForKind(RunKind::regular, settings);
     BatchQuestions questions;
     questions.strikeDays = 1;
     double checksum = 0;

@@ -1,6 +1,5 @@
 #include "pay/pay_items.h"
 
-#include "session/run_options.h"
 #include "platform/cp737.h"
 #include "util/amounts.h"
 
@@ -99,10 +98,6 @@ PayItemTables loadPayItemCatalogue(int staffCategory, bool altExpenditureCodes, 
         tables.headings[kIdentityHeadingCount + item::kTeax] = "ΤΕΑΔΥ "_cp;
     }
     return tables;
-}
-
-PayItemTables loadPayItemCatalogue(const RunOptions& options) {
-    return loadPayItemCatalogue(options.staffCategory, options.altExpenditureCodes, options.teadyContribution);
 }
 
 void renameForOvertime(PayItemTables& tables) {

@@ -12,8 +12,6 @@
 
 namespace misthos {
 
-struct RunOptions;
-
 // The amounts of pay items 0..38.
 using PayItems = std::array<double, kPayItemCount>;
 
@@ -91,7 +89,6 @@ struct PayItemTables {
 // (headings "ΙΚΑεργ", "ΤΑεργ "); EPOXI overrides with "0342"/"0352" (both
 // headings " 0352 "); TEADY renames item 18 "ΤΕΑΔΥ" (heading "ΤΕΑΔΥ ").
 PayItemTables loadPayItemCatalogue(int staffCategory, bool altExpenditureCodes, bool teadyContribution);
-PayItemTables loadPayItemCatalogue(const RunOptions& options);
 
 // renameForOvertime: items 0, 1, 2 named as an overtime slot keeps them
 // (hours, hourly rate, amount).

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
-
-#include "session/run_options.h"
 #include "pay/run_kinds.h"
 #include "platform/cp737.h"
+#include "platform/failure.h"
 #include "store/employee_record.h"
 
 namespace misthos::testing {
@@ -37,19 +35,18 @@ inline EmployeeRecord plainCard() {
     return card;
 }
 
-// The options of a run: the runs menu defaults, the month and the category.
-inline RunOptions optionsFor(int month, int year, int staffCategory = 0) {
-    RunOptions options;
-    applyRunsMenuDefaults(options);
-    options.payrollMonth = std::uint16_t(month);
-    options.payrollYear = std::uint16_t(year);
-    options.staffCategory = std::uint8_t(staffCategory);
-    return options;
+// The settings of a run as the runs menu leaves them (whole period, part of
+// the allowances, no strikes), for the month and the category.
+inline RunContext settingsFor(int month, int year, int staffCategory = 0) {
+    RunContext settings;
+    settings.payrollMonth = month;
+    settings.payrollYear = year;
+    settings.staffCategory = staffCategory;
+    return settings;
 }
 
 inline RunContext regularRun(int month, int year, int staffCategory = 0) {
-    RunOptions options = optionsFor(month, year, staffCategory);
-    return setUpRegularRun(options);
+    return runContextForKind(RunKind::regular, settingsFor(month, year, staffCategory));
 }
 
 }  // namespace misthos::testing

@@ -61,91 +61,36 @@ void contributionsOnPartialSum(const EmployeeRecord& card, const RunContext& run
 
 }  // namespace
 
-void applyRunsMenuDefaults(RunOptions& options) {
-    options.bonusKind = 1;
-    options.recordInRegistry = false;
-    options.wholePeriod = true;
-    options.statementScope = 1;
-    options.strikesHappened = false;
-    options.quarterlyEarnings = false;
-    options.allowancesWhole = false;
-    options.statementsMode = 0;
-}
+double overtimeHourlyRate(bool halved, bool fixed) { return fixed ? 6.34 : halved ? 10.00 / 2 : 10.00; }
 
-RunContext runContextFromOptions(const RunOptions& options) {
-    RunContext run;
-    run.payrollMonth = options.payrollMonth;
-    run.payrollYear = options.payrollYear;
-    run.bonusKind = options.bonusKind;
-    run.staffCategory = options.staffCategory;
-    run.advancePayMode = options.advancePayMode;
-    run.teadyContribution = options.teadyContribution;
-    run.altContributionRules = options.altContributionRules;
-    run.wholePeriod = options.wholePeriod;
-    run.allowancesWhole = options.allowancesWhole;
-    run.strikesHappened = options.strikesHappened;
-    run.quarterlyEarnings = options.quarterlyEarnings;
-    run.recordInRegistry = options.recordInRegistry;
-    run.overtimeRate = options.fixedOvertimeRate ? 6.34 : options.halfOvertimeRate ? 10.00 / 2 : 10.00;
-    run.specialFee = options.tripleSpecialFee ? 150.00 : 50.00;
+double specialEmploymentFee(bool triple) { return triple ? 150.00 : 50.00; }
+
+RunContext runContextForKind(RunKind kind, RunContext run) {
     setMonthPeriod(run);
-    return run;
-}
-
-RunContext setUpRegularRun(RunOptions& options) {
-    RunContext run = runContextFromOptions(options);
-    run.runKind = RunKind::regular;
-    return run;
-}
-
-RunContext setUpBonusRun(RunOptions& options) {
-    options.allowancesWhole = true;
-    RunContext run = runContextFromOptions(options);
-    run.runKind = RunKind::bonus;
-    if (run.bonusKind < 1 || run.bonusKind > 3) run.bonusKind = 2;  // as the bonus dialog takes it
-    const BonusPeriod& p = kBonusPeriods[run.bonusKind - 1];
-    const int year = run.payrollYear;
-    run.referenceDate = dateOf(p.refDay, p.refMonth, year);
-    run.monthDays = p.monthDays;
-    run.periodStart = dateOf(p.startDay, p.startMonth, year + p.startYearOffset);
-    run.periodEnd = dateOf(p.endDay, p.endMonth, year);
-    return run;
-}
-
-RunContext setUpLeaveCompensationRun(RunOptions& options) {
-    RunContext run = runContextFromOptions(options);
-    run.runKind = RunKind::leaveCompensation;
-    run.referenceDate = dateOf(30, 6, run.payrollYear);
-    run.monthDays = int(kLeaveCompensationDays);
-    run.periodStart = dateOf(1, 9, run.payrollYear - 1);
-    run.periodEnd = dateOf(30, 6, run.payrollYear);
-    return run;
-}
-
-RunContext setUpOvertimeRun(RunOptions& options) {
-    options.allowancesWhole = true;
-    options.statementScope = 0;
-    RunContext run = runContextFromOptions(options);
-    run.runKind = RunKind::overtime;
-    return run;
-}
-
-RunContext setUpSpecialFeeRun(RunOptions& options) {
-    options.allowancesWhole = true;
-    RunContext run = runContextFromOptions(options);
-    run.runKind = RunKind::specialFee;
-    return run;
-}
-
-RunContext setUpRun(RunKind kind, RunOptions& options) {
+    run.runKind = kind;
     switch (kind) {
-        case RunKind::regular: return setUpRegularRun(options);
-        case RunKind::bonus: return setUpBonusRun(options);
-        case RunKind::overtime: return setUpOvertimeRun(options);
-        case RunKind::specialFee: return setUpSpecialFeeRun(options);
-        case RunKind::leaveCompensation: return setUpLeaveCompensationRun(options);
+        case RunKind::regular: break;
+        case RunKind::bonus: {
+            run.allowancesWhole = true;
+            if (run.bonusKind < 1 || run.bonusKind > 3) run.bonusKind = 2;  // as the bonus dialog takes it
+            const BonusPeriod& p = kBonusPeriods[run.bonusKind - 1];
+            const int year = run.payrollYear;
+            run.referenceDate = dateOf(p.refDay, p.refMonth, year);
+            run.monthDays = p.monthDays;
+            run.periodStart = dateOf(p.startDay, p.startMonth, year + p.startYearOffset);
+            run.periodEnd = dateOf(p.endDay, p.endMonth, year);
+            break;
+        }
+        case RunKind::leaveCompensation:
+            run.referenceDate = dateOf(30, 6, run.payrollYear);
+            run.monthDays = int(kLeaveCompensationDays);
+            run.periodStart = dateOf(1, 9, run.payrollYear - 1);
+            run.periodEnd = dateOf(30, 6, run.payrollYear);
+            break;
+        case RunKind::overtime:
+        case RunKind::specialFee: run.allowancesWhole = true; break;
     }
-    return setUpRegularRun(options);
+    return run;
 }
 
 std::string bonusTitle(int bonusKind) {

@@ -1,33 +1,25 @@
 // The payroll run kinds: the set-up each kind makes before its first
 // employee (reference date, base days, counted period, rates) and the
-// computation of one employee of each kind. The set-up functions are shared
-// by the interactive runs menu and the batch commands.
+// computation of one employee of each kind. The run options reach them
+// through the session's adapters (session/run_adapters.h).
 #pragma once
-#include "session/run_options.h"
 #include "pay/computation.h"
 
 namespace misthos {
 
-// The options the runs menu sets on entry: bonusKind 1, recordInRegistry no,
-// wholePeriod yes, statementScope all, strikesHappened no, quarterlyEarnings
-// no, allowancesWhole no, statementsMode pay analyses.
-void applyRunsMenuDefaults(RunOptions& options);
+// The context of a run of `kind`. `settings` carries what every kind shares
+// (month and year, the keywords, the statement options); the kind sets its
+// reference date, base days and counted period (regular, overtime and
+// special fees: day 30 of the month and the month; bonuses by bonusKind;
+// leave compensation 30/6, 300 days, 1/9 to 30/6), and the bonuses, overtime
+// and special fees take the allowances whole.
+RunContext runContextForKind(RunKind kind, RunContext settings);
 
-// The set-up of a run of the given kind. Changes the options the kind sets
-// for the rest of the menu (bonus, overtime and special fees: allowancesWhole
-// yes; overtime: statementScope selected employees) and returns the context
-// of its computations.
-RunContext setUpRun(RunKind kind, RunOptions& options);
-
-// The same per kind.
-RunContext setUpRegularRun(RunOptions& options);            // 30/month, 30 days
-RunContext setUpBonusRun(RunOptions& options);              // by options.bonusKind
-RunContext setUpLeaveCompensationRun(RunOptions& options);  // 30/6, 300 days, 1/9 to 30/6
-RunContext setUpOvertimeRun(RunOptions& options);           // 30/month, rate 10.00, MISH 5.00, FRONT 6.34
-RunContext setUpSpecialFeeRun(RunOptions& options);         // 30/month, fee 50.00, keyword 3 150.00
-
-// The settings common to every kind (keywords and statement options).
-RunContext runContextFromOptions(const RunOptions& options);
+// The hourly overtime rate: 10.00, halved with MISH (5.00), fixed at 6.34
+// with FRONT.
+double overtimeHourlyRate(bool halved, bool fixed);
+// The special-employment fee: 50.00, with the keyword 3 150.00.
+double specialEmploymentFee(bool triple);
 
 // The bonus titles by bonusKind 1..3 (CP737): "Δώρο Πάσχα", "Δώρο Χριστουγέννων",
 // "Επίδομα Αδειας"; empty for any other.

@@ -16,24 +16,6 @@ void expectItems(const PayItems& items, const std::vector<std::pair<int, double>
         EXPECT_NEAR(items[std::size_t(i)], expected[std::size_t(i)], 1e-6) << "item " << i;
 }
 
-TEST(RunSetUp, RunsMenuDefaults) {
-    RunOptions options;
-    options.bonusKind = 3;
-    options.recordInRegistry = true;
-    options.wholePeriod = false;
-    options.statementScope = 0;
-    options.strikesHappened = options.quarterlyEarnings = options.allowancesWhole = true;
-    applyRunsMenuDefaults(options);
-    EXPECT_EQ(options.bonusKind, 1);
-    EXPECT_FALSE(options.recordInRegistry);
-    EXPECT_TRUE(options.wholePeriod);
-    EXPECT_EQ(options.statementScope, 1);
-    EXPECT_FALSE(options.strikesHappened);
-    EXPECT_FALSE(options.quarterlyEarnings);
-    EXPECT_FALSE(options.allowancesWhole);
-    EXPECT_EQ(options.statementsMode, 0);
-}
-
 TEST(RunSetUp, ReferenceDatesBaseDaysAndPeriods) {
     struct Case {
         RunKind kind;
@@ -52,9 +34,9 @@ TEST(RunSetUp, ReferenceDatesBaseDaysAndPeriods) {
         {RunKind::specialFee, 1, date(30, 5, 2024), 30, date(1, 5, 2024), date(30, 5, 2024)},
     };
     for (const Case& c : cases) {
-        RunOptions options = optionsFor(5, 2024);
-        options.bonusKind = c.bonusKind;
-        RunContext run = setUpRun(c.kind, options);
+        RunContext settings = settingsFor(5, 2024);
+        settings.bonusKind = c.bonusKind;
+        RunContext run = runContextForKind(c.kind, settings);
         EXPECT_EQ(run.runKind, c.kind);
         EXPECT_EQ(run.referenceDate, c.reference) << int(c.kind) << " " << c.bonusKind;
         EXPECT_EQ(run.monthDays, c.monthDays) << int(c.kind);
@@ -66,38 +48,20 @@ TEST(RunSetUp, ReferenceDatesBaseDaysAndPeriods) {
     }
 }
 
-TEST(RunSetUp, OptionsEachKindSets) {
-    for (RunKind kind : {RunKind::bonus, RunKind::overtime, RunKind::specialFee}) {
-        RunOptions options = optionsFor(5, 2024);
-        RunContext run = setUpRun(kind, options);
-        EXPECT_TRUE(options.allowancesWhole) << int(kind);
-        EXPECT_TRUE(run.allowancesWhole) << int(kind);
-        EXPECT_EQ(options.statementScope, kind == RunKind::overtime ? 0 : 1);
-    }
-    for (RunKind kind : {RunKind::regular, RunKind::leaveCompensation}) {
-        RunOptions options = optionsFor(5, 2024);
-        RunContext run = setUpRun(kind, options);
-        EXPECT_FALSE(run.allowancesWhole);
-        EXPECT_EQ(options.statementScope, 1);
-    }
+TEST(RunSetUp, AllowancesWholeForTheKindsThatPayThemAtOnce) {
+    for (RunKind kind : {RunKind::bonus, RunKind::overtime, RunKind::specialFee})
+        EXPECT_TRUE(runContextForKind(kind, settingsFor(5, 2024)).allowancesWhole) << int(kind);
+    for (RunKind kind : {RunKind::regular, RunKind::leaveCompensation})
+        EXPECT_FALSE(runContextForKind(kind, settingsFor(5, 2024)).allowancesWhole) << int(kind);
 }
 
 TEST(RunSetUp, OvertimeRatesAndSpecialFee) {
-    struct Case {
-        bool mish, front, triple;
-        double rate, fee;
-    } cases[] = {{false, false, false, 10.00, 50.00},
-                 {true, false, false, 5.00, 50.00},
-                 {false, true, false, 6.34, 50.00},
-                 {true, true, true, 6.34, 150.00}};
-    for (const Case& c : cases) {
-        RunOptions options = optionsFor(5, 2024);
-        options.halfOvertimeRate = c.mish;
-        options.fixedOvertimeRate = c.front;
-        options.tripleSpecialFee = c.triple;
-        EXPECT_DOUBLE_EQ(setUpOvertimeRun(options).overtimeRate, c.rate);
-        EXPECT_DOUBLE_EQ(setUpSpecialFeeRun(options).specialFee, c.fee);
-    }
+    EXPECT_DOUBLE_EQ(overtimeHourlyRate(false, false), 10.00);
+    EXPECT_DOUBLE_EQ(overtimeHourlyRate(true, false), 5.00);
+    EXPECT_DOUBLE_EQ(overtimeHourlyRate(false, true), 6.34);
+    EXPECT_DOUBLE_EQ(overtimeHourlyRate(true, true), 6.34);
+    EXPECT_DOUBLE_EQ(specialEmploymentFee(false), 50.00);
+    EXPECT_DOUBLE_EQ(specialEmploymentFee(true), 150.00);
 }
 
 TEST(RunSetUp, BonusTitles) {
@@ -108,9 +72,9 @@ TEST(RunSetUp, BonusTitles) {
 }
 
 RunContext bonusRun(int bonusKind, int year, int staffCategory = 0) {
-    RunOptions options = optionsFor(5, year, staffCategory);
-    options.bonusKind = bonusKind;
-    return setUpBonusRun(options);
+    RunContext settings = settingsFor(5, year, staffCategory);
+    settings.bonusKind = bonusKind;
+    return runContextForKind(RunKind::bonus, settings);
 }
 
 TEST(Bonus, ProratedByTheDaysOfTheReferencePeriod) {
@@ -187,8 +151,8 @@ TEST(LeaveCompensation, TwoDaysForEachThirtyDays) {
     // Full school year: 300 days, each earning x 2/3; 1201 -> 800.67, 50 -> 33.33.
     EmployeeRecord card = plainCard();
     card.children = 1;
-    RunOptions options = optionsFor(5, 2024);
-    RunContext run = setUpLeaveCompensationRun(options);
+    RunContext settings = settingsFor(5, 2024);
+    RunContext run = runContextForKind(RunKind::leaveCompensation, settings);
     BatchQuestions q;
     PayResult pay = computeLeaveCompensation(card, run, q);
     expectItems(pay.items, {{0, 800.67}, {1, 33.33}, {11, 834}, {15, 834}, {22, 8.34}, {31, 8.34},
@@ -209,9 +173,9 @@ TEST(LeaveCompensation, TwoDaysForEachThirtyDays) {
 }
 
 TEST(Overtime, HoursRateAndAmount) {
-    RunOptions options = optionsFor(5, 2024);
-    options.halfOvertimeRate = true;  // MISH
-    RunContext run = setUpOvertimeRun(options);
+    RunContext settings = settingsFor(5, 2024);
+    settings.overtimeRate = overtimeHourlyRate(true, false);  // MISH
+    RunContext run = runContextForKind(RunKind::overtime, settings);
     RecordingQuestions q;
     q.overtimeHours = 7.5;
     q.workingDays = 99;  // never asked
@@ -228,9 +192,9 @@ TEST(Overtime, HoursRateAndAmount) {
 }
 
 TEST(Overtime, LoansAndProvidentFundAreNotDeducted) {
-    RunOptions options = optionsFor(5, 2024);
-    options.advancePayMode = true;
-    RunContext run = setUpOvertimeRun(options);
+    RunContext settings = settingsFor(5, 2024);
+    settings.advancePayMode = true;
+    RunContext run = runContextForKind(RunKind::overtime, settings);
     EmployeeRecord card = plainCard();
     card.postalSavingsInstalment = 30;
     card.fixedTax = 20;
@@ -247,28 +211,28 @@ TEST(Overtime, LoansAndProvidentFundAreNotDeducted) {
 
 TEST(SpecialFee, TripleFeeWholeCard) {
     // 150; ΙΚΑ 24 + 0.75, 42.09 + 0.75; item 22 1.50; payable 123.75 -> tax 0.75, payable 123.
-    RunOptions options = optionsFor(5, 2024);
-    options.tripleSpecialFee = true;
+    RunContext settings = settingsFor(5, 2024);
+    settings.specialFee = specialEmploymentFee(true);
     BatchQuestions q;
-    PayResult pay = computeSpecialFee(plainCard(), setUpSpecialFeeRun(options), q);
+    PayResult pay = computeSpecialFee(plainCard(), runContextForKind(RunKind::specialFee, settings), q);
     expectItems(pay.items, {{9, 150}, {11, 150}, {13, 42.84}, {15, 192.84}, {16, 0.75}, {22, 1.50},
                             {31, 2.25}, {32, 190.59}, {33, 42.84}, {34, 24.75}, {35, 67.59}, {36, 123},
                             {37, 190.59}});
-    options.tripleSpecialFee = false;
-    pay = computeSpecialFee(plainCard(), setUpSpecialFeeRun(options), q);
+    settings.specialFee = specialEmploymentFee(false);
+    pay = computeSpecialFee(plainCard(), runContextForKind(RunKind::specialFee, settings), q);
     EXPECT_DOUBLE_EQ(pay.items[9], 50);
 }
 
 TEST(RunKinds, ComputeForRunDispatchesByKind) {
-    RunOptions options = optionsFor(5, 2024);
+    RunContext settings = settingsFor(5, 2024);
     BatchQuestions q;
     q.overtimeHours = 2;
     EmployeeRecord card = plainCard();
-    EXPECT_DOUBLE_EQ(computeForRun(card, setUpRun(RunKind::regular, options), q).items[0], 1201);
-    EXPECT_DOUBLE_EQ(computeForRun(card, setUpRun(RunKind::bonus, options), q).items[4], 250);
-    EXPECT_DOUBLE_EQ(computeForRun(card, setUpRun(RunKind::overtime, options), q).items[2], 20);
-    EXPECT_DOUBLE_EQ(computeForRun(card, setUpRun(RunKind::specialFee, options), q).items[9], 50);
-    EXPECT_DOUBLE_EQ(computeForRun(card, setUpRun(RunKind::leaveCompensation, options), q).items[0], 800.67);
+    EXPECT_DOUBLE_EQ(computeForRun(card, runContextForKind(RunKind::regular, settings), q).items[0], 1201);
+    EXPECT_DOUBLE_EQ(computeForRun(card, runContextForKind(RunKind::bonus, settings), q).items[4], 250);
+    EXPECT_DOUBLE_EQ(computeForRun(card, runContextForKind(RunKind::overtime, settings), q).items[2], 20);
+    EXPECT_DOUBLE_EQ(computeForRun(card, runContextForKind(RunKind::specialFee, settings), q).items[9], 50);
+    EXPECT_DOUBLE_EQ(computeForRun(card, runContextForKind(RunKind::leaveCompensation, settings), q).items[0], 800.67);
 }
 
 TEST(RunKinds, WorkingValuesOfAStoredSlot) {

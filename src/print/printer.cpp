@@ -67,13 +67,6 @@ std::string printerModelName(int model) {
 
 int nextPrinterModel(int model) { return model >= kPrinterModelCount - 1 ? 0 : model + 1; }
 
-int printerPort(const RunOptions& options) {
-    if (options.lpt4) return 4;
-    if (options.lpt3) return 3;
-    if (options.lpt2) return 2;
-    return 1;
-}
-
 std::string printerDeviceName(int port) { return "lpt" + std::to_string(port); }
 
 int printerStatus(int port) { return printerPortReady(port) ? 16 : 8; }

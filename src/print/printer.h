@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "session/run_options.h"
 
 namespace misthos {
 
@@ -48,9 +47,6 @@ std::string printerModelName(int model);
 // The model after this one in the parameters dialog (5 is followed by 0).
 int nextPrinterModel(int model);
 
-// printerPort: 1..4 (lpt1 unless a port keyword was given; LPT4 before LPT3
-// before LPT2).
-int printerPort(const RunOptions& options);
 // "lpt1".."lpt4".
 std::string printerDeviceName(int port);
 

@@ -56,18 +56,7 @@ TEST(PrinterControl, NamesAndTheCycleOfTheParametersDialog) {
     EXPECT_EQ(nextPrinterModel(5), 0);
 }
 
-TEST(PrinterPort, Lpt4BeforeLpt3BeforeLpt2) {
-    RunOptions o;
-    EXPECT_EQ(printerPort(o), 1);
-    o.lpt2 = true;
-    EXPECT_EQ(printerPort(o), 2);
-    o.lpt4 = true;
-    EXPECT_EQ(printerPort(o), 4);
-    o.lpt4 = false;
-    o.lpt3 = true;
-    EXPECT_EQ(printerPort(o), 3);
-    EXPECT_EQ(printerDeviceName(3), "lpt3");
-}
+TEST(PrinterPort, DeviceNames) { EXPECT_EQ(printerDeviceName(3), "lpt3"); }
 
 // A scratch directory and printer ports pointing into it.
 class PrinterFiles : public ::testing::Test {

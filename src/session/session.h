@@ -23,13 +23,14 @@
 #include <string>
 #include <string_view>
 
-#include "session/run_options.h"
 #include "pay/pay_items.h"
 #include "platform/config.h"
 #include "print/output.h"
 #include "print/printer.h"
-#include "session/ui_adapters.h"
 #include "screen/ui.h"
+#include "session/run_adapters.h"
+#include "session/run_options.h"
+#include "session/ui_adapters.h"
 #include "store/employee_record.h"
 #include "store/registry_record.h"
 #include "store/service_record.h"

@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "platform/file_commit.h"
+#include "session/run_adapters.h"
 #include "statements/differences_run.h"
 
 #include "exports/xml_psp.h"

@@ -1,3 +1,4 @@
+#include "session/run_adapters.h"
 #include "statements/hourly_statements.h"
 
 #include "pay/run_kinds.h"

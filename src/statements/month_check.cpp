@@ -1,6 +1,7 @@
 // The comparison of the month check: the regular run's computation of every
 // card, the registry's month before, the reasons, the identifiers and the
 // totals. Nothing here writes a file.
+#include "session/run_adapters.h"
 #include "statements/month_check.h"
 
 #include <algorithm>

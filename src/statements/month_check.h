@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "session/run_adapters.h"
 #include "session/run_options.h"
 #include "pay/pay_items.h"
 #include "pay/questions.h"

@@ -1,3 +1,4 @@
+#include "session/run_adapters.h"
 #include "statements/statement.h"
 
 #include <cmath>

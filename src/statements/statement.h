@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "exports/xml_psp.h"
+#include "session/run_adapters.h"
 #include "session/run_options.h"
 #include "pay/computation.h"
 #include "pay/pay_items.h"

@@ -25,12 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "session/run_options.h"
 #include "pay/computation.h"
 #include "pay/questions.h"
 #include "pay/run_context.h"
 #include "pay/run_kinds.h"
 #include "platform/cp737.h"
+#include "session/run_adapters.h"
+#include "session/run_options.h"
 #include "store/employee_record.h"
 #include "store/service_record.h"
 
