@@ -41,7 +41,8 @@ namespace {
 
 // The JSON form of each way a field is stored: strings as UTF-8, dates
 // [day,month,year], flags booleans, byte and word fields numbers, amounts with
-// two decimals, letters the stored letter (empty for 0).
+// two decimals, letters the stored letter (empty for 0). A Letter is also a
+// Byte; its own overload is the closer match.
 void writeValue(JsonWriter& json, record_table::Text, const std::string& text) { json.cp737String(text); }
 void writeValue(JsonWriter& json, record_table::Word, std::uint16_t word) { json.integer(word); }
 template <class T>
