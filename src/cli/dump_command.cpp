@@ -1,5 +1,6 @@
 // misthos dump services|cards|registry: the stored records as JSON, with the
 // record tables' field names.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,9 +15,13 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "store/employee_record.h"
 #include "store/file_names.h"
 #include "store/payroll_file.h"
+#include "store/record_table.h"
 #include "store/registry_file.h"
+#include "store/registry_record.h"
+#include "store/service_record.h"
 #include "store/service_table.h"
 #include "util/amounts.h"
 
@@ -34,83 +39,50 @@ namespace {
     return std::make_unique<FolderLock>(LockMode::Shared);
 }
 
-// The stored letter of a byte field ("grade", "specialCase"); empty for 0.
-std::string storedLetter(std::uint8_t byte) {
-    return byte == 0 ? std::string() : std::string(1, static_cast<char>(byte));
+// The JSON form of each way a field is stored: strings as UTF-8, dates
+// [day,month,year], flags booleans, byte and word fields numbers, amounts with
+// two decimals, letters the stored letter (empty for 0). A Letter is also a
+// Byte; its own overload is the closer match.
+void writeValue(JsonWriter& json, record_table::Text, const std::string& text) { json.cp737String(text); }
+void writeValue(JsonWriter& json, record_table::Word, std::uint16_t word) { json.integer(word); }
+template <class T>
+void writeValue(JsonWriter& json, record_table::Byte, T byte) { json.integer(byte); }
+template <class T>
+void writeValue(JsonWriter& json, record_table::Letter, T letter) {
+    json.cp737String(letter == 0 ? std::string() : std::string(1, static_cast<char>(letter)));
 }
-
-void writeDate(JsonWriter& json, const Date& date) {
+void writeValue(JsonWriter& json, record_table::Flag, bool flag) { json.boolean(flag); }
+void writeValue(JsonWriter& json, record_table::DateWords, const Date& date) {
     json.beginArray().integer(date.day).integer(date.month).integer(date.year).endArray();
 }
-
+void writeValue(JsonWriter& json, record_table::Amount, double amount) { json.amount(roundCents(amount)); }
 template <std::size_t N>
-void writeAmounts(JsonWriter& json, const std::array<double, N>& amounts) {
+void writeValue(JsonWriter& json, record_table::Amount, const std::array<double, N>& amounts) {
     json.beginArray();
     for (double a : amounts) json.amount(roundCents(a));
     json.endArray();
 }
 
+// Every field of the record's table under its name, in table order.
+template <class Record, class Table>
+void writeFields(JsonWriter& json, const Table& table, const Record& record) {
+    record_table::forEachField(table, [&](const auto& field) {
+        json.key(field.name);
+        writeValue(json, field.codec, record.*field.member);
+    });
+}
+
 void writeService(JsonWriter& json, int number, const ServiceRecord& s) {
     json.beginObject();
     json.key("number").integer(number);
-    json.key("title").cp737String(s.title);
-    json.key("eapCode").cp737String(s.eapCode);
-    json.key("city").cp737String(s.city);
-    json.key("treasuryOffice").cp737String(s.treasuryOffice);
-    json.key("liquidatorName").cp737String(s.liquidatorName);
-    json.key("fileName").cp737String(s.fileName);
-    json.key("debitAccount").cp737String(s.debitAccount);
-    json.key("customerCode").cp737String(s.customerCode);
-    json.key("contractNumber").cp737String(s.contractNumber);
+    writeFields(json, kServiceFields, s);
     json.endObject();
 }
 
 void writeCard(JsonWriter& json, int number, const EmployeeRecord& c) {
     json.beginObject();
     json.key("number").integer(number);
-    json.key("statementOrder").integer(c.statementOrder);
-    json.key("registryNumber").cp737String(c.registryNumber);
-    json.key("bankAccount").cp737String(c.bankAccount);
-    json.key("amtNumber").integer(c.amtNumber);
-    json.key("serviceStartDate"); writeDate(json, c.serviceStartDate);
-    json.key("serviceEndDate"); writeDate(json, c.serviceEndDate);
-    json.key("taxNumber").cp737String(c.taxNumber);
-    json.key("taxOffice").cp737String(c.taxOffice);
-    json.key("surname").cp737String(c.surname);
-    json.key("firstName").cp737String(c.firstName);
-    json.key("fatherName").cp737String(c.fatherName);
-    json.key("branch").cp737String(c.branch);
-    json.key("oldScaleStep").integer(c.oldScaleStep);
-    json.key("reducedContrib12m").boolean(c.reducedContrib12m);
-    json.key("deductionCategory").integer(c.deductionCategory);
-    json.key("oldSchemeAmounts"); writeAmounts(json, c.oldSchemeAmounts);
-    json.key("grade").cp737String(storedLetter(c.grade));
-    json.key("mtpyMember").boolean(c.mtpyMember);
-    json.key("teaxMember").boolean(c.teaxMember);
-    json.key("ikaInsured").boolean(c.ikaInsured);
-    json.key("unpaidLeave").boolean(c.unpaidLeave);
-    json.key("fixedTax").amount(roundCents(c.fixedTax));
-    json.key("tsmedeAmount").amount(roundCents(c.tsmedeAmount));
-    json.key("postalSavingsInstalment").amount(roundCents(c.postalSavingsInstalment));
-    json.key("depositsLoansInstalment").amount(roundCents(c.depositsLoansInstalment));
-    json.key("undulyPaidRecovery").amount(roundCents(c.undulyPaidRecovery));
-    json.key("specialCase").cp737String(storedLetter(static_cast<std::uint8_t>(c.specialCase)));
-    json.key("scaleStep").integer(c.scaleStep);
-    json.key("insurancePackageCode").integer(c.insurancePackageCode);
-    json.key("oldSchemeAmount9").amount(roundCents(c.oldSchemeAmount9));
-    json.key("address").cp737String(c.address);
-    json.key("phone").cp737String(c.phone);
-    json.key("workHours").amount(roundCents(c.workHours));
-    json.key("iban").cp737String(c.iban);
-    json.key("idCardNumber").cp737String(c.idCardNumber);
-    json.key("amka").cp737String(c.amka);
-    json.key("teaxAmounts"); writeAmounts(json, c.teaxAmounts);
-    json.key("targetIncentivePct").amount(roundCents(c.targetIncentivePct));
-    json.key("unhealthyAllowance").amount(roundCents(c.unhealthyAllowance));
-    json.key("children").integer(c.children);
-    json.key("remoteAreaAllowance").amount(roundCents(c.remoteAreaAllowance));
-    json.key("positionAllowance").amount(roundCents(c.positionAllowance));
-    json.key("reductionDifference").amount(roundCents(c.reductionDifference));
+    writeFields(json, kEmployeeFields, c);
     json.endObject();
 }
 
@@ -143,6 +115,19 @@ void appendAmount(std::string& out, double value) {
     out += static_cast<char>('0' + n % 10);
 }
 
+// The registry dump writes straight into its text, for the two ways a slot's
+// fields are stored.
+void appendValue(std::string& out, record_table::Byte, std::uint8_t byte) { out += std::to_string(byte); }
+template <std::size_t N>
+void appendValue(std::string& out, record_table::Amount, const std::array<double, N>& amounts) {
+    out += '[';
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) out += ',';
+        appendAmount(out, amounts[i]);
+    }
+    out += ']';
+}
+
 void appendRegistryRecord(std::string& out, int number, const RegistryRecord& record) {
     out += "{\"number\":";
     out += std::to_string(number);
@@ -152,14 +137,13 @@ void appendRegistryRecord(std::string& out, int number, const RegistryRecord& re
         if (k > 1) out += ',';
         out += "{\"slot\":";
         out += std::to_string(k);
-        out += ",\"quantity\":";
-        out += std::to_string(slot.quantity);
-        out += ",\"amounts\":[";
-        for (int i = 0; i < kPayItemCount; ++i) {
-            if (i > 0) out += ',';
-            appendAmount(out, slot.amounts[i]);
-        }
-        out += "]}";
+        record_table::forEachField(kRegistrySlotFields, [&](const auto& field) {
+            out += ",\"";
+            out += field.name;
+            out += "\":";
+            appendValue(out, field.codec, slot.*field.member);
+        });
+        out += '}';
     }
     out += "]}";
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,9 +13,12 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "store/data_files.h"
+#include "store/employee_record.h"
 #include "store/payroll_file.h"
+#include "store/record_table.h"
 #include "store/registry_file.h"
 #include "store/service_table.h"
+#include "store/store_test_support.h"
 
 namespace misthos {
 namespace {
@@ -287,6 +292,78 @@ TEST_F(DumpExact, ServicesCardsAndRegistryWholeOutput) {
                                 "]},{\"number\":2,\"slots\":[" + empty + "]}]}\n");
     Output one = run("dump registry --service 1 --card 1" + rootOption());
     EXPECT_EQ(one.out, "{\"service\":1,\"records\":[{\"number\":1,\"slots\":[" + slots + "]}]}\n");
+}
+
+// The card objects of a dump of cards, in file order.
+std::vector<std::string> cardObjects(const std::string& dump) {
+    std::vector<std::string> objects;
+    for (std::size_t at = dump.find("{\"number\":"); at != std::string::npos;) {
+        std::size_t next = dump.find(",{\"number\":", at);
+        objects.push_back(dump.substr(at, (next == std::string::npos ? dump.rfind("]}") : next) - at));
+        at = next == std::string::npos ? next : next + 1;
+    }
+    return objects;
+}
+
+// The value texts of a card object under the card table's names, in table order.
+std::vector<std::string> cardFieldValues(const std::string& object) {
+    std::vector<std::string> keys;
+    record_table::forEachField(kEmployeeFields, [&](const auto& field) {
+        keys.push_back("\"" + std::string(field.name) + "\":");
+    });
+    std::vector<std::size_t> keyAt;
+    for (const std::string& key : keys) {
+        std::size_t at = object.find(key, keyAt.empty() ? 0 : keyAt.back() + 1);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << key << " missing in " << object;
+            return {};
+        }
+        keyAt.push_back(at);
+    }
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::size_t begin = keyAt[i] + keys[i].size();
+        std::size_t end = i + 1 < keys.size() ? keyAt[i + 1] - 1 : object.size() - 1;  // before "," or "}"
+        values.push_back(object.substr(begin, end - begin));
+    }
+    return values;
+}
+
+// Each field of the card table changed alone, on a card of its own: in the
+// dump that card differs from the unchanged one only in the value under that
+// field's name.
+TEST_F(DumpExact, EachCardFieldChangedAloneChangesOnlyItsValue) {
+    const EmployeeRecord base = card();
+    std::vector<std::string> names;
+    setStartDirectory(root);
+    ASSERT_TRUE(changeDirectory("anapl"));
+    {
+        PayrollFile payroll = PayrollFile::open("SXOL1");
+        record_table::forEachField(kEmployeeFields, [&](const auto& field) {
+            EmployeeRecord changed = base;
+            changed.*field.member = testing::otherValue(field.codec, base.*field.member);
+            payroll.appendCard(changed);
+            names.emplace_back(field.name);
+        });
+    }
+    returnToStartDirectory();
+
+    Output cards = run("dump cards --service 1" + rootOption());
+    ASSERT_EQ(cards.exitCode, 0) << cards.out;
+    std::vector<std::string> objects = cardObjects(cards.out);
+    ASSERT_EQ(objects.size(), 2 + names.size());  // the fixture's two cards, then one per field
+    std::vector<std::string> unchanged = cardFieldValues(objects[0]);
+    ASSERT_EQ(unchanged.size(), names.size());
+    for (std::size_t f = 0; f < names.size(); ++f) {
+        std::vector<std::string> values = cardFieldValues(objects[2 + f]);
+        ASSERT_EQ(values.size(), names.size()) << names[f];
+        for (std::size_t other = 0; other < names.size(); ++other) {
+            if (other == f)
+                EXPECT_NE(values[other], unchanged[other]) << names[f] << " changed, its value not";
+            else
+                EXPECT_EQ(values[other], unchanged[other]) << names[f] << " changed, and " << names[other] << " too";
+        }
+    }
 }
 
 }  // namespace

@@ -2,24 +2,18 @@
 
 #include <algorithm>
 
-#include "store/record_fields.h"
-
 namespace misthos {
-
-using namespace record_fields;
 
 RegistrySlot RegistrySlot::decode(const std::uint8_t* b) {
     RegistrySlot s;
     std::copy(b, b + kSize, s.raw.begin());
-    s.quantity = b[0];
-    for (int i = 0; i < kPayItemCount; ++i) s.amounts[i] = readAmount(b + 1 + 6 * i);
+    record_table::decodeFields(kRegistrySlotFields, b, s);
     return s;
 }
 
 void RegistrySlot::encode(std::uint8_t* b) const {
     std::copy(raw.begin(), raw.end(), b);
-    b[0] = quantity;
-    for (int i = 0; i < kPayItemCount; ++i) writeAmount(b + 1 + 6 * i, amounts[i]);
+    record_table::encodeFields(kRegistrySlotFields, *this, b);
 }
 
 RegistryRecord RegistryRecord::decode(const std::uint8_t* b) {

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
+
+#include "store/record_table.h"
 
 namespace misthos {
 
@@ -14,8 +17,8 @@ constexpr int kPayItemCount = 39;
 struct RegistrySlot {
     static constexpr std::size_t kSize = 235;
 
-    std::uint8_t quantity = 0;  // 0: offset 0; 0 = empty (days worked, sums, or a month)
-    std::array<double, kPayItemCount> amounts{};  // 1 + 6 * i: pay item i
+    std::uint8_t quantity = 0;  // 0 = empty (days worked, sums, or a month)
+    std::array<double, kPayItemCount> amounts{};  // amounts[i]: pay item i
 
     std::array<std::uint8_t, kSize> raw{};  // the bytes the slot was decoded from
 
@@ -24,6 +27,17 @@ struct RegistrySlot {
     // Every byte zero: what deleting a slot leaves.
     void clear() { *this = RegistrySlot{}; }
 };
+
+// The slot's layout: (name, offset, codec, member).
+inline constexpr auto kRegistrySlotFields = [] {
+    using namespace record_table;
+    using record_table::Field;  // not the form engine's Field
+    return std::tuple{
+        Field{"quantity", 0, Byte{}, &RegistrySlot::quantity},
+        Field{"amounts", 1, Amount{}, &RegistrySlot::amounts},
+    };
+}();
+static_assert(record_table::inByteOrderWithin(kRegistrySlotFields, RegistrySlot::kSize));
 
 struct RegistryRecord {
     static constexpr std::size_t kSize = 5875;
