@@ -196,22 +196,41 @@ TEST(KilledRun, IsWhollyInOrWhollyOutAfterTheNextCommand) {
     }
 }
 
+// Another misthos writing in the folder: a child holding its lock until ended.
+class OtherProgram {
+public:
+    explicit OtherProgram(const fs::path& folder) {
+        int ready[2];
+        if (pipe(ready) != 0) ADD_FAILURE() << "pipe";
+        pid_ = fork();
+        if (pid_ == 0) {
+            FolderLock lock(LockMode::Exclusive, folder);
+            char byte = 1;
+            (void)!write(ready[1], &byte, 1);
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            _exit(0);
+        }
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~OtherProgram() { end(); }
+    void end() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
 TEST(FolderLock, ASecondProgramMeetsTheLockAndChangesNothing) {
     Installation installation("lock");
     const fs::path data = installation.data();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-        // Another misthos writing in the folder for a while.
-        FolderLock lock(LockMode::Exclusive, data);
-        char byte = 1;
-        (void)!write(ready[1], &byte, 1);
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    OtherProgram other(data);
     const auto before = testing::treeContents(installation.root());
     Result run = runMisthos(installation.runArguments() + " --record");
     EXPECT_EQ(run.exitCode, kLockViolation) << run.out;
@@ -219,8 +238,7 @@ TEST(FolderLock, ASecondProgramMeetsTheLockAndChangesNothing) {
     Result dump = runMisthos("dump cards --root " + installation.root().string() + " --service 1");
     EXPECT_EQ(dump.exitCode, kLockViolation) << dump.out;
     EXPECT_EQ(testing::treeContents(installation.root()), before);
-    ::kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    other.end();
     // With the other program gone the run goes through.
     EXPECT_EQ(runMisthos(installation.runArguments()).exitCode, 0);
 }
@@ -364,26 +382,14 @@ namespace {
 TEST(FolderLock, TheInteractiveProgramSaysSoAndReturnsToTheBar) {
     Installation installation("interactive_lock");
     const fs::path data = installation.data();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t holder = fork();
-    if (holder == 0) {
-        FolderLock lock(LockMode::Exclusive, data);
-        char byte = 1;
-        (void)!write(ready[1], &byte, 1);
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        _exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    OtherProgram other(data);
     const fs::path keys = fs::temp_directory_path() / ("misthos_busy_" + std::to_string(::getpid()) + ".keys");
     const fs::path screens = keys.string() + ".screens";
     std::ofstream(keys) << "<Enter><Down><Enter><Home><Enter><Enter><Home><Enter><Enter>1<Enter><Snap><Enter><Snap>";
     const auto before = testing::treeContents(installation.root());
     Result run = runMisthos("--root " + installation.root().string() + " --keys " + keys.string() +
                             " --screen-out " + screens.string());
-    ::kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    other.end();
     EXPECT_EQ(run.exitCode, 255) << run.out;
     std::ifstream shown(screens);
     std::string screen{std::istreambuf_iterator<char>(shown), {}};

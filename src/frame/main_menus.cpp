@@ -273,14 +273,7 @@ void runRegistryEntry(Session& s, int entry) {
 
 // Another misthos holds the data folder: the operation changed nothing, the
 // operator is told and the bar comes back.
-void announceFolderBusy(Ui& ui) {
-    ui.statusLineWindow(2);
-    ui.write("Ένα άλλο misthos δουλεύει σε αυτά τα αρχεία· δοκιμάστε αργότερα"_cp);
-    ui.beep();
-    ui.pressAnyKey();
-    ui.statusLineClear();
-    ui.messageLineClear();
-}
+void announceFolderBusy(Ui& ui) { ui.refuse("Ένα άλλο misthos δουλεύει σε αυτά τα αρχεία· δοκιμάστε αργότερα"_cp); }
 
 void runEntry(Session& s, bool payroll) {
     try {

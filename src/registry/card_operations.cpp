@@ -25,21 +25,23 @@ void emptyRegistryRecordAt(RegistryFile& registry, int position) {
         registry.appendEmpty();
 }
 
-// True when the card on disk is still the one the operator was shown; a
-// card another program changed meanwhile is refused with a message, so that
-// no correction is lost without a word.
 }  // namespace
 
+// Kept until a key is pressed: the card choice that follows writes its own
+// prompt on the status line.
 void refuseChangedMeanwhile(Ui& ui) {
+    ui.beep();
     ui.statusLineWindow(2);
     ui.write("Η καρτέλα άλλαξε από άλλο misthos στο μεταξύ· δείτε τη ξανά"_cp);
-    ui.beep();
     ui.pressAnyKey();
     ui.statusLineClear();
 }
 
 namespace {
 
+// True when the card on disk is still the one the operator was shown; a
+// card another program changed meanwhile is refused with a message, so that
+// no correction is lost without a word.
 bool cardStillAsRead(Ui& ui, const PayrollFile& payroll, int sequenceNumber, const EmployeeRecord& read) {
     if (sequenceNumber <= payroll.cardCount() && payroll.readCard(sequenceNumber).encoded() == read.encoded())
         return true;

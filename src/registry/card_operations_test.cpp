@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "registry/registry_test_support.h"
 #include "registry/selection.h"
 #include "registry/service_choice.h"
+#include "store/payroll_file.h"
 #include "store/record_file.h"
 #include "util/greek_text.h"
 
@@ -144,6 +147,51 @@ TEST_F(CardsFixture, CorrectWritesOnlyTheChosenCard) {
     // Esc in the card leaves the card on disk as it was.
     EXPECT_TRUE(t.run("3<Enter>Χ<Enter><Esc>", correctCard));
     EXPECT_EQ(bytes(kA), after);
+}
+
+// The keys of a script, with another program's change of the files made
+// just before the key numbered `at` is read.
+class ChangingTerminal final : public Terminal {
+public:
+    ChangingTerminal(std::string_view keys, int at, std::function<void()> change)
+        : inner_(keys), at_(at), change_(std::move(change)) {}
+    void show(const CellScreen& screen) override { inner_.show(screen); }
+    int readKey() override {
+        if (++read_ == at_) change_();
+        return inner_.readKey();
+    }
+    std::optional<int> pollKey(int waitMs) override { return inner_.pollKey(waitMs); }
+    void beep() override { inner_.beep(); }
+    const std::vector<std::string>& snapshots() const { return inner_.snapshots(); }
+
+private:
+    HeadlessTerminal inner_;
+    int at_;
+    int read_ = 0;
+    std::function<void()> change_;
+};
+
+// Two corrections of one card: the second save, on a card another program
+// changed after it was shown, is refused and the other change stays.
+TEST_F(CardsFixture, ACorrectionOfACardChangedMeanwhileIsRefused) {
+    auto otherProgram = [] {
+        PayrollFile payroll = PayrollFile::open(kA);
+        EmployeeRecord card = payroll.readCard(3);
+        card.surname = "ΑΛΛΟΣ"_cp;
+        payroll.writeCard(3, card);
+    };
+    // "3", Enter: card 3 chosen and shown; the other change comes as the form reads its first key.
+    ChangingTerminal terminal("3<Enter>Νέος<Enter><End>Β<Enter><End><Snap><Enter><Esc>", 3, otherProgram);
+    Ui ui(terminal);
+    Session session(ui);
+    session.options = t.session.options;
+    session.serviceTable = t.session.serviceTable;
+    session.serviceChoice = t.session.serviceChoice;
+    correctCard(session);
+    EXPECT_EQ(inst.cards(kA)[2].surname, "ΑΛΛΟΣ"_cp);  // the other program's change stays
+    ASSERT_EQ(terminal.snapshots().size(), 1u);
+    EXPECT_NE(terminal.snapshots()[0].find("Η καρτέλα άλλαξε από άλλο misthos στο μεταξύ"), std::string::npos)
+        << terminal.snapshots()[0];
 }
 
 TEST_F(CardsFixture, DeleteClosesTheGapAndRestoreComesLast) {
