@@ -684,7 +684,13 @@ FolderLock::FolderLock(LockMode mode, const fs::path& folder) : folder_(lockFold
         if (fs::exists(journalPath(folder_), ec)) {
             // A stopped program's journal: completed before anything reads.
             if (mode == LockMode::Shared && !tryLock(fd, LockMode::Exclusive)) return;
-            completeJournal(folder_);
+            try {
+                completeJournal(folder_);
+            } catch (...) {
+                ::close(fd);
+                locks.erase(key);
+                throw;
+            }
             if (mode == LockMode::Shared) tryLock(fd, LockMode::Shared);
         }
         return;
@@ -726,6 +732,8 @@ void recoverDataFolder(const fs::path& folder) {
         FolderLock lock(LockMode::Shared, f);
     } catch (const FolderBusy&) {
         return;  // another program works there now; it or the next one will
+    } catch (const ProgramStop&) {
+        return;  // a folder that cannot be locked now: the operation that writes there says why
     }
     removeDeadTemporaries(f);
     for (fs::directory_iterator it(f, ec), end; !ec && it != end; it.increment(ec)) {
