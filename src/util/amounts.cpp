@@ -49,26 +49,37 @@ std::int32_t smallerLong(std::int32_t a, std::int32_t b) { return a < b ? a : b;
 
 std::string amountText(double x, int width, int decimals) {
     if (decimals < 0) decimals = 0;
-    double scale = std::pow(10.0, decimals);
-    double scaled = roundHalfAway(x * scale);
-    std::string text;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= kExactLimit || decimals > 15) {
+    // Powers of ten up to the 15 decimals an exact amount can have.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals > 15) {
         char buffer[400];
         std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
-        text = buffer;
-    } else {
-        auto units = static_cast<unsigned long long>(std::fabs(scaled));
-        auto divisor = static_cast<unsigned long long>(scale);
-        text = std::to_string(units / divisor);
-        if (decimals > 0) {
-            std::string fraction = std::to_string(units % divisor);
-            text += '.';
-            text.append(std::size_t(decimals) - fraction.size(), '0');
-            text += fraction;
-        }
-        if (scaled < 0) text.insert(0, 1, '-');
+        return padLeft(buffer, width);
     }
-    return padLeft(std::move(text), width);
+    const double scaled = roundHalfAway(x * kPowersOfTen[decimals]);
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= kExactLimit) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
+        return padLeft(buffer, width);
+    }
+    // The digits from the right: the decimals, the point, the units, the sign.
+    char digits[40];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    auto units = static_cast<unsigned long long>(std::fabs(scaled));
+    for (int i = 0; i < decimals; ++i, units /= 10) *--p = char('0' + units % 10);
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = char('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (scaled < 0) *--p = '-';
+    const std::size_t length = static_cast<std::size_t>(end - p);
+    const std::size_t padding = width > 0 && length < std::size_t(width) ? std::size_t(width) - length : 0;
+    std::string text(padding, ' ');
+    text.append(p, length);
+    return text;
 }
 
 std::string amountTextOrBlank(double x, int width, int decimals) {
