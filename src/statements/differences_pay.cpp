@@ -21,8 +21,6 @@ void scaleEarnings(PayItems& items, double hoursFactor) {
     }
 }
 
-bool isNegative(double x) { return x < -0.005; }
-
 }  // namespace
 
 std::vector<DifferencesPiece> monthPieces(Date start, Date end) {
@@ -129,7 +127,7 @@ bool settleNegatives(PayItems& a) {
             }
         }
     }
-    return !isNegative(a[kPayItemCount - 1]);
+    return !isNegativeAmount(a[kPayItemCount - 1]);
 }
 
 void computeDifferencesTotals(const EmployeeRecord& card, PayResult& pay) {
