@@ -1,4 +1,4 @@
-#include "statements/differences_pay.h"
+#include "pay/differences.h"
 
 #include "pay/scales.h"
 #include "util/amounts.h"
