@@ -29,7 +29,7 @@ YearTotals yearTotals(const EmployeeRecord& card, const RegistryRecord& record, 
     T[20] = roundCents(T[20] + T[21] + T[23] + T[24]);
     t.contributions = roundCents(T[35] + T[17] + T[20] + T[18] + T[26] + T[27]);
     t.taxable = roundCents(T[15] - t.contributions);
-    t.taxBeforeReduction = roundUnits(T[16] * 100 / 98.5);
+    t.taxBeforeReduction = roundUnits(taxBeforeReduction(T[16]));
     t.serviceDays = serviceDaysInYear(card, payrollYear - 1);
     return t;
 }

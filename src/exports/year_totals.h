@@ -13,7 +13,7 @@ struct YearTotals {
     PayAmounts totals{};
     double contributions = 0;       // X = T35 + T17 + (new) T20 + T18 + T26 + T27
     double taxable = 0;             // Y = T15 - X
-    double taxBeforeReduction = 0;  // Z = T16 * 100 / 98.5, rounded to units
+    double taxBeforeReduction = 0;  // Z: taxBeforeReduction(T16), rounded to units
     int serviceDays = 0;            // D: days of service in the tax year (30-day months)
 
     double gross() const { return totals[15]; }

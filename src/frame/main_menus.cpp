@@ -76,19 +76,17 @@ constexpr MenuItem kRegistryUtilities[] = {
 constexpr MenuItem kRegistryEnd[] = {{" Μισθοδοσία", nullptr}, {" Τέλος", nullptr}};
 
 // The width of payroll entry 1 is the length of " εκπαιδευτικού" plus 10.
-const PullDownMenu kMenus[] = {
-    {2, 6, 24, 7, FrameStyle::Double, 24, kPayrollRecords},
-    {20, 6, 21, 7, FrameStyle::Double, 22, kRunKinds},
-    {20, 6, 12, 2, FrameStyle::Double, 13, kStatementsMode},
-    {38, 6, 19, 4, FrameStyle::Double, 20, kPayrollPrintouts},
-    {51, 6, 17, 2, FrameStyle::Double, 18, kPayrollUtilities},
-    {61, 9, 16, 4, FrameStyle::Single, 16, kServiceCards},
-    {68, 6, 10, 2, FrameStyle::Double, 11, kPayrollEnd},
-    {2, 6, 19, 5, FrameStyle::Double, 20, kRegistryRecords},
-    {15, 6, 23, 6, FrameStyle::Double, 23, kRegistryPrintouts},
-    {51, 6, 18, 5, FrameStyle::Double, 19, kRegistryUtilities},
-    {66, 6, 12, 2, FrameStyle::Double, 13, kRegistryEnd},
-};
+constexpr PullDownMenu kPayrollRecordsMenu{2, 6, 24, 7, FrameStyle::Double, 24, kPayrollRecords};
+constexpr PullDownMenu kRunKindsMenu{20, 6, 21, 7, FrameStyle::Double, 22, kRunKinds};
+constexpr PullDownMenu kStatementsModeMenu{20, 6, 12, 2, FrameStyle::Double, 13, kStatementsMode};
+constexpr PullDownMenu kPayrollPrintoutsMenu{38, 6, 19, 4, FrameStyle::Double, 20, kPayrollPrintouts};
+constexpr PullDownMenu kPayrollUtilitiesMenu{51, 6, 17, 2, FrameStyle::Double, 18, kPayrollUtilities};
+constexpr PullDownMenu kServiceCardsMenu{61, 9, 16, 4, FrameStyle::Single, 16, kServiceCards};
+constexpr PullDownMenu kPayrollEndMenu{68, 6, 10, 2, FrameStyle::Double, 11, kPayrollEnd};
+constexpr PullDownMenu kRegistryRecordsMenu{2, 6, 19, 5, FrameStyle::Double, 20, kRegistryRecords};
+constexpr PullDownMenu kRegistryPrintoutsMenu{15, 6, 23, 6, FrameStyle::Double, 23, kRegistryPrintouts};
+constexpr PullDownMenu kRegistryUtilitiesMenu{51, 6, 18, 5, FrameStyle::Double, 19, kRegistryUtilities};
+constexpr PullDownMenu kRegistryEndMenu{66, 6, 12, 2, FrameStyle::Double, 13, kRegistryEnd};
 
 constexpr int kBarEntryWidth = 15;
 constexpr int kBarEntries = 5;
@@ -309,17 +307,17 @@ void mainMenuCycle(Session& s, bool payroll) {
 
 }  // namespace
 
-const PullDownMenu& payrollRecordsMenu() { return kMenus[0]; }
-const PullDownMenu& runKindsMenu() { return kMenus[1]; }
-const PullDownMenu& statementsModeMenu() { return kMenus[2]; }
-const PullDownMenu& payrollPrintoutsMenu() { return kMenus[3]; }
-const PullDownMenu& payrollUtilitiesMenu() { return kMenus[4]; }
-const PullDownMenu& serviceCardsMenu() { return kMenus[5]; }
-const PullDownMenu& payrollEndMenu() { return kMenus[6]; }
-const PullDownMenu& registryRecordsMenu() { return kMenus[7]; }
-const PullDownMenu& registryPrintoutsMenu() { return kMenus[8]; }
-const PullDownMenu& registryUtilitiesMenu() { return kMenus[9]; }
-const PullDownMenu& registryEndMenu() { return kMenus[10]; }
+const PullDownMenu& payrollRecordsMenu() { return kPayrollRecordsMenu; }
+const PullDownMenu& runKindsMenu() { return kRunKindsMenu; }
+const PullDownMenu& statementsModeMenu() { return kStatementsModeMenu; }
+const PullDownMenu& payrollPrintoutsMenu() { return kPayrollPrintoutsMenu; }
+const PullDownMenu& payrollUtilitiesMenu() { return kPayrollUtilitiesMenu; }
+const PullDownMenu& serviceCardsMenu() { return kServiceCardsMenu; }
+const PullDownMenu& payrollEndMenu() { return kPayrollEndMenu; }
+const PullDownMenu& registryRecordsMenu() { return kRegistryRecordsMenu; }
+const PullDownMenu& registryPrintoutsMenu() { return kRegistryPrintoutsMenu; }
+const PullDownMenu& registryUtilitiesMenu() { return kRegistryUtilitiesMenu; }
+const PullDownMenu& registryEndMenu() { return kRegistryEndMenu; }
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "pay/computation.h"
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
 
 #include "pay/dated_values.h"
 #include "pay/scales.h"
@@ -21,13 +24,20 @@ bool isRegular(const RunContext& run) { return run.runKind == RunKind::regular; 
 
 char cp737Char(char32_t letter) { return static_cast<char>(unicodeToCp737(letter)); }
 
-// Deduction categories whose ΤΕΑΧ and provident fund come from the basic salary.
-bool deductsFromBasic(int category) {
-    switch (category) {
-        case 0: case 1: case 3: case 5: case 7: case 9: case 12: case 13: return true;
-        default: return false;
-    }
+// A set of deduction categories (0..31), written as the list of its members.
+using CategorySet = std::uint32_t;
+constexpr CategorySet categories(std::initializer_list<int> members) {
+    CategorySet set = 0;
+    for (int category : members) set |= CategorySet{1} << category;
+    return set;
 }
+constexpr bool contains(CategorySet set, int category) {
+    return category >= 0 && category < 32 && ((set >> category) & 1) != 0;
+}
+
+// Deduction categories whose ΤΕΑΧ and provident fund come from the basic salary.
+constexpr CategorySet kFromBasic = categories({0, 1, 3, 5, 7, 9, 12, 13});
+bool deductsFromBasic(int category) { return contains(kFromBasic, category); }
 constexpr int kCategoryFromBase = 2;  // ΤΕΑΧ and provident fund from the whole base
 
 // The ΤΕΑΧ ceiling of the 5 % by year: in drachmas, converted at 340.75,
@@ -44,29 +54,90 @@ constexpr DatedValue<Ceiling> kTeaxCeilings[] = {
     {firstOf(1, 2003), {62.00, 1}},
 };
 
-// ---- Engineers' fund ------------------------------------------------------------
+// ---- The funds by deduction category ----------------------------------------------
 
+// The components of a fund's contributions: employee pension P, employer
+// pension Q, special contribution S, supplementary parts L1 and L2, lump sum
+// E, health parts H1 and H2.
 struct FundComponents {
     double P = 0, Q = 0, S = 0, L1 = 0, L2 = 0, E = 0, H1 = 0, H2 = 0;
 };
 
-void fullRates(FundComponents& c, double base) {
-    c.P = percentOf(6.67, base);
-    c.Q = percentOf(13.33, base);
-    c.L1 = percentOf(3, base);
-    c.L2 = percentOf(3, base);
-    c.E = percentOf(4, base);
-    c.H1 = percentOf(2.15, base);
-    c.H2 = percentOf(4.3, base);
+// The engineers' fund's full rates and its health rates (% of the base).
+constexpr FundComponents kFullRates{.P = 6.67, .Q = 13.33, .L1 = 3, .L2 = 3, .E = 4, .H1 = 2.15, .H2 = 4.3};
+constexpr FundComponents kHealthRates{.H1 = 2.15, .H2 = 4.3};
+
+enum class FundRuns { regular, otherKinds, every };
+
+// What the deduction categories of a row pay in the runs of the row: each
+// component a percentage of the contribution base (rounded to cents) or a
+// fixed amount; with cardPension, P is the card's amount when above 10, else
+// pensionFallback. The first row that fits counts; none: nothing is charged.
+struct FundRow {
+    FundRuns runs;
+    CategorySet categories;
+    bool cardPension = false;
+    double pensionFallback = 0;
+    FundComponents percentOfBase{};
+    FundComponents fixed{};  // amounts
+};
+
+constexpr FundRow kEngineersFund[] = {
+    {FundRuns::regular, categories({0, 1, 2, 7, 8, 9, 10, 11, 12, 13}), true, 0},
+    {FundRuns::regular, categories({3}), true, 122.03},
+    {FundRuns::regular, categories({5}), true, 122.03, kHealthRates},
+    {FundRuns::regular, categories({4}), false, 0, kFullRates, {.S = 83.20}},
+    {FundRuns::regular, categories({6}), false, 0, kFullRates, {.S = 58.24}},
+    {FundRuns::otherKinds, categories({4, 6}), false, 0, kFullRates},
+};
+
+// The alternative rules (TSAY) charge no employer pension.
+constexpr FundRow kAltFund[] = {
+    {FundRuns::every, categories({10}), false, 0, {.P = 6.67, .E = 4, .H1 = 2.55, .H2 = 5.1}, {.S = 0.88}},
+    {FundRuns::regular, categories({0, 1, 2, 3, 4, 5, 6, 11, 12, 13}), true, 0},
+    {FundRuns::regular, categories({7}), true, 149.10},
+    {FundRuns::regular, categories({9}), true, 149.10, {.H1 = 5, .H2 = 4.3}},
+    {FundRuns::regular, categories({8}), true, 149.10, {.H1 = 5, .H2 = 4.3}, {.S = 0.88, .E = 2.93}},
+};
+
+bool rowApplies(const FundRow& row, int category, bool regularRun) {
+    const bool runMatches = row.runs == FundRuns::every || (row.runs == FundRuns::regular) == regularRun;
+    return runMatches && contains(row.categories, category);
 }
 
-void healthRates(FundComponents& c, double base) {
-    c.H1 = percentOf(2.15, base);
-    c.H2 = percentOf(4.3, base);
+// A component is either a percentage of the base or a fixed amount.
+double component(double rate, double fixed, double base) { return rate != 0 ? percentOf(rate, base) : fixed; }
+constexpr bool eachComponentOneKind(std::span<const FundRow> rows) {
+    for (const FundRow& row : rows) {
+        const FundComponents& r = row.percentOfBase;
+        const FundComponents& f = row.fixed;
+        const double pairs[][2] = {{r.P, f.P}, {r.Q, f.Q}, {r.S, f.S}, {r.L1, f.L1},
+                                   {r.L2, f.L2}, {r.E, f.E}, {r.H1, f.H1}, {r.H2, f.H2}};
+        for (const auto& pair : pairs)
+            if (pair[0] != 0 && pair[1] != 0) return false;
+    }
+    return true;
+}
+static_assert(eachComponentOneKind(kEngineersFund) && eachComponentOneKind(kAltFund));
+
+// The components of the first row for the card's category and the run; all 0 when none.
+FundComponents fundComponents(std::span<const FundRow> rows, const EmployeeRecord& card, const RunContext& run,
+                              double base) {
+    for (const FundRow& row : rows) {
+        if (!rowApplies(row, card.deductionCategory, isRegular(run))) continue;
+        const FundComponents& r = row.percentOfBase;
+        const FundComponents& f = row.fixed;
+        FundComponents c{component(r.P, f.P, base),   component(r.Q, f.Q, base),   component(r.S, f.S, base),
+                         component(r.L1, f.L1, base), component(r.L2, f.L2, base), component(r.E, f.E, base),
+                         component(r.H1, f.H1, base), component(r.H2, f.H2, base)};
+        if (row.cardPension) c.P = card.tsmedeAmount > 10 ? card.tsmedeAmount : row.pensionFallback;
+        return c;
+    }
+    return {};
 }
 
-// The pension amount of the card when above 10, otherwise the fallback.
-double pensionAmount(double amount, double fallback) { return amount > 10 ? amount : fallback; }
+// A card's pension amount of exactly 5 marks the reduced pension contribution.
+constexpr double kReducedPensionMark = 5;
 
 void clearFundParts(PayResult& pay) {
     pay.employerFundPensionPart = 0;
@@ -162,38 +233,9 @@ void teaxContribution(const EmployeeRecord& card, const RunContext& run, PayResu
 
 void engineersFundContribution(const EmployeeRecord& card, const RunContext& run, PayResult& pay) {
     static const char kNoSpecial = cp737Char(U'Τ');
-    FundComponents c;
     clearFundParts(pay);
-    const double base = pay.contributionBase;
-    const double amount = card.tsmedeAmount;
-    const int category = card.deductionCategory;
-    if (isRegular(run)) {
-        switch (category) {
-            case 0: case 1: case 2: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
-                c.P = pensionAmount(amount, 0);
-                break;
-            case 3:
-                c.P = pensionAmount(amount, 122.03);
-                break;
-            case 5:
-                c.P = pensionAmount(amount, 122.03);
-                healthRates(c, base);
-                break;
-            case 4:
-                fullRates(c, base);
-                c.S = 83.20;
-                break;
-            case 6:
-                fullRates(c, base);
-                c.S = 58.24;
-                break;
-            default:
-                break;
-        }
-    } else if (category == 4 || category == 6) {
-        fullRates(c, base);
-    }
-    if (amount == 5) {
+    FundComponents c = fundComponents(kEngineersFund, card, run, pay.contributionBase);
+    if (card.tsmedeAmount == kReducedPensionMark) {
         c.P = roundCents(c.P * 3.34 / 6.67);
         c.L1 = roundCents(c.L1 / 2);
     }
@@ -212,42 +254,10 @@ void engineersFundContribution(const EmployeeRecord& card, const RunContext& run
 }
 
 void altFundContribution(const EmployeeRecord& card, const RunContext& run, PayResult& pay) {
-    FundComponents c;  // this fund set charges no employer pension (Q, L1, L2 stay 0)
     clearFundParts(pay);
-    const double base = pay.contributionBase;
-    const double amount = card.tsmedeAmount;
-    const int category = card.deductionCategory;
-    if (category == 10) {
-        c.P = percentOf(6.67, base);
-        c.H1 = percentOf(2.55, base);
-        c.H2 = percentOf(5.1, base);
-        c.S = 0.88;
-        c.E = percentOf(4, base);
-    } else if (isRegular(run)) {
-        switch (category) {
-            case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 11: case 12: case 13:
-                c.P = pensionAmount(amount, 0);
-                break;
-            case 7:
-                c.P = pensionAmount(amount, 149.10);
-                break;
-            case 9:
-                c.P = pensionAmount(amount, 149.10);
-                c.H1 = percentOf(5, base);
-                c.H2 = percentOf(4.3, base);
-                break;
-            case 8:
-                c.P = pensionAmount(amount, 149.10);
-                c.H1 = percentOf(5, base);
-                c.H2 = percentOf(4.3, base);
-                c.S = 0.88;
-                c.E = 2.93;
-                break;
-            default:
-                break;
-        }
-    }
-    if (amount == 5) c.P = roundCents(category == 4 ? c.P * 0.6 : c.P * 4 / 6.67);
+    FundComponents c = fundComponents(kAltFund, card, run, pay.contributionBase);
+    if (card.tsmedeAmount == kReducedPensionMark)
+        c.P = roundCents(card.deductionCategory == 4 ? c.P * 0.6 : c.P * 4 / 6.67);
     if (run.quarterlyEarnings) c = FundComponents{};
     PayItems& items = pay.items;
     if (items[item::kPartialSum] == 0) return;  // items 20..25 stay as they are

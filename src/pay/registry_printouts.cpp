@@ -16,10 +16,6 @@ constexpr int kNegativeAmountCode = 5;
 constexpr int kSignatureIndent = 45;
 constexpr int kSignatureWidth = 35;
 
-// Amounts are stored in cents; a value below zero by less than half a cent
-// is a rounding residue, not a negative amount.
-bool isNegativeAmount(double x) { return x < -0.005; }
-
 void stopOnNegativeItems(const PayItems& items) {
     for (double x : items)
         if (isNegativeAmount(x)) stopProgram(kNegativeAmountCode);
@@ -223,6 +219,8 @@ void writeRegistryPage(PrintoutWriter& out, const PrintoutOptions& options, cons
 
 // ---- Yearly certificate ------------------------------------------------------------------
 
+double taxBeforeReduction(double taxWithheld) { return taxWithheld * 100 / 98.5; }
+
 std::array<double, 9> yearCertificateValues(const PayItems& t) {
     const double insurance = t[35];
     const double shareFund = t[17];
@@ -236,7 +234,7 @@ std::array<double, 9> yearCertificateValues(const PayItems& t) {
             strikesAndUndulyPaid,
             deductions,
             roundCents(t[15] - deductions),
-            roundCents(t[16] * 100 / 98.5),
+            roundCents(taxBeforeReduction(t[16])),
             t[16]};
 }
 

@@ -83,11 +83,16 @@ void writeRegistryPage(PrintoutWriter& out, const PrintoutOptions& options, cons
 
 // ---- Yearly certificate (".beb") -------------------------------------------------------
 
+// The tax withheld is the tax due less its 1.5 % reduction: the tax due is
+// taxWithheld * 100 / 98.5, unrounded (the certificate rounds it to cents,
+// the withholding-tax file to units).
+double taxBeforeReduction(double taxWithheld);
+
 inline constexpr std::array<int, 9> kYearCertificateWidths = {8, 7, 4, 6, 7, 7, 8, 6, 6};
 
 // The 9 cells of the certificate's table from the yearly totals: gross, IKA,
 // share fund, engineers' fund with TEAX, strikes and unduly paid, their sum
-// D, gross - D, the tax before its 1.5 % reduction (T16 * 100 / 98.5 to
+// D, gross - D, the tax before its reduction (taxBeforeReduction(T16) to
 // cents) and the tax withheld.
 std::array<double, 9> yearCertificateValues(const PayItems& totals);
 

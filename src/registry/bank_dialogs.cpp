@@ -328,8 +328,7 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
     ui.useNormalColour();
     ui.clearWindow();
     TextOutput listing = session.outputDestination == 1
-                             ? openPrinter(printerPort(session.options), session.printer, session.printerWait,
-                                           ui.escapePressed)
+                             ? session.openPrinterOutput()
                              : openScreenOutput(session.screenSink, session.printer);
     if (ui.escapePressed) return;
     std::string bytes;

@@ -6,7 +6,6 @@
 #include "platform/keys.h"
 #include "print/output.h"
 #include "print/printer.h"
-#include "session/ui_adapters.h"
 #include "screen/ui.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
@@ -154,8 +153,7 @@ void LineList::browse() {
 
 void LineList::printAll() {
     Ui& ui = session_.ui;
-    UiPrinterWait wait(ui);
-    TextOutput out = openPrinter(printerPort(session_.options), session_.printer, wait, ui.escapePressed);
+    TextOutput out = session_.openPrinterOutput();
     if (ui.escapePressed) return;  // the printer wait was abandoned
     for (const std::string& text : lines_) out.writeLine(text);
     endPage(out);

@@ -366,8 +366,7 @@ bool PrintBrowser::deleteEntry(int i) {
 
 void PrintBrowser::printList(const PrintFileEntry& e, bool doubleSpacing) {
     std::vector<std::string> lines = readTextLines(dosName(e));
-    TextOutput out = openPrinter(printerPort(session_.options), session_.printer, session_.printerWait,
-                                 ui_.escapePressed);
+    TextOutput out = session_.openPrinterOutput();
     if (ui_.escapePressed) return;
     if (session_.options.blankLineBeforeHeader) out.writeLine();
     int counter = 0;
@@ -392,8 +391,7 @@ void PrintBrowser::printList(const PrintFileEntry& e, bool doubleSpacing) {
 
 void PrintBrowser::copyToPrinter(const PrintFileEntry& e) {
     std::vector<std::string> lines = readTextLines(dosName(e));
-    TextOutput out = openPrinter(printerPort(session_.options), session_.printer, session_.printerWait,
-                                 ui_.escapePressed);
+    TextOutput out = session_.openPrinterOutput();
     if (ui_.escapePressed) return;
     for (const std::string& line : lines) {
         if (line == "\f") endPage(out);
@@ -494,7 +492,7 @@ void PrintBrowser::summary() {
     ui_.clearWindow();
     TextOutput out;
     if (toPrinter) {
-        out = openPrinter(printerPort(session_.options), session_.printer, session_.printerWait, ui_.escapePressed);
+        out = session_.openPrinterOutput();
         if (ui_.escapePressed) return;
     } else if (toFile) {
         madeList_ = session_.currentFileBase() + ".sum";

@@ -223,8 +223,7 @@ void strikeOptions(Session& session) {
 }
 
 void printStrikeOverview(Session& session, const ServiceFiles& files) {
-    TextOutput out = openPrinter(printerPort(session.options), session.printer, session.printerWait,
-                                 session.ui.escapePressed);
+    TextOutput out = session.openPrinterOutput();
     if (session.ui.escapePressed) return;
     out.writeLine();
     out.writeLine(strikeOverviewHeading());

@@ -111,11 +111,20 @@ struct Session {
     // file `printFileDosName` ("PRINTS\" + base + "." + extension).
     TextOutput openOutput(std::string_view printFileDosName) {
         switch (outputDestination) {
-            case 1: return openPrinter(printerPort(options), printer, printerWait, ui.escapePressed);
+            case 1: return openPrinterOutput();
             case 2: return openPrintFile(printFileDosName, printer);
             default: return openScreenOutput(screenSink, printer);
         }
     }
+
+    // The one way to the printer: the port of the keywords, once
+    // waitForPrinter finds it ready; escapePressed tells afterwards whether
+    // the operator gave up waiting (the output is then closed).
+    TextOutput openPrinterOutput(const PrinterControl& control, bool& escapePressed) {
+        return openPrinter(printerPort(options), control, printerWait, escapePressed);
+    }
+    // The same with the printer model of the options and ui.escapePressed.
+    TextOutput openPrinterOutput() { return openPrinterOutput(printer, ui.escapePressed); }
 
     // Changes the printer model and rebuilds its control strings.
     void setPrinterModel(int model) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "statements/differences_pay.h"
+#include "pay/differences.h"
 #include "statements/statement.h"
 
 namespace misthos {

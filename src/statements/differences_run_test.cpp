@@ -1,6 +1,6 @@
 // The retroactive differences and the annual increase on a small service:
-// the month pieces, the settling of negatives, the printed analyses and
-// statement, the submission, the registry's differences slots, exit code 5.
+// the printed analyses and statement, the submission, the registry's
+// differences slots, exit code 5 (the arithmetic: pay/differences_test.cpp).
 #include "statements/differences_run.h"
 
 #include <gtest/gtest.h>
@@ -23,51 +23,6 @@ const std::filesystem::path kGoldenDir = std::filesystem::path(MISTHOS_TESTDATA)
 
 void expectGolden(const std::string& actual, const std::string& name) {
     testing::expectGoldenFile(actual, kGoldenDir / name);
-}
-
-TEST(DifferencesPay, MonthPiecesEndOnDay30OrAtThePeriodEnd) {
-    struct Case {
-        Date start, end;
-        std::vector<int> days;
-    } cases[] = {
-        {{15, 3, 2024}, {14, 5, 2024}, {16, 30, 14}},
-        {{1, 1, 2024}, {30, 2, 2024}, {30, 30}},
-        {{1, 12, 2023}, {10, 1, 2024}, {30, 10}},
-        {{5, 4, 2024}, {20, 4, 2024}, {16}},
-        {{20, 4, 2024}, {5, 4, 2024}, {}},
-    };
-    for (const Case& c : cases) {
-        std::vector<int> days;
-        for (const DifferencesPiece& p : monthPieces(c.start, c.end)) days.push_back(p.days);
-        EXPECT_EQ(days, c.days) << formatDate(c.start) << ".." << formatDate(c.end);
-    }
-    auto pieces = monthPieces({15, 3, 2024}, {14, 5, 2024});
-    EXPECT_EQ(pieces[0].end, (Date{30, 3, 2024}));
-    EXPECT_EQ(pieces[1].start, (Date{1, 4, 2024}));
-    EXPECT_EQ(pieces[2].end, (Date{14, 5, 2024}));
-}
-
-TEST(DifferencesPay, NegativesMoveDownThenRollUp) {
-    PayItems a{};
-    a[0] = 100;
-    a[1] = -30;   // into item 0
-    a[12] = -20;  // into items 10 and 11
-    a[11] = 50;
-    a[33] = -5;   // into item 32
-    EXPECT_TRUE(settleNegatives(a));
-    // Item 33's -5 moves down item by item to item 12 (-25 there), which goes
-    // into items 10 and 11; item 10's -25 moves down to item 1 (-55 there),
-    // which goes into item 0.
-    EXPECT_DOUBLE_EQ(a[0], 45);
-    EXPECT_DOUBLE_EQ(a[11], 25);
-    EXPECT_DOUBLE_EQ(a[1], 0);
-    EXPECT_DOUBLE_EQ(a[12], 0);
-    EXPECT_DOUBLE_EQ(a[32], 0);
-    for (double x : a) EXPECT_GE(x, 0);
-
-    PayItems all{};
-    for (int k = 0; k <= 35; ++k) all[k] = -1;  // entitled below received in every item
-    EXPECT_FALSE(settleNegatives(all));         // rolled up to item 38 and still negative
 }
 
 // The differences as a test states them.

@@ -47,11 +47,6 @@ private:
     ServiceSelection saved_;
 };
 
-// openPrinter on the port of the keywords; check ui.escapePressed afterwards.
-TextOutput openListPrinter(Session& session) {
-    return openPrinter(printerPort(session.options), session.printer, session.printerWait, session.ui.escapePressed);
-}
-
 constexpr int kScreenPageLines = 20;
 constexpr int kPrinterPageLines = 55;
 constexpr int kFundPageLines = 40;
@@ -258,7 +253,7 @@ void runListByCriterion(Session& session, int criterionNumber, const CriterionVa
     const bool onPrinter = session.outputDestination == 1;
     TextOutput out;
     if (onPrinter) {
-        out = openListPrinter(session);
+        out = session.openPrinterOutput();
         if (ui.escapePressed) return;
     }
     ListWriter writer(session, onPrinter ? ListWriter::Kind::Printer : ListWriter::Kind::Screen, criterionNumber,
@@ -350,7 +345,7 @@ std::optional<bool> askToContinue(Ui& ui) {
 
 void printAllReceipts(Session& session, const PayrollFile& payroll, const ReceiptTexts& texts) {
     Ui& ui = session.ui;
-    TextOutput out = openListPrinter(session);
+    TextOutput out = session.openPrinterOutput();
     setPageLength22(out);
     const ServiceRecord& service = session.serviceTable.service(session.currentService());
     ui.showRunProgress("Αποδείξεις"_cp, false, trimRight(service.title));
@@ -413,7 +408,7 @@ void printListsByCriterion(Session& session) {
 void printFundLists(Session& session) {
     CurrentServiceKept kept(session);
     Ui& ui = session.ui;
-    TextOutput out = openListPrinter(session);
+    TextOutput out = session.openPrinterOutput();
     if (ui.escapePressed) {
         clearBelowTitle(ui);
         return;

@@ -24,9 +24,6 @@ namespace {
 bool nonZero(double x) { return std::fabs(x) >= 0.005; }
 long long cents(double x) { return std::llround(roundCents(x) * 100); }
 
-// The statement rejects an amount below zero by more than half a cent.
-bool isNegativeAmount(double x) { return x < -0.005; }
-
 // The items whose coming and going the check reports: the earnings,
 // contributions and deductions, not the sums and payments formed from them.
 bool isComparedItem(int k) {

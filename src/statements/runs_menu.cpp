@@ -9,7 +9,6 @@
 #include "pay/run_kinds.h"
 #include "util/clock.h"
 #include "platform/cp737.h"
-#include "session/ui_adapters.h"
 #include "registry/card_screens.h"
 #include "registry/selection.h"
 #include "registry/service_choice.h"
@@ -57,9 +56,8 @@ public:
     OverwriteQuestion& overwriteQuestion() override { return question_; }
 
     TextOutput openPrinter(const PrinterControl& control, bool& escapePressed) override {
-        UiPrinterWait wait(session_.ui);
         escapePressed = false;
-        TextOutput out = misthos::openPrinter(printerPort(session_.options), control, wait, escapePressed);
+        TextOutput out = session_.openPrinterOutput(control, escapePressed);
         session_.ui.escapePressed = false;
         return out;
     }

@@ -24,10 +24,6 @@ public:
     void write(std::string_view) override {}
 };
 
-// Amounts are formed in cents; a value below zero by less than half a cent
-// is the rounding residue of a difference, not a negative amount.
-bool isNegativeAmount(double x) { return x < -0.005; }
-
 bool sameCents(double a, double b) { return std::llround(roundCents(a) * 100) == std::llround(roundCents(b) * 100); }
 
 std::string withoutTrailingBlanks(std::string text) {

@@ -29,6 +29,8 @@ double roundCents(double x) { return roundHalfAway(x * 100.0) / 100.0; }
 
 double roundUnits(double x) { return roundHalfAway(x); }
 
+bool isNegativeAmount(double x) { return x < -0.005; }
+
 std::string intText(std::int16_t n, int width) { return padLeft(std::to_string(n), width); }
 
 std::string longText(std::int32_t n, int width) { return padLeft(std::to_string(n), width); }

@@ -10,6 +10,10 @@ namespace misthos {
 double roundCents(double x);
 double roundUnits(double x);
 
+// Amounts are formed in cents: a value below zero by less than half a cent
+// is a rounding residue, not a negative amount.
+bool isNegativeAmount(double x);
+
 // ---- Integers ----------------------------------------------------------------
 
 // A signed 16-bit number right-aligned in `width` (a longer number is written

@@ -5,6 +5,11 @@
 namespace misthos {
 namespace {
 
+TEST(NegativeAmount, BelowZeroByHalfACentOrMore) {
+    for (double x : {0.0, -0.0, -0.004, -0.0049, 1e-12, -1e-9, 12.5}) EXPECT_FALSE(isNegativeAmount(x)) << x;
+    for (double x : {-0.0051, -0.006, -0.01, -100.0}) EXPECT_TRUE(isNegativeAmount(x)) << x;
+}
+
 TEST(NumberText, IntegersAreRightAlignedAndNeverCut) {
     EXPECT_EQ(intText(42, 5), "   42");
     EXPECT_EQ(intText(-42, 5), "  -42");

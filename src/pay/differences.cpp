@@ -1,4 +1,4 @@
-#include "statements/differences_pay.h"
+#include "pay/differences.h"
 
 #include "pay/scales.h"
 #include "util/amounts.h"
@@ -20,8 +20,6 @@ void scaleEarnings(PayItems& items, double hoursFactor) {
         items[i] = roundCents(items[i] * hoursFactor);
     }
 }
-
-bool isNegative(double x) { return x < -0.005; }
 
 }  // namespace
 
@@ -129,7 +127,7 @@ bool settleNegatives(PayItems& a) {
             }
         }
     }
-    return !isNegative(a[kPayItemCount - 1]);
+    return !isNegativeAmount(a[kPayItemCount - 1]);
 }
 
 void computeDifferencesTotals(const EmployeeRecord& card, PayResult& pay) {
