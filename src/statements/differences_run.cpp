@@ -337,7 +337,7 @@ private:
     PayResult settled(const EmployeeRecord& card, PayItems& accumulated) {
         if (!settleNegatives(accumulated)) {
             host_.statementHost().announceStoppingEmployee(card, 5);
-            throw employeeStop(card, 5);
+            throw employeeStop(card, kExitNegativeAmount);
         }
         PayResult pay;
         pay.items = accumulated;

@@ -12,7 +12,6 @@
 namespace misthos {
 
 namespace {
-constexpr int kReadBeyondEnd = 100;
 // The contribution base of one insurance day: item 11 / 10.52 bounds the
 // insurance days of a stored month.
 constexpr double kDailyInsuranceAmount = 10.52;
