@@ -96,7 +96,7 @@ public:
         if (escapePressed) throw PrinterNotReady{};
         return out;
     }
-    void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, int) override {}
+    void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, RunKind) override {}
     void announceStoppingEmployee(const EmployeeRecord&, int) override {}
     void showProgress(const std::string&, bool) override {}
 

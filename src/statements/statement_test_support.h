@@ -177,7 +177,7 @@ public:
         escapePressed = true;
         return {};
     }
-    void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, int) override {}
+    void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, RunKind) override {}
     void announceStoppingEmployee(const EmployeeRecord& card, int code) override {
         if (code == kExitNegativeAmount) negativeNames.push_back(cp737ToUtf8(card.surname));
         stoppingCodes.push_back(code);
