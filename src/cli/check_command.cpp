@@ -188,7 +188,7 @@ int check(const BatchArgs& args) {
         if (destination == "pdf") pdf = convertPrintFileToPdf(printFile, options);
     }
     printCheck(result, service.number, printFile, pdf);
-    return 0;
+    return kExitNormal;
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ int runCheckCommand(int argc, char** argv) {
         return check(args);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "misthos check: %s\n%s", error.message.c_str(), kUsage);
-        return 2;
+        return kExitUsage;
     } catch (const ProgramStop& stop) {
         return reportProgramStop(stop);
     }

@@ -25,7 +25,7 @@ bool isVersionWord(std::string_view word) { return word == "--version"; }
 
 // A text that cannot be written (stdout full or closed) is an ending too.
 int printOnStdout(const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return kExitNormal;
     const int err = errno;
     std::fprintf(stderr, "misthos: standard output: %s\n", std::strerror(err));
     return dosErrorFromErrno(err);

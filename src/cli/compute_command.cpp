@@ -55,7 +55,7 @@ int compute(const BatchArgs& args) {
     json.endObject();
     std::fwrite(json.text().data(), 1, json.text().size(), stdout);
     std::fputc('\n', stdout);
-    return 0;
+    return kExitNormal;
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ int runComputeCommand(int argc, char** argv) {
         return compute(args);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "misthos compute: %s\n%s", error.message.c_str(), commandUsage("compute").c_str());
-        return 2;
+        return kExitUsage;
     } catch (const ProgramStop& stop) {
         return reportProgramStop(stop);
     }

@@ -365,7 +365,7 @@ void writeDataDirectory(const fs::path& root, const char* name, const DemoServic
 int runDemoCommand(int argc, char** argv) {
     if (argc != 2) {
         std::fputs(commandUsage("demo").c_str(), stderr);
-        return 2;
+        return kExitUsage;
     }
     fs::path root = argv[1];
     try {
@@ -373,14 +373,14 @@ int runDemoCommand(int argc, char** argv) {
         if (fs::exists(root / "anapl" / kServiceFileName, ec) || fs::exists(root / "danapl" / kServiceFileName, ec)) {
             std::fprintf(stderr, "misthos demo: %s already holds an installation; give an empty directory\n",
                          root.c_str());
-            return 2;
+            return kExitUsage;
         }
         fs::create_directories(root / "xml");
         fs::create_directories(root / "euro");  // bank files when no diskette drive is configured
         {
             std::ofstream toml(root / kConfigFileName, std::ios::binary);
             toml << defaultConfigText();
-            if (!toml) stopWithIoError(101, (root / kConfigFileName).string());
+            if (!toml) stopWithIoError(kDiskFull, (root / kConfigFileName).string());
         }
         setStartDirectory(root);
         setConfig(Config::defaults());
@@ -396,9 +396,9 @@ int runDemoCommand(int argc, char** argv) {
         return stop.code;
     } catch (const fs::filesystem_error& error) {
         std::fprintf(stderr, "misthos demo: %s\n", error.what());
-        return 5;
+        return kAccessDenied;
     }
-    return 0;
+    return kExitNormal;
 }
 
 }  // namespace misthos

@@ -169,7 +169,7 @@ int dumpServices(const BatchArgs& args) {
     for (int n = 1; n <= table.serviceCount(); ++n) writeService(json, n, table.service(n));
     json.endArray().endObject();
     print(json.text());
-    return 0;
+    return kExitNormal;
 }
 
 int dumpCards(const BatchArgs& args) {
@@ -186,7 +186,7 @@ int dumpCards(const BatchArgs& args) {
     for (std::size_t p = 0; p < cards.size(); ++p) writeCard(json, static_cast<int>(p + 1), cards[p]);
     json.endArray().endObject();
     print(json.text());
-    return 0;
+    return kExitNormal;
 }
 
 int dumpRegistry(const BatchArgs& args) {
@@ -215,7 +215,7 @@ int dumpRegistry(const BatchArgs& args) {
     }
     out += "]}";
     print(out);
-    return 0;
+    return kExitNormal;
 }
 
 }  // namespace
@@ -231,7 +231,7 @@ int runDumpCommand(int argc, char** argv) {
         throw UsageError{"unknown dump '" + what + "'"};
     } catch (const UsageError& error) {
         std::fprintf(stderr, "misthos dump: %s\n%s", error.message.c_str(), commandUsage("dump").c_str());
-        return 2;
+        return kExitUsage;
     } catch (const ProgramStop& stop) {
         std::fprintf(stderr, "misthos dump: %s%s%s\n", cp737ToUtf8(exitMessage(stop.code, stop.ioError)).c_str(),
                      stop.detail.empty() ? "" : ": ", stop.detail.c_str());

@@ -34,7 +34,7 @@ int convert(const BatchArgs& args) {
     if (pages == 0) {
         // Nothing printed: no PDF (an earlier one at --out stays).
         std::fprintf(stderr, "%s (%s)\n", cp737ToUtf8("Το αρχείο είναι ΑΔΕΙΟ"_cp).c_str(), file.string().c_str());
-        return 2;
+        return kFileNotFound;  // as for a missing printout
     }
     JsonWriter json;
     json.beginObject();
@@ -44,7 +44,7 @@ int convert(const BatchArgs& args) {
     json.endObject();
     std::fwrite(json.text().data(), 1, json.text().size(), stdout);
     std::fputc('\n', stdout);
-    return 0;
+    return kExitNormal;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ int runPdfCommand(int argc, char** argv) {
         return convert(parseBatchArgs(argc, argv, 1, {"--out"}, {}));
     } catch (const UsageError& error) {
         std::fprintf(stderr, "misthos pdf: %s\n%s", error.message.c_str(), kUsage);
-        return 2;
+        return kExitUsage;
     } catch (const ProgramStop& stop) {
         return reportProgramStop(stop);
     }

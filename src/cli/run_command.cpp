@@ -96,7 +96,7 @@ public:
         if (escapePressed) throw PrinterNotReady{};
         return out;
     }
-    void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, int) override {}
+    void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, RunKind) override {}
     void announceStoppingEmployee(const EmployeeRecord&, int) override {}
     void showProgress(const std::string&, bool) override {}
 
@@ -223,7 +223,7 @@ int run(const BatchArgs& args) {
     if (destination == "pdf" && !outcome.printFile.empty())
         pdf = writePrintFilePdf(resolveDosPath(outcome.printFile), printer, pdfPaperOf(options.paperWidth));
     printOutcome(outcome, pdf);
-    return 0;
+    return kExitNormal;
 }
 
 }  // namespace
@@ -238,10 +238,10 @@ int runRunCommand(int argc, char** argv) {
         return run(args);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "misthos run: %s\n%s", error.message.c_str(), commandUsage("run").c_str());
-        return 2;
+        return kExitUsage;
     } catch (const PrinterNotReady&) {
         std::fprintf(stderr, "%s\n", cp737ToUtf8(printerNotReadyText()).c_str());
-        return 2;
+        return kExitPrinterNotReady;
     } catch (const ProgramStop& stop) {
         return reportProgramStop(stop);
     }

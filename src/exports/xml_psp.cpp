@@ -127,9 +127,9 @@ XmlTotals xmlTotalsFromColumns(XmlItems t) {
     return x;
 }
 
-std::string incomeTypeText(int runKind, bool quarterlyEarnings) {
+std::string incomeTypeText(RunKind runKind, bool quarterlyEarnings) {
     if (quarterlyEarnings) return "\"02\"";
-    if (runKind == 5) return "\"04\"";
+    if (runKind == RunKind::leaveCompensation) return "\"04\"";
     return "\"00\"";
 }
 
@@ -149,8 +149,8 @@ std::string xmlDefaultIncomeCode(int item) {
     return item >= 0 && item < 39 ? std::string(payItemCatalogue()[std::size_t(item)].exportCode) : std::string();
 }
 
-std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, int runKind) {
-    if (item == 0 && runKind == 1) return "149";
+std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, RunKind runKind) {
+    if (item == 0 && runKind == RunKind::bonus) return "149";
     if (staffCategory == 0 && item >= 0 && item <= 12) return "166";
     return xmlDefaultIncomeCode(item);
 }
@@ -208,10 +208,10 @@ std::string staffSuffixes(std::uint8_t staffCategory, bool quarterlyEarnings) {
 }
 }  // namespace
 
-std::string xmlSubmissionName(std::string_view fileBase, int runKind, int periodIndex, std::uint16_t payrollYear,
+std::string xmlSubmissionName(std::string_view fileBase, RunKind runKind, int periodIndex, std::uint16_t payrollYear,
                               Date today, std::uint8_t staffCategory, bool quarterlyEarnings) {
     std::string name = xmlDirectoryAndBase(fileBase) + " ";
-    if (runKind == 2) {
+    if (runKind == RunKind::overtime) {
         name += "Υπερωρίες "_cp + fixedDigits(today.day, 2) + fixedDigits(today.month, 2) +
                 fixedDigits(today.year, 4) + " ΙΚΑ"_cp;
     } else {

@@ -59,6 +59,7 @@
 #include "platform/config.h"
 #include "platform/devices.h"
 #include "store/employee_record.h"
+#include "store/run_kind.h"
 #include "store/service_record.h"
 #include "util/dates.h"
 #include "util/long_name_file.h"
@@ -89,7 +90,7 @@ struct XmlContext {
     int periodIndex = 1;             // 1..12 months, 13 Easter, 14 Christmas, 15 leave allowance, ...
     bool advancePayMode = false;     // period type 1 instead of 11
     std::uint8_t staffCategory = 0;  // 0 teachers, 1 administrative staff
-    int runKind = 0;                 // 0 regular/differences, 1 bonus, 2 overtime, 5 leave compensation
+    RunKind runKind = RunKind::regular;  // also the differences runs
     const ServiceRecord* service = nullptr;
     XmlBudgetCodes budgetCodes;      // the run's working budget codes (after the staff adaptations)
     // The installation settings ([xml] of misthos.toml: namespace URIs,
@@ -121,9 +122,9 @@ XmlTotals xmlTotalsFromColumns(XmlItems columnTotals);
 // ---- Texts ------------------------------------------------------------------
 
 // The income type text written after `<income type=`, quotes included:
-// "00" regular and bonus, "04" leave compensation (runKind 5), "02" for a
+// "00" regular and bonus, "04" leave compensation, "02" for a
 // quarterly-earnings statement.
-std::string incomeTypeText(int runKind, bool quarterlyEarnings);
+std::string incomeTypeText(RunKind runKind, bool quarterlyEarnings);
 // The text of one month piece of the differences run:
 // "01" startDate= "2024-01-01" endDate= "2024-01-30" month= "1" year= "2024"
 std::string differencesIncomeTypeText(Date pieceStart, Date pieceEnd);
@@ -134,7 +135,7 @@ int xmlRankCode(const EmployeeRecord& card);
 
 // Income codes ("code" attribute) of the version 2.3 writers: the defaults,
 // "166" for the earnings 0..12 of teachers, "149" for item 0 in a bonus run.
-std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, int runKind);
+std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, RunKind runKind);
 // The default income codes (version 2.2 uses them unchanged).
 std::string xmlDefaultIncomeCode(int item);
 // Budget codes of the version 2.3 writers: the run's table, with "0344" for
@@ -151,11 +152,11 @@ std::string xmlEscaped(std::string_view text, bool attribute = false);
 
 // The DOS name of the submission file, without ".xml" (openXmlOutput appends
 // it): "..\xml\" + trimmed file base + " " + the period part. For overtime
-// (runKind 2) the period part is "Υπερωρίες " + ddmmyyyy of `today` + " ΙΚΑ";
+// the period part is "Υπερωρίες " + ddmmyyyy of `today` + " ΙΚΑ";
 // otherwise the period name of periodIndex + " " + year + " ΙΚΑ", then
 // "  Διοικ" for administrative staff and "  Τρίμ Αποδ" for quarterly
 // earnings. CP737.
-std::string xmlSubmissionName(std::string_view fileBase, int runKind, int periodIndex,
+std::string xmlSubmissionName(std::string_view fileBase, RunKind runKind, int periodIndex,
                               std::uint16_t payrollYear, Date today, std::uint8_t staffCategory,
                               bool quarterlyEarnings);
 // The differences run's name: "..\xml\" + trimmed file base + " Διαφορές " +

@@ -78,7 +78,7 @@ struct Fixture {
     ServiceRecord service = testService();
     std::array<std::string, 39> codes;
     XmlContext ctx;
-    Fixture(bool teachers, int runKind, int month, int periodIndex) : codes(budgetCodes(teachers)) {
+    Fixture(bool teachers, RunKind runKind, int month, int periodIndex) : codes(budgetCodes(teachers)) {
         ctx.payrollMonth = std::uint16_t(month);
         ctx.payrollYear = 2024;
         ctx.periodIndex = periodIndex;
@@ -259,12 +259,12 @@ int xmllintText(const std::string& text) {
 }
 
 TEST(XmlPspGolden, TeacherRegularMonth) {
-    Fixture f(true, 0, 3, 3);
+    Fixture f(true, RunKind::regular, 3, 3);
     expectSameDocument(golden("teacher_23.xml"), document23(f, teacherCard(), teacherItems()));
 }
 
 TEST(XmlPspGolden, AdministrativeEasterBonus) {
-    Fixture f(false, 1, 4, 13);
+    Fixture f(false, RunKind::bonus, 4, 13);
     f.ctx.advancePayMode = true;  // the bonus periods keep period type 11
     expectSameDocument(golden("admin_bonus_23.xml"), document23(f, adminCard(), adminBonusItems()));
 }
@@ -273,13 +273,13 @@ TEST(XmlPspGolden, AdministrativeEasterBonus) {
 // statement, item 12 follows items 0..10, the union fee appears only per
 // budget code, and the advance payment gives period type 1.
 TEST(XmlPspGolden, AdministrativeRegularMonthOfTwoEmployees) {
-    Fixture f(false, 0, 5, 5);
+    Fixture f(false, RunKind::regular, 5, 5);
     f.ctx.advancePayMode = true;
     expectSameDocument(golden("admin_regular_23.xml"), document23(f, {adminEngineer(), adminClerk()}));
 }
 
 TEST(XmlPspGolden, OvertimeVersion22) {
-    Fixture f(true, 2, 2, 19);
+    Fixture f(true, RunKind::overtime, 2, 19);
     expectSameDocument(golden("overtime_22.xml"), document22(f, overtimeCard(), overtimeItems()));
 }
 
@@ -290,7 +290,7 @@ TEST(XmlPspGolden, GoldenDocumentsAreWellFormed) {
 }
 
 TEST(XmlPsp, ReservedCharactersInEveryTextStayWellFormed) {
-    Fixture f(false, 0, 5, 5);
+    Fixture f(false, RunKind::regular, 5, 5);
     f.service.title = "ΣΧΟΛΗ <Α> & \"Β\""_cp;
     f.service.city = "Α&Β"_cp;
     f.service.liquidatorName = "Ο'ΝΙΛ <ΚΑΙ> ΣΙΑ"_cp;
@@ -348,7 +348,7 @@ std::vector<Hostile> hostileTexts() {
 // One employee through each writer: the 2.3 month, the differences blocks
 // and the 2.2 overtime document, with `text` in every text they take.
 std::vector<std::string> hostileDocuments(const std::string& text) {
-    Fixture f(false, 0, 3, 3);
+    Fixture f(false, RunKind::regular, 3, 3);
     f.service.title = f.service.eapCode = f.service.city = f.service.liquidatorName = text;
     f.settings.editorTelephone = f.settings.editorEmail = text;
     f.settings.teachersEarningsCommitment = text;
@@ -371,7 +371,7 @@ std::vector<std::string> hostileDocuments(const std::string& text) {
                   employerShares23(adminEngineer().items));
     docs.push_back(differences.text);
 
-    Fixture overtime(false, 2, 2, 19);
+    Fixture overtime(false, RunKind::overtime, 2, 19);
     overtime.service = f.service;
     overtime.settings = f.settings;
     StringSink out;
@@ -416,7 +416,7 @@ TEST(XmlPsp, HostileTextsInEveryFieldGiveWellFormedDocuments) {
 }
 
 TEST(XmlPsp, IdentifiersAreConvertedAndControlCharactersLeftOut) {
-    Fixture f(false, 0, 3, 3);
+    Fixture f(false, RunKind::regular, 3, 3);
     f.service.eapCode = "12Α\x01" "3"_cp;
     EmployeeRecord card = adminClerk().card;
     card.registryNumber = "Μ\x1B" "77"_cp;
@@ -442,13 +442,14 @@ TEST(XmlPsp, GreekTextIsUtf8AndOtherCharactersAreDropped) {
 }
 
 TEST(XmlPsp, IncomeCodesAndBudgetCodesByStaffAndRun) {
-    Fixture teachers(true, 0, 3, 3);
-    Fixture admin(false, 0, 3, 3);
-    struct Case { int item; std::uint8_t staff; int runKind; const char* code; };
+    Fixture teachers(true, RunKind::regular, 3, 3);
+    Fixture admin(false, RunKind::regular, 3, 3);
+    struct Case { int item; std::uint8_t staff; RunKind runKind; const char* code; };
+    constexpr RunKind regular = RunKind::regular, bonus = RunKind::bonus;
     const Case cases[] = {
-        {0, 0, 0, "166"}, {12, 0, 0, "166"}, {13, 0, 0, "4002100"}, {0, 0, 1, "149"}, {2, 0, 1, "166"},
-        {0, 1, 1, "149"}, {4, 1, 1, "41"},   {0, 1, 0, "1"},         {34, 1, 0, "4002100"},
-        {19, 1, 0, "4999901"}, {11, 1, 0, "--"}};
+        {0, 0, regular, "166"}, {12, 0, regular, "166"}, {13, 0, regular, "4002100"}, {0, 0, bonus, "149"},
+        {2, 0, bonus, "166"},   {0, 1, bonus, "149"},    {4, 1, bonus, "41"},          {0, 1, regular, "1"},
+        {34, 1, regular, "4002100"}, {19, 1, regular, "4999901"}, {11, 1, regular, "--"}};
     for (const Case& c : cases)
         EXPECT_EQ(xmlIncomeCode23(c.item, c.staff, c.runKind), c.code) << c.item << "/" << int(c.staff);
     EXPECT_EQ(xmlDefaultIncomeCode(0), "1");
@@ -467,11 +468,11 @@ TEST(XmlPsp, IncomeCodesAndBudgetCodesByStaffAndRun) {
 }
 
 TEST(XmlPsp, TeacherWithTwoEarningsWritesTwoGrLines) {
-    Fixture f(true, 0, 3, 3);
+    Fixture f(true, RunKind::regular, 3, 3);
     Items a{};
     a[0] = 1000.00; a[2] = 20.00; a[11] = 1020.00;
     StringSink out;
-    writeIncome23(out, f.ctx, incomeTypeText(0, false), a);
+    writeIncome23(out, f.ctx, incomeTypeText(RunKind::regular, false), a);
     EXPECT_EQ(out.text,
               "<income type=\"00\"> <gr code=\"166\" kae=\"0344\"  amount=\"1000.00\"/>\r\n"
               " <gr code=\"166\" kae=\"0344\"  amount=\"20.00\"/>\r\n"
@@ -489,7 +490,7 @@ TEST(XmlPsp, HeaderPeriodByPeriodIndex) {
         {16, true, "<period month=\"6\" year=\"2024\"/><periodType value=\"1\"/>"},
     };
     for (const Case& c : cases) {
-        Fixture f(false, 0, 6, c.periodIndex);
+        Fixture f(false, RunKind::regular, 6, c.periodIndex);
         f.ctx.advancePayMode = c.advance;
         StringSink out;
         writeHeader23(out, f.ctx);
@@ -498,10 +499,10 @@ TEST(XmlPsp, HeaderPeriodByPeriodIndex) {
 }
 
 TEST(XmlPsp, IncomeTypeTexts) {
-    EXPECT_EQ(incomeTypeText(0, false), "\"00\"");
-    EXPECT_EQ(incomeTypeText(1, false), "\"00\"");
-    EXPECT_EQ(incomeTypeText(5, false), "\"04\"");
-    EXPECT_EQ(incomeTypeText(0, true), "\"02\"");
+    EXPECT_EQ(incomeTypeText(RunKind::regular, false), "\"00\"");
+    EXPECT_EQ(incomeTypeText(RunKind::bonus, false), "\"00\"");
+    EXPECT_EQ(incomeTypeText(RunKind::leaveCompensation, false), "\"04\"");
+    EXPECT_EQ(incomeTypeText(RunKind::regular, true), "\"02\"");
     EXPECT_EQ(differencesIncomeTypeText({1, 1, 2024}, {30, 1, 2024}),
               "\"01\" startDate= \"2024-01-01\" endDate= \"2024-01-30\" month= \"1\" year= \"2024\"");
     EXPECT_EQ(differencesIncomeTypeText({15, 2, 2024}, {30, 2, 2024}),
@@ -511,7 +512,7 @@ TEST(XmlPsp, IncomeTypeTexts) {
 // A differences employee: one income block per month piece, then the tax
 // block with the type of the last piece; the result is well-formed.
 TEST(XmlPsp, DifferencesEmployeeBlocks) {
-    Fixture f(true, 0, 3, 21);
+    Fixture f(true, RunKind::regular, 3, 21);
     Items piece1{}, piece2{}, total{};
     piece1[0] = 30.00; piece1[11] = 30.00; piece1[15] = 30.00;
     piece2[0] = 15.50; piece2[11] = 15.50; piece2[15] = 15.50;
@@ -544,7 +545,7 @@ TEST(XmlPsp, DifferencesEmployeeBlocks) {
 }
 
 TEST(XmlPsp, TaxIncomeWithoutTaxIsAnEmptyBlock) {
-    Fixture f(false, 0, 3, 3);
+    Fixture f(false, RunKind::regular, 3, 3);
     StringSink out;
     writeTaxIncome23(out, f.ctx, "\"00\"", Items{});
     EXPECT_EQ(out.text, "<income type=\"00\"></income>\r\n");
@@ -563,7 +564,7 @@ TEST(XmlPsp, RankCodes) {
 }
 
 TEST(XmlPsp, NewInsuredOnlyForDeductionCategoryTwoAndAmmFallsBackToTaxNumber) {
-    Fixture f(false, 0, 3, 3);
+    Fixture f(false, RunKind::regular, 3, 3);
     EmployeeRecord card = adminCard();
     for (int category : {0, 1, 2, 3}) {
         card.deductionCategory = std::uint8_t(category);
@@ -579,7 +580,7 @@ TEST(XmlPsp, NewInsuredOnlyForDeductionCategoryTwoAndAmmFallsBackToTaxNumber) {
 }
 
 TEST(XmlPsp, OvertimeUnitsDropOnlyAFinalPointZero) {
-    Fixture f(true, 2, 2, 19);
+    Fixture f(true, RunKind::overtime, 2, 19);
     for (auto [hours, units] : {std::pair{12.0, "12"}, {7.5, "7.5"}, {10.0, "10"}, {0.25, "0.3"}}) {
         Items a = overtimeItems();
         a[0] = hours;
@@ -590,7 +591,7 @@ TEST(XmlPsp, OvertimeUnitsDropOnlyAFinalPointZero) {
 }
 
 TEST(XmlPsp, WritersLeaveTheCallersAmountsAlone) {
-    Fixture f(true, 0, 3, 3);
+    Fixture f(true, RunKind::regular, 3, 3);
     const Items before = teacherItems();
     Items items = before;
     StringSink out;
@@ -620,7 +621,7 @@ TEST(XmlPsp, SettingsFromTheConfigurationFile) {
         "pspNamespace22 = \"urn:a/psp/2.2\"\neditorTelephone = \"2109999999\"\n"
         "editorEmail = \"a@b.gr\"\n[xml.commitments]\nitem0 = \"12345678\"\nitem13 = \"87654321\"\n"
         "teachersEarnings = \"11112222\"\n");
-    Fixture admin(false, 0, 3, 3);
+    Fixture admin(false, RunKind::regular, 3, 3);
     admin.ctx.settings = &c;
     std::string doc = document23(admin, adminCard(), adminBonusItems());
     EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><psp xmlns=\"urn:a/psp/2.3\" xmlns:xsi=\""
@@ -629,7 +630,7 @@ TEST(XmlPsp, SettingsFromTheConfigurationFile) {
               0u);
     EXPECT_NE(doc.find("<KAE value=\"0211\" amount=\"400.00\" Commitment=\"12345678\"/>"), std::string::npos);
     EXPECT_NE(doc.find("<KAE value=\"0291\" amount=\"0.00\" Commitment=\"87654321\"/>"), std::string::npos);
-    Fixture teachers(true, 0, 3, 3);
+    Fixture teachers(true, RunKind::regular, 3, 3);
     teachers.ctx.settings = &c;
     EXPECT_NE(document23(teachers, teacherCard(), teacherItems()).find("Commitment=\"11112222\""),
               std::string::npos);
@@ -651,14 +652,14 @@ TEST(XmlPsp, SettingsFromTheConfigurationFile) {
 
 TEST(XmlPsp, SubmissionFileNames) {
     Date today{7, 3, 2024};
-    EXPECT_EQ(xmlSubmissionName("SXOL1   ", 0, 3, 2024, today, 0, false),
+    EXPECT_EQ(xmlSubmissionName("SXOL1   ", RunKind::regular, 3, 2024, today, 0, false),
               "..\\xml\\SXOL1 ΜΑΡΤΙΟΣ 2024 ΙΚΑ"_cp);
-    EXPECT_EQ(xmlSubmissionName("SXOL1", 1, 14, 2024, today, 1, true),
+    EXPECT_EQ(xmlSubmissionName("SXOL1", RunKind::bonus, 14, 2024, today, 1, true),
               "..\\xml\\SXOL1 Δ.ΧΡΙΣΤΟΥΓΕΝΝΩΝ 2024 ΙΚΑ  Διοικ  Τρίμ Αποδ"_cp);
-    EXPECT_EQ(xmlSubmissionName("SXOL1", 2, 19, 2024, today, 0, false),
+    EXPECT_EQ(xmlSubmissionName("SXOL1", RunKind::overtime, 19, 2024, today, 0, false),
               "..\\xml\\SXOL1 Υπερωρίες 07032024 ΙΚΑ"_cp);
     EXPECT_EQ(xmlDifferencesSubmissionName("SXOL1 ", today, 1, false), "..\\xml\\SXOL1 Διαφορές 07032024  Διοικ"_cp);
-    EXPECT_THROW(xmlSubmissionName("..\\X", 0, 3, 2024, today, 0, false), ProgramStop);
+    EXPECT_THROW(xmlSubmissionName("..\\X", RunKind::regular, 3, 2024, today, 0, false), ProgramStop);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frame/exit_messages.h"
 
 #include "platform/cp737.h"
+#include "platform/exit_codes.h"
 
 namespace misthos {
 
@@ -13,12 +14,12 @@ struct CodeText {
 
 // The program's own exit codes.
 constexpr CodeText kProgramCodes[] = {
-    {0, "Ευχαριστούμε για τη συνεργασία"},
-    {1, "Το άθροισμα επιδομάτων είναι λάθος"},
-    {3, "Ακαθάριστα - κρατήσεις <> καθαρά"},
-    {5, "Υπάρχουν αρνητικά ποσά"},
-    {7, "Λάθος Κλάδος"},
-    {10, "Λάθος Βαθμός"},
+    {kExitNormal, "Ευχαριστούμε για τη συνεργασία"},
+    {kExitTotalsDisagree, "Το άθροισμα επιδομάτων είναι λάθος"},
+    {kExitDeductionsDisagree, "Ακαθάριστα - κρατήσεις <> καθαρά"},
+    {kExitNegativeAmount, "Υπάρχουν αρνητικά ποσά"},
+    {kExitUnknownBranch, "Λάθος Κλάδος"},
+    {kExitUnknownGrade, "Λάθος Βαθμός"},
 };
 constexpr const char* kOtherProgramCode = "Λάθος";
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "platform/exit_codes.h"
+
 namespace misthos {
 
 // The text shown for an ending (CP737): for an I/O or run-time error the
@@ -12,6 +14,6 @@ namespace misthos {
 std::string exitMessage(int code, bool ioError);
 
 // Every ending but the normal one (code 0 without an error) rings the bell.
-inline bool endingRingsBell(int code, bool ioError) { return ioError || code != 0; }
+inline bool endingRingsBell(int code, bool ioError) { return ioError || code != kExitNormal; }
 
 }  // namespace misthos

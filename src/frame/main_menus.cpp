@@ -244,7 +244,7 @@ void endOfWorkEntry(Session& s, const PullDownMenu& menu) {
     if (selection == 1)
         s.leaveMainMenu = true;
     else
-        stopProgram(0);
+        stopProgram(kExitNormal);
 }
 
 void runPayrollEntry(Session& s, int entry) {

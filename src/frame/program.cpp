@@ -37,11 +37,11 @@ ProgramEnding runSession(Session& session, const InteractiveArgs& args) {
     } catch (const ProgramStop& stop) {
         return {stop.code, stop.ioError, stop.detail};
     } catch (const std::bad_alloc&) {
-        return {203, true, {}};  // heap overflow
+        return {kHeapOverflow, true, {}};
     } catch (const std::out_of_range& e) {
-        return {201, true, e.what()};  // range check
+        return {kRangeCheck, true, e.what()};
     } catch (const std::exception& e) {
-        return {162, true, e.what()};
+        return {kHardwareFailure, true, e.what()};
     }
 }
 
@@ -72,22 +72,22 @@ int runInteractive(int argc, char** argv) {
     if (!args) {
         std::fprintf(stderr, "misthos: %s\nusage: misthos [--root DIR] [--keys FILE --screen-out FILE] [KEYWORD ...]\n",
                      error.c_str());
-        return 2;
+        return kExitUsage;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(args->root, ec)) {
         std::fprintf(stderr, "misthos: the start directory %s does not exist\n", args->root.c_str());
-        return 3;
+        return kPathNotFound;
     }
     std::unique_ptr<Terminal> terminal;
     try {
         terminal = openTerminal(*args);
     } catch (const TerminalError& e) {
         std::fprintf(stderr, "misthos: %s\n", e.what());
-        return 1;
+        return kExitUnusableTerminal;
     } catch (const KeyScriptError& e) {
         std::fprintf(stderr, "misthos: %s\n", e.what());
-        return 2;
+        return kExitUsage;
     } catch (const ProgramStop& stop) {
         reportOnStderr({stop.code, stop.ioError, stop.detail});
         return stop.code;

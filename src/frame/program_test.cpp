@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -463,6 +466,42 @@ TEST_F(ProgramTest, TheSettingsGiveTheTitleLineAndTheStartBox) {
     EXPECT_EQ(glyphs(s, 30, 12, 10), "ΜΙΣΘΟΔΟΣΙΑ");
     EXPECT_EQ(glyphs(s, 30, 13, 20), "       ΤΜΗΜΑ        ");
     EXPECT_EQ(glyphs(s, 27, 18, 19), "Γραφείο μισθοδοσίας");
+}
+
+// A terminal the program cannot use ends before anything is shown, with the
+// reason on stderr and an exit code that no other ending has: 9, not the 1
+// of "totals disagree" nor the 2 of a missing file.
+TEST(InteractiveProgram, ATerminalItCannotUseEndsWithACodeOfItsOwn) {
+    struct Case {
+        const char* locale;
+        const char* term;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"C", "xterm", "needs a UTF-8 locale"},
+        {"C.UTF-8", "misthos-no-such-terminal", "cannot use the terminal type \"misthos-no-such-terminal\""},
+    };
+    auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto savedLocale = saved("LC_ALL"), savedTerm = saved("TERM");
+    const std::string root = fs::temp_directory_path().string();
+    for (const Case& c : cases) {
+        ::setenv("LC_ALL", c.locale, 1);
+        ::setenv("TERM", c.term, 1);
+        const char* argv[] = {"misthos", "--root", root.c_str()};
+        testing::internal::CaptureStderr();
+        const int code = runInteractive(3, const_cast<char**>(argv));
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 9) << c.reason;
+        EXPECT_NE(stderrText.find(c.reason), std::string::npos) << stderrText;
+    }
+    for (auto [name, value] : {std::pair{"LC_ALL", savedLocale}, std::pair{"TERM", savedTerm}}) {
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(VersionStamp, TwoDigitsEach) {

@@ -11,14 +11,13 @@ namespace misthos {
 
 namespace {
 
-constexpr int kNegativeAmountCode = 5;
 // The signature block stands at the right of the page.
 constexpr int kSignatureIndent = 45;
 constexpr int kSignatureWidth = 35;
 
 void stopOnNegativeItems(const PayItems& items) {
     for (double x : items)
-        if (isNegativeAmount(x)) stopProgram(kNegativeAmountCode);
+        if (isNegativeAmount(x)) stopProgram(kExitNegativeAmount);
 }
 
 double sumOf(const PayItems& items, std::initializer_list<int> numbers) {
@@ -148,7 +147,7 @@ void noticingNegativeAmount(const EmployeeRecord& card, const NegativeAmountNoti
     try {
         work();
     } catch (const ProgramStop& stop) {
-        if (notice && stop.code == kNegativeAmountCode && !stop.ioError) notice(card);
+        if (notice && stop.code == kExitNegativeAmount && !stop.ioError) notice(card);
         throw;
     }
 }

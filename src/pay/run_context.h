@@ -5,19 +5,10 @@
 #include <cstdint>
 
 #include "pay/scales.h"
+#include "store/run_kind.h"
 #include "util/dates.h"
 
 namespace misthos {
-
-// runKind: 0 regular (also the differences and increase runs), 1 bonus,
-// 2 overtime, 3 special fees, 5 leave compensation.
-enum class RunKind : std::uint8_t {
-    regular = 0,
-    bonus = 1,
-    overtime = 2,
-    specialFee = 3,
-    leaveCompensation = 5,
-};
 
 struct RunContext {
     RunKind runKind = RunKind::regular;

@@ -195,7 +195,7 @@ PayResult computeForRun(const EmployeeRecord& card, const RunContext& run, Quest
 }
 
 PayResult payResultFromSlot(const RegistrySlot& slot, RunKind slotKind, int bonusKind) {
-    LoadedSlot loaded = loadSlot(slot, static_cast<int>(slotKind), bonusKind);
+    LoadedSlot loaded = loadSlot(slot, slotKind, bonusKind);
     PayResult pay;
     pay.items = loaded.payItems;
     pay.daysWorked = loaded.daysWorked;

@@ -15,9 +15,6 @@ namespace misthos {
 
 namespace {
 
-constexpr int kExitUnknownBranch = 7;
-constexpr int kExitUnknownGrade = 10;
-
 char cp737Char(char32_t letter) { return static_cast<char>(unicodeToCp737(letter)); }
 
 // ---- New scale ----------------------------------------------------------------

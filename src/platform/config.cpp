@@ -17,7 +17,7 @@ namespace misthos {
 namespace {
 
 // The error number of a settings file that cannot be read as settings.
-constexpr int kMalformedSettings = 12;
+constexpr int kMalformedSettings = kInvalidFileAccess;
 
 // A text setting: where it lives in the file and in Config, its default, and
 // whether it is program text (CP737) or a host path / command (UTF-8).

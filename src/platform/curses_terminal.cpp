@@ -317,7 +317,7 @@ std::optional<int> CursesTerminal::translateKey(int status, unsigned ch) {
         }
     }
     switch (ch) {
-        case 3: throw ProgramStop(255, false);  // Ctrl+C: the Ctrl+Break ending
+        case 3: throw ProgramStop(kExitCtrlBreak, false);  // Ctrl+C: the Ctrl+Break ending
         case 10:
         case 13: return key::Enter;
         case 127:
@@ -333,10 +333,10 @@ std::optional<int> CursesTerminal::translateKey(int status, unsigned ch) {
 }
 
 std::optional<int> CursesTerminal::nextKey(int waitMs) {
-    if (ended_) throw ProgramStop(255, false);
+    if (ended_) throw ProgramStop(kExitCtrlBreak, false);
     int waited = 0;
     for (;;) {
-        if (stopSignal != 0) throw ProgramStop(255, false);
+        if (stopSignal != 0) throw ProgramStop(kExitCtrlBreak, false);
         timeout(100);
         wint_t ch = 0;
         int status = get_wch(&ch);

@@ -20,9 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPathNotFound = 3;
-constexpr int kDeviceWriteFault = 160;
-
 // The errno of a failed open as a DOS number: a missing directory is "path
 // not found", a missing file "file not found".
 [[noreturn]] void stopOpening(const fs::path& path, const std::string& name) {
@@ -124,7 +121,7 @@ constexpr std::size_t kFileBuffer = 1 << 16;
 
 void OutputStream::write(std::string_view bytes) {
     if (kind_ == Kind::Null || bytes.empty()) return;
-    if (kind_ == Kind::Closed) stopWithIoError(103, name_);  // file not open
+    if (kind_ == Kind::Closed) stopWithIoError(kFileNotOpen, name_);
     if (kind_ == Kind::File) {
         buffer_.append(bytes);
         if (buffer_.size() >= kFileBuffer) flush();

@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPathNotFound = 3;
-constexpr int kAccessDenied = 5;
-constexpr int kWrongDrive = 15;
-constexpr int kDriveNotReady = 152;
-
 struct Directories {
     fs::path start;
     fs::path current;

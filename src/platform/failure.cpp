@@ -12,25 +12,25 @@ void stopWithErrno(std::string detail) { stopWithIoError(dosErrorFromErrno(errno
 
 int dosErrorFromErrno(int err) {
     switch (err) {
-        case ENOENT: return 2;     // file not found (the path case is told apart by the caller)
-        case ENOTDIR: return 3;    // path not found
+        case ENOENT: return kFileNotFound;  // file not found (the path case is told apart by the caller)
+        case ENOTDIR: return kPathNotFound;
         case EMFILE:
-        case ENFILE: return 4;     // too many open files
+        case ENFILE: return kTooManyOpenFiles;
         case EACCES:
         case EPERM:
         case EISDIR:
-        case EEXIST: return 5;     // access denied
-        case EBADF: return 6;      // invalid handle
-        case ENOTEMPTY: return 16; // cannot remove the directory
-        case EXDEV: return 17;     // not the same device
+        case EEXIST: return kAccessDenied;
+        case EBADF: return kInvalidHandle;
+        case ENOTEMPTY: return kCannotRemoveDirectory;
+        case EXDEV: return kNotSameDevice;
         case ENOSPC:
-        case EDQUOT: return 101;   // disk full
-        case EROFS: return 150;    // write-protected
+        case EDQUOT: return kDiskFull;
+        case EROFS: return kWriteProtected;
         case ENXIO:
-        case ENODEV: return 152;   // drive not ready
-        case EIO: return 162;      // hardware failure
-        case ESPIPE: return 156;   // seek error
-        default: return 162;
+        case ENODEV: return kDriveNotReady;
+        case EIO: return kHardwareFailure;
+        case ESPIPE: return kSeekError;
+        default: return kHardwareFailure;
     }
 }
 

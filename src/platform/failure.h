@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/exit_codes.h"
+
 namespace misthos {
 
 struct ProgramStop : std::runtime_error {
@@ -16,10 +18,10 @@ struct ProgramStop : std::runtime_error {
           code(exitCode), ioError(isIoError), detail(std::move(what)) {}
 };
 
-// Ends the run with one of the program's own exit codes (1, 3, 5, 7, 10, ...).
+// Ends the run with one of the program's own exit codes (kExitTotalsDisagree, ...).
 [[noreturn]] void stopProgram(int code);
 
-// Ends the run with a DOS error number (2 file not found, 3 path not found, ...).
+// Ends the run with a DOS error number (kFileNotFound, kPathNotFound, ...).
 [[noreturn]] void stopWithIoError(int dosError, std::string detail = {});
 
 // Ends the run with the DOS error number of the current errno.

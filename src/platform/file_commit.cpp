@@ -25,9 +25,6 @@ const char* const kJournalFileName = ".misthos-journal";
 
 namespace {
 
-constexpr int kPathNotFound = 3;
-constexpr int kAccessDenied = 5;
-constexpr int kDamaged = 100;
 constexpr const char* kTemporaryPrefix = ".~misthos.";
 constexpr const char* kTemporarySuffix = ".tmp";
 
@@ -513,7 +510,7 @@ PendingFile PendingFile::create(const fs::path& target, std::string name) {
 }
 
 void PendingFile::write(std::string_view bytes) {
-    if (fd_ < 0) stopWithIoError(103, name_);
+    if (fd_ < 0) stopWithIoError(kFileNotOpen, name_);
     writeAllBytes(fd_, bytes.data(), bytes.size(), -1, name_);
 }
 

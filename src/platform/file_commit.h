@@ -32,9 +32,6 @@
 
 namespace misthos {
 
-// The DOS error number of a lock held by another program.
-constexpr int kLockViolation = 33;
-
 // Another misthos works on the folder's files: the interactive program says
 // so and returns to the menu, a batch command ends with kLockViolation.
 struct FolderBusy : ProgramStop {

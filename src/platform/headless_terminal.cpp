@@ -46,10 +46,10 @@ int HeadlessTerminal::readKey() {
             continue;
         }
         // Ctrl+C, and the end of the script below, end the run as Ctrl+Break.
-        if (key == key::CtrlBreak) throw ProgramStop(255, false);
+        if (key == key::CtrlBreak) throw ProgramStop(kExitCtrlBreak, false);
         return key;
     }
-    throw ProgramStop(255, false);
+    throw ProgramStop(kExitCtrlBreak, false);
 }
 
 std::optional<int> HeadlessTerminal::pollKey(int) { return readKey(); }

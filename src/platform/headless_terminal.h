@@ -30,7 +30,7 @@ public:
 
     void show(const CellScreen& screen) override;
     // The next key of the script; <Snap> steps on the way take their
-    // snapshots. When the script has run out: ProgramStop(255, false).
+    // snapshots. When the script has run out: ProgramStop(kExitCtrlBreak, false).
     int readKey() override;
     // As readKey (a script never waits), so a polling loop ends too.
     std::optional<int> pollKey(int waitMs) override;

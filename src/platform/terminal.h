@@ -48,7 +48,7 @@ public:
     virtual void show(const CellScreen& screen) = 0;
     // Waits for a key and returns its code (platform/keys.h). Ctrl+C (and, on
     // the headless terminal, the end of the key script) ends the run as
-    // Ctrl+Break: it throws ProgramStop(255, false).
+    // Ctrl+Break: it throws ProgramStop(kExitCtrlBreak, false).
     virtual int readKey() = 0;
     // A key if one arrives within waitMs milliseconds, otherwise nullopt
     // (the printer wait polls with it). Ctrl+C ends the run as in readKey.

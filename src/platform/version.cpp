@@ -27,7 +27,7 @@ std::string versionStampOfFile(const std::filesystem::path& file) {
 std::filesystem::path runningProgramFile() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) stopWithIoError(2, "/proc/self/exe");
+    if (error) stopWithIoError(kFileNotFound, "/proc/self/exe");
     return path;
 }
 

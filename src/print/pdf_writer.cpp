@@ -97,12 +97,12 @@ Face loadFace(PangoFontMap* map, PangoContext* context, bool bold) {
     pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     PangoFont* font = pango_font_map_load_font(map, context, description);
     pango_font_description_free(description);
-    if (!font) throw ProgramStop(2, true, std::string("font ") + kFontFamily + " not found");
+    if (!font) throw ProgramStop(kFileNotFound, true, std::string("font ") + kFontFamily + " not found");
     Face f;
     f.font.reset(G_OBJECT(font));
     f.scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
     if (!f.scaled || cairo_scaled_font_status(f.scaled) != CAIRO_STATUS_SUCCESS)
-        throw ProgramStop(2, true, std::string("font ") + kFontFamily + " cannot be used");
+        throw ProgramStop(kFileNotFound, true, std::string("font ") + kFontFamily + " cannot be used");
     f.face.reset(cairo_font_face_reference(cairo_scaled_font_get_font_face(f.scaled)));
     // The design metrics, unhinted, per em: the PDF places its glyphs by
     // them, so runs at the font's own advance need no corrections.
@@ -265,8 +265,8 @@ cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned in
 
 [[noreturn]] void stopOnCairo(cairo_status_t status) {
     const std::string what = std::string("PDF: ") + cairo_status_to_string(status);
-    if (status == CAIRO_STATUS_NO_MEMORY) throw ProgramStop(203, false, what);
-    throw ProgramStop(160, true, what);  // the device (here the PDF) is written wrong
+    if (status == CAIRO_STATUS_NO_MEMORY) throw ProgramStop(kHeapOverflow, false, what);
+    throw ProgramStop(kDeviceWriteFault, true, what);  // the device (here the PDF) is written wrong
 }
 
 // ---- The file written whole -----------------------------------------------------
@@ -369,7 +369,7 @@ FileByteSource::FileByteSource(const fs::path& path, std::string nameForMessages
     if (fd_ < 0) {
         std::error_code ec;
         if (errno == ENOENT && !fs::is_directory(path.parent_path().empty() ? "." : path.parent_path(), ec))
-            stopWithIoError(3, name_);
+            stopWithIoError(kPathNotFound, name_);
         stopWithErrno(name_);
     }
     struct stat info {};
@@ -377,7 +377,7 @@ FileByteSource::FileByteSource(const fs::path& path, std::string nameForMessages
     if (!S_ISREG(info.st_mode)) {
         ::close(fd_);
         fd_ = -1;
-        stopWithIoError(5, name_);
+        stopWithIoError(kAccessDenied, name_);
     }
     size_ = static_cast<std::size_t>(info.st_size);
 }

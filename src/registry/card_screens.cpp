@@ -263,8 +263,8 @@ int PayItemsForm::nextField(int i, int key) const {
     }
 }
 
-void PayItemsForm::computeTotals(PayAmounts& v, int runKind, bool advancePayMode) {
-    v[11] = sumOfItems(v, runKind == 2 ? 2 : 0, 10);
+void PayItemsForm::computeTotals(PayAmounts& v, RunKind runKind, bool advancePayMode) {
+    v[11] = sumOfItems(v, runKind == RunKind::overtime ? 2 : 0, 10);
     v[13] = v[33];
     v[15] = roundCents(v[11] + v[12] + v[13] + v[14]);
     v[35] = roundCents(v[33] + v[34]);

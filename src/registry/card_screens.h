@@ -57,24 +57,24 @@ private:
 class PayItemsForm : public Form {
 public:
     // names: the 39 working pay-item names (for overtime slots items 0..2
-    // carry the overtime names); runKind 2 (overtime) leaves items 0 and 1 out
-    // of item 11.
+    // carry the overtime names); an overtime run kind leaves items 0 and 1
+    // out of item 11.
     PayItemsForm(Session& session, PayAmounts& items, const std::array<std::string, 39>& names);
-    void setRunKind(int runKind) { runKind_ = runKind; }
+    void setRunKind(RunKind runKind) { runKind_ = runKind; }
     // Row 1: service title, the employee's name centred, the statement title.
     void setHeading(std::string employeeName, std::string statementTitle);
     void draw() override;
     int nextField(int index, int key) const override;
     // The totals of the screen, in their order (11, 13, 15, 35, 31, 32, 36,
     // then 37 and 38 by the advance-pay mode).
-    static void computeTotals(PayAmounts& items, int runKind, bool advancePayMode);
+    static void computeTotals(PayAmounts& items, RunKind runKind, bool advancePayMode);
     // Writes the computed items again.
     void showTotals();
 protected:
     void afterVisit(int index) override;
 private:
     PayAmounts& items_;
-    int runKind_ = 0;
+    RunKind runKind_ = RunKind::regular;
     std::string employeeName_, statementTitle_;
 };
 

@@ -378,9 +378,9 @@ TEST(PayItemsScreen, TotalsFollowEveryVisit) {
     overtime[0] = 10;  // hours
     overtime[1] = 7.5; // rate
     overtime[2] = 75;
-    PayItemsForm::computeTotals(overtime, 2, false);
+    PayItemsForm::computeTotals(overtime, RunKind::overtime, false);
     EXPECT_DOUBLE_EQ(overtime[11], 75);
-    PayItemsForm::computeTotals(overtime, 0, true);
+    PayItemsForm::computeTotals(overtime, RunKind::regular, true);
     EXPECT_DOUBLE_EQ(overtime[11], 92.5);
     EXPECT_DOUBLE_EQ(overtime[37], 46.25);
     EXPECT_DOUBLE_EQ(overtime[38], 46.25);

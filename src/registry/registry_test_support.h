@@ -123,7 +123,7 @@ struct ScriptedSession {
         try {
             operation(session);
         } catch (const ProgramStop& stop) {
-            if (stop.code == 255 && !stop.ioError) return false;
+            if (stop.code == kExitCtrlBreak && !stop.ioError) return false;
             throw;
         }
         return true;

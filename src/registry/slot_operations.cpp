@@ -26,7 +26,7 @@ enum class SlotWork { Show, Correct, Sum, Delete };
 // and amount in items 0..2.
 std::array<std::string, kPayItemCount> slotItemNames(const Session& session, int slot) {
     PayItemTables tables = loadPayItemCatalogue(session.options);
-    if (runKindOfSlot(slot) == 2) renameForOvertime(tables);
+    if (runKindOfSlot(slot) == RunKind::overtime) renameForOvertime(tables);
     return tables.names;
 }
 
@@ -61,7 +61,7 @@ bool saveRegistryChange(Session& session, int position, const RegistryRecord& as
 }
 
 void loadSlotScreen(Session& session, SlotScreen& screen, int slot) {
-    const int runKind = runKindOfSlot(slot);
+    const RunKind runKind = runKindOfSlot(slot);
     screen.items = loadSlot(session.registry, slot, runKind, 0).payItems;
     screen.form = std::make_unique<PayItemsForm>(session, screen.items, slotItemNames(session, slot));
     screen.form->setRunKind(runKind);

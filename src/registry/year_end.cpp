@@ -160,7 +160,7 @@ YearEndCounts closeServiceYear(const std::string& base) {
     const std::string registryName = registryFileName(base);
     // Without the registry's directory the payroll file would be compacted
     // while the registry stays on the old positions.
-    if (!directoryExists("MHTR")) stopWithIoError(3, "MHTR");
+    if (!directoryExists("MHTR")) stopWithIoError(kPathNotFound, "MHTR");
 
     // The closing is one change: the compacted cards, the emptied registry
     // and the two backups (the old cards and the old registry, a matching

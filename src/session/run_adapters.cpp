@@ -53,7 +53,7 @@ PayItemTables loadPayItemCatalogue(const RunOptions& options) {
     return loadPayItemCatalogue(options.staffCategory, options.altExpenditureCodes, options.teadyContribution);
 }
 
-XmlContext xmlContext(const RunOptions& options, int runKind, const ServiceRecord& service,
+XmlContext xmlContext(const RunOptions& options, RunKind runKind, const ServiceRecord& service,
                       XmlBudgetCodes budgetCodes) {
     XmlContext ctx;
     ctx.payrollMonth = options.payrollMonth;

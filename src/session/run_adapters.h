@@ -39,7 +39,7 @@ PayItemTables loadPayItemCatalogue(const RunOptions& options);
 // year, periodIndex, advancePayMode, staffCategory), the run kind, the
 // current service and the run's working budget codes (PayItemTables::codes);
 // the settings are config(). The service and the codes must outlive the run.
-XmlContext xmlContext(const RunOptions& options, int runKind, const ServiceRecord& service,
+XmlContext xmlContext(const RunOptions& options, RunKind runKind, const ServiceRecord& service,
                       XmlBudgetCodes budgetCodes);
 
 // printerPort: 1..4 (lpt1 unless a port keyword was given; LPT4 before LPT3

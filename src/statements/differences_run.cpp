@@ -128,7 +128,7 @@ public:
     TextOutput openPrinter(const PrinterControl& control, bool& escapePressed) override {
         return inner_.openPrinter(control, escapePressed);
     }
-    void showOnScreen(const EmployeeRecord& c, const PayResult& p, const std::string& t, int k) override {
+    void showOnScreen(const EmployeeRecord& c, const PayResult& p, const std::string& t, RunKind k) override {
         inner_.showOnScreen(c, p, t, k);
     }
     void announceStoppingEmployee(const EmployeeRecord& card, int code) override {
@@ -148,7 +148,7 @@ public:
         if (kind_ == DifferencesKind::retroactive) options_.statementScope = 0;
         run_ = setUpRegularRun(options_);
         tables_ = loadPayItemCatalogue(options_);
-        ctx_ = xmlContext(options_, 0, *setup_.service, tables_.codes);
+        ctx_ = xmlContext(options_, RunKind::regular, *setup_.service, tables_.codes);
         periodEnd_ = previousDay(Date{1, options_.payrollMonth, options_.payrollYear});
         periodStart_ = Date{1, 1, options_.payrollYear};
     }
@@ -337,7 +337,7 @@ private:
     PayResult settled(const EmployeeRecord& card, PayItems& accumulated) {
         if (!settleNegatives(accumulated)) {
             host_.statementHost().announceStoppingEmployee(card, 5);
-            throw employeeStop(card, 5);
+            throw employeeStop(card, kExitNegativeAmount);
         }
         PayResult pay;
         pay.items = accumulated;

@@ -22,8 +22,8 @@ std::string headOf(std::string_view dosName) {
     const std::filesystem::path path = resolveDosPath(dosName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        if (!std::filesystem::exists(path, ec)) stopWithIoError(2, cp737ToUtf8(dosName));
-        stopWithIoError(5, cp737ToUtf8(dosName) + ": not a regular file");
+        if (!std::filesystem::exists(path, ec)) stopWithIoError(kFileNotFound, cp737ToUtf8(dosName));
+        stopWithIoError(kAccessDenied, cp737ToUtf8(dosName) + ": not a regular file");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) stopWithErrno(cp737ToUtf8(dosName));

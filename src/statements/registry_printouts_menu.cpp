@@ -207,7 +207,7 @@ void printMonthCertificates(Session& session) {
         if (session.registry.isSlotInUse(slot))
             items = loadSlot(session.registry, slot, runKindOfSlot(slot), session.options.bonusKind).payItems;
         PayItemTables tables = loadPayItemCatalogue(session.options);
-        if (runKindOfSlot(slot) == 2) renameForOvertime(tables);
+        if (runKindOfSlot(slot) == RunKind::overtime) renameForOvertime(tables);
         session.payItems = items;
         printEmployee(session, session.card, [&] {
             writePeriodCertificate(writer, options, currentServiceRecord(session), session.card, slot, items,

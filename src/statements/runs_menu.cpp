@@ -63,9 +63,9 @@ public:
     }
 
     void showOnScreen(const EmployeeRecord& card, const PayResult& pay, const std::string& statementTitle,
-                      int runKind) override {
+                      RunKind runKind) override {
         PayItemTables tables = loadPayItemCatalogue(session_.options);
-        if (runKind == static_cast<int>(RunKind::overtime)) renameForOvertime(tables);
+        if (runKind == RunKind::overtime) renameForOvertime(tables);
         PayAmounts items = pay.items;
         PayItemsForm form(session_, items, tables.names);
         form.setRunKind(runKind);
@@ -159,7 +159,7 @@ public:
     }
 
     void reviewDifferences(const EmployeeRecord& card, const PayResult& pay, const std::string& title) override {
-        statementHost_.showOnScreen(card, pay, title, 0);
+        statementHost_.showOnScreen(card, pay, title, RunKind::regular);
         session_.ui.pressAnyKey();
         session_.ui.escapePressed = false;
     }

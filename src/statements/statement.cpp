@@ -144,7 +144,7 @@ void Statement::computeEveryEmployee() {
         try {
             if (setup_.inPayrollMenu) pay_ = computeEmployee(card_); else reloadStoredPeriod();
         } catch (const ProgramStop& stop) {
-            if (stop.ioError || stop.code == 255) throw;
+            if (stop.ioError || stop.code == kExitCtrlBreak) throw;
             setup_.host->announceStoppingEmployee(card_, stop.code);
             throw employeeStop(card_, stop.code);
         }
@@ -309,7 +309,7 @@ void Statement::stopOnNegativeAmount() {
     for (double x : pay_.items) {
         if (isNegativeAmount(x)) {
             setup_.host->announceStoppingEmployee(card_, 5);
-            throw employeeStop(card_, 5);
+            throw employeeStop(card_, kExitNegativeAmount);
         }
     }
 }
@@ -519,7 +519,7 @@ void Statement::printCashBookExpenditure() {
         line(layout::cashBookCodeLine(tables_.codes[k], t[k]));
         printed += t[k];
     }
-    if (!sameCents(printed, t[item::kGross])) stopProgram(1);
+    if (!sameCents(printed, t[item::kGross])) stopProgram(kExitTotalsDisagree);
     line(layout::cashBookLabelLine("Σ Υ Ν Ο Λ Ο"_cp, t[item::kGross]));
     line();
 }
@@ -536,7 +536,7 @@ void Statement::printCashBookCredits() {
         if (k == item::kFundSpecial || k == item::kEmploymentFund || k == item::kFundLumpSum) continue;
         line(layout::cashBookNamedLine(tables_.names[k], tables_.codes[k], merged[k]));
     }
-    if (!sameCents(t[item::kDeductionsTotal] + t[item::kNet], t[item::kGross])) stopProgram(3);
+    if (!sameCents(t[item::kDeductionsTotal] + t[item::kNet], t[item::kGross])) stopProgram(kExitDeductionsDisagree);
     const std::pair<const char*, double> summary[] = {
         {"ΣΥΝΟΛΟ ΚΡΑΤΗΣΕΩΝ", t[item::kDeductionsTotal] - t[item::kEmploymentFund]},
         {"ΣΥΝΟΛΟ ΙΚΑ", t[item::kInsuranceTotal]},

@@ -45,7 +45,7 @@ public:
     virtual TextOutput openPrinter(const PrinterControl& control, bool& escapePressed) = 0;
     // The screen destination: one computed employee on the pay-items screen.
     virtual void showOnScreen(const EmployeeRecord& card, const PayResult& pay, const std::string& statementTitle,
-                              int runKind) = 0;
+                              RunKind runKind) = 0;
     // Before a run ends on an employee (a negative amount, exit 5; a branch
     // or grade the scales do not know, 7 and 10): the employee named.
     virtual void announceStoppingEmployee(const EmployeeRecord& card, int code) = 0;
@@ -95,7 +95,7 @@ public:
     // XML file, runs the destination's loop, closes everything.
     StatementOutcome run();
 
-    int runKind() const { return static_cast<int>(context_.runKind); }
+    RunKind runKind() const { return context_.runKind; }
     const std::string& statementTitle() const { return statementTitle_; }
     const std::string& printExtension() const { return printExtension_; }
     const RunContext& context() const { return context_; }

@@ -170,16 +170,16 @@ public:
     bool confirm() override {
         ++questionsAsked;
         // Ctrl+Break at this question, as the terminal reports it.
-        if (questionsAsked == breakAtQuestion) throw ProgramStop(255, false);
+        if (questionsAsked == breakAtQuestion) throw ProgramStop(kExitCtrlBreak, false);
         return overwriteAnswer;
     }
     TextOutput openPrinter(const PrinterControl&, bool& escapePressed) override {
         escapePressed = true;
         return {};
     }
-    void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, int) override {}
+    void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, RunKind) override {}
     void announceStoppingEmployee(const EmployeeRecord& card, int code) override {
-        if (code == 5) negativeNames.push_back(cp737ToUtf8(card.surname));
+        if (code == kExitNegativeAmount) negativeNames.push_back(cp737ToUtf8(card.surname));
         stoppingCodes.push_back(code);
     }
     void showProgress(const std::string&, bool) override {}

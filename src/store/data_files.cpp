@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPathNotFound = 3;
-constexpr int kAccessDenied = 5;
-
 // The last characters of the numbered list names: "1".."9", then the
 // following characters of the code page that a DOS name may hold (capitals
 // only: a small letter names the same file).

@@ -9,7 +9,6 @@
 namespace misthos {
 
 namespace {
-constexpr int kAccessDenied = 5;
 constexpr std::size_t kSearchNameLength = 79;
 }  // namespace
 

@@ -18,9 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPathNotFound = 3;
-constexpr int kReadBeyondEnd = 100;
-
 void readFully(int fd, std::uint8_t* out, std::size_t size, off_t offset, const std::string& name) {
     while (size > 0) {
         ssize_t n = ::pread(fd, out, size, offset);
@@ -104,26 +101,26 @@ void RecordFile::close() {
 }
 
 void RecordFile::read(std::size_t position, std::uint8_t* out) const {
-    if (fd_ < 0) stopWithIoError(103, name_);
+    if (fd_ < 0) stopWithIoError(kFileNotOpen, name_);
     if (position >= count_) stopWithIoError(kReadBeyondEnd, name_);
     readRange(position * recordSize_, recordSize_, out);
 }
 
 void RecordFile::write(std::size_t position, const std::uint8_t* in) {
-    if (fd_ < 0) stopWithIoError(103, name_);
+    if (fd_ < 0) stopWithIoError(kFileNotOpen, name_);
     if (position > count_) stopWithIoError(kReadBeyondEnd, name_);
     writeRange(position * recordSize_, recordSize_, in);
     if (position == count_) ++count_;
 }
 
 void RecordFile::readPart(std::size_t position, std::size_t offset, std::size_t size, std::uint8_t* out) const {
-    if (fd_ < 0) stopWithIoError(103, name_);
+    if (fd_ < 0) stopWithIoError(kFileNotOpen, name_);
     if (position >= count_ || offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
     readRange(position * recordSize_ + offset, size, out);
 }
 
 void RecordFile::writePart(std::size_t position, std::size_t offset, std::size_t size, const std::uint8_t* in) {
-    if (fd_ < 0) stopWithIoError(103, name_);
+    if (fd_ < 0) stopWithIoError(kFileNotOpen, name_);
     if (position >= count_ || offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
     writeRange(position * recordSize_ + offset, size, in);
 }
@@ -135,7 +132,7 @@ std::size_t RecordFile::append(const std::uint8_t* in) {
 }
 
 std::vector<std::uint8_t> RecordFile::readAll() const {
-    if (fd_ < 0) stopWithIoError(103, name_);
+    if (fd_ < 0) stopWithIoError(kFileNotOpen, name_);
     std::vector<std::uint8_t> bytes(count_ * recordSize_);
     if (!bytes.empty()) readRange(0, bytes.size(), bytes.data());
     return bytes;

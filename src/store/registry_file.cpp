@@ -12,7 +12,6 @@
 namespace misthos {
 
 namespace {
-constexpr int kReadBeyondEnd = 100;
 // The contribution base of one insurance day: item 11 / 10.52 bounds the
 // insurance days of a stored month.
 constexpr double kDailyInsuranceAmount = 10.52;
@@ -96,22 +95,22 @@ void rebuildRegistryFile(const std::string& base, int cardCount) {
 
 // ---- Slots -------------------------------------------------------------------
 
-int runKindOfSlot(int slot) {
-    if (slot >= 13 && slot <= 15) return 1;
-    if (slot == 16) return 5;
-    if (slot >= 17 && slot <= 19) return 2;
-    return 0;
+RunKind runKindOfSlot(int slot) {
+    if (slot >= 13 && slot <= 15) return RunKind::bonus;
+    if (slot == 16) return RunKind::leaveCompensation;
+    if (slot >= 17 && slot <= 19) return RunKind::overtime;
+    return RunKind::regular;
 }
 
-LoadedSlot loadSlot(const RegistryRecord& record, int slot, int runKind, int bonusKind) {
+LoadedSlot loadSlot(const RegistryRecord& record, int slot, RunKind runKind, int bonusKind) {
     return loadSlot(record.slot(slot), runKind, bonusKind);
 }
 
-LoadedSlot loadSlot(const RegistrySlot& s, int runKind, int bonusKind) {
+LoadedSlot loadSlot(const RegistrySlot& s, RunKind runKind, int bonusKind) {
     LoadedSlot loaded;
     loaded.payItems = s.amounts;
     loaded.daysWorked = s.quantity;
-    if (runKind == 0) {
+    if (runKind == RunKind::regular) {
         loaded.contributionBase = s.amounts[11];
         loaded.insuranceDays = roundUnits(std::min(s.amounts[11] / kDailyInsuranceAmount, loaded.daysWorked * 5.0 / 6.0));
     } else {
@@ -143,18 +142,18 @@ bool writeRegistrySlot(RegistryFile& file, int position, int slot, const PayAmou
     return true;
 }
 
-void addToSlot(RegistrySlot& slot, const PayAmounts& items, int runKind) {
+void addToSlot(RegistrySlot& slot, const PayAmounts& items, RunKind runKind) {
     // A byte: a 256th sum would wrap to 0 and make the slot look empty.
     if (slot.quantity < 255) ++slot.quantity;
     for (int i = 0; i < kPayItemCount; ++i) {
-        if (runKind == 2 && i == 1)
+        if (runKind == RunKind::overtime && i == 1)
             slot.amounts[i] = items[i];  // the hourly overtime rate is not a sum
         else
             slot.amounts[i] += items[i];
     }
 }
 
-void addToRegistrySlot(RegistryFile& file, int position, int slot, const PayAmounts& items, int runKind) {
+void addToRegistrySlot(RegistryFile& file, int position, int slot, const PayAmounts& items, RunKind runKind) {
     RegistrySlot s = file.readSlot(position, slot);
     addToSlot(s, items, runKind);
     file.writeSlot(position, slot, s);

@@ -9,6 +9,7 @@
 
 #include "store/record_file.h"
 #include "store/registry_record.h"
+#include "store/run_kind.h"
 
 namespace misthos {
 
@@ -60,24 +61,24 @@ void rebuildRegistryFile(const std::string& base, int cardCount);
 
 // ---- Slots -------------------------------------------------------------------
 
-// The runKind a slot's number sets for the pay-items form: 1..12 and 20..25
-// give 0, 13..15 give 1, 16 gives 5, 17..19 give 2.
-int runKindOfSlot(int slot);
+// The run kind a slot's number sets for the pay-items form: 1..12 and 20..25
+// regular, 13..15 bonus, 16 leave compensation, 17..19 overtime.
+RunKind runKindOfSlot(int slot);
 
 // What loadSlot puts into the pay computation's working values.
 struct LoadedSlot {
     PayAmounts payItems{};
     double daysWorked = 0;
-    double contributionBase = 0;  // set when runKind is 0
+    double contributionBase = 0;  // set for a regular slot
     double insuranceDays = 0;
 };
-// Slot k of the record: its amounts, daysWorked := quantity; with runKind 0
+// Slot k of the record: its amounts, daysWorked := quantity; for a regular one
 // contributionBase := item 11 and insuranceDays := the smaller of item 11 /
 // 10.52 and daysWorked * 5 / 6, rounded to units; otherwise insuranceDays 0
 // and daysWorked := 120 * bonusKind.
-LoadedSlot loadSlot(const RegistryRecord& record, int slot, int runKind, int bonusKind);
+LoadedSlot loadSlot(const RegistryRecord& record, int slot, RunKind runKind, int bonusKind);
 // The same on one slot already taken out of its record.
-LoadedSlot loadSlot(const RegistrySlot& slot, int runKind, int bonusKind);
+LoadedSlot loadSlot(const RegistrySlot& slot, RunKind runKind, int bonusKind);
 
 // The overwrite question of writeRegistrySlot ("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο
 // ... Να καταχωρηθεί ;"), asked by the screen code.
@@ -106,10 +107,10 @@ bool writeRegistrySlot(RegistryFile& file, int position, int slot, const PayAmou
                        OverwriteQuestion& question);
 
 // addToRegistrySlot: quantity + 1 (kept at 255 at most), each amount added;
-// with runKind 2 (overtime) pay item 1 (the hourly rate) replaces the stored one.
-void addToRegistrySlot(RegistryFile& file, int position, int slot, const PayAmounts& items, int runKind);
+// for overtime pay item 1 (the hourly rate) replaces the stored one.
+void addToRegistrySlot(RegistryFile& file, int position, int slot, const PayAmounts& items, RunKind runKind);
 // The same on a record in memory.
-void addToSlot(RegistrySlot& slot, const PayAmounts& items, int runKind);
+void addToSlot(RegistrySlot& slot, const PayAmounts& items, RunKind runKind);
 
 // writeDifferencesSlot: the highest empty slot of 25, 24, 23, 22 takes the
 // previous month as quantity and the items; when all four are in use, slot

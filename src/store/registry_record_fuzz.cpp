@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int month = size > 0 ? 1 + data[0] % 12 : 1;
     int slot = writeDifferencesSlot(record, items, month);
     if (slot < 21 || slot > 25 || record.slot(slot).quantity != (month == 1 ? 12 : month - 1)) std::abort();
-    addToSlot(record.slot(19), items, 2);
+    addToSlot(record.slot(19), items, RunKind::overtime);
     if (record.slot(19).quantity == 0) std::abort();  // a summed slot is in use
-    LoadedSlot loaded = loadSlot(record, 1 + month, 0, 1);
+    LoadedSlot loaded = loadSlot(record, 1 + month, RunKind::regular, 1);
     if (loaded.daysWorked < 0 || loaded.daysWorked > 255) std::abort();
     return 0;
 }

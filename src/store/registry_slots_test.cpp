@@ -104,7 +104,7 @@ TEST_F(RegistrySlots, StoringAPeriodChangesOnlyItsOwnBytes) {
     ScriptedQuestion q;
     RegistryWriting writing;
     ASSERT_TRUE(writeRegistrySlot(file, 1, 7, items(40), 22, 2, writing, q));
-    addToRegistrySlot(file, 2, 19, items(3), 2);
+    addToRegistrySlot(file, 2, 19, items(3), RunKind::overtime);
 
     const RecordFile& raw = file.file();
     std::vector<std::uint8_t> after = raw.readAll();
@@ -129,22 +129,22 @@ TEST_F(RegistrySlots, AddingSumsAmountsAndCountsTheSums) {
     overtime[0] = 10;    // hours
     overtime[1] = 6.34;  // hourly rate
     overtime[2] = 63.40;
-    addToRegistrySlot(file, 0, 19, overtime, 2);
+    addToRegistrySlot(file, 0, 19, overtime, RunKind::overtime);
     overtime[1] = 10;
-    addToRegistrySlot(file, 0, 19, overtime, 2);
+    addToRegistrySlot(file, 0, 19, overtime, RunKind::overtime);
     RegistrySlot s = file.read(0).slot(19);
     EXPECT_EQ(s.quantity, 2);  // an empty slot summed once holds 1
     EXPECT_NEAR(s.amounts[0], 20, 1e-6);
     EXPECT_NEAR(s.amounts[1], 10, 1e-6);  // replaced in an overtime run
     EXPECT_NEAR(s.amounts[2], 126.80, 1e-6);
 
-    addToRegistrySlot(file, 0, 18, overtime, 3);
-    addToRegistrySlot(file, 0, 18, overtime, 3);
+    addToRegistrySlot(file, 0, 18, overtime, RunKind::specialFee);
+    addToRegistrySlot(file, 0, 18, overtime, RunKind::specialFee);
     EXPECT_NEAR(file.read(0).slot(18).amounts[1], 20, 1e-6);  // summed in other runs
 
     RegistrySlot full;
     full.quantity = 255;
-    addToSlot(full, overtime, 0);
+    addToSlot(full, overtime, RunKind::regular);
     EXPECT_EQ(full.quantity, 255);  // never wraps to an empty-looking 0
 }
 
@@ -169,18 +169,18 @@ TEST_F(RegistrySlots, LoadSlotSetsTheWorkingValuesByRunKind) {
     RegistryRecord r;
     r.slot(3).quantity = 30;
     r.slot(3).amounts[11] = 2000;
-    LoadedSlot regular = loadSlot(r, 3, 0, 0);
+    LoadedSlot regular = loadSlot(r, 3, RunKind::regular, 0);
     EXPECT_EQ(regular.daysWorked, 30);
     EXPECT_EQ(regular.contributionBase, 2000);
     EXPECT_EQ(regular.insuranceDays, 25);  // min(190.11, 25)
     r.slot(3).amounts[11] = 200;
-    EXPECT_EQ(loadSlot(r, 3, 0, 0).insuranceDays, 19);  // 19.01
-    LoadedSlot bonus = loadSlot(r, 13, 1, 1);
+    EXPECT_EQ(loadSlot(r, 3, RunKind::regular, 0).insuranceDays, 19);  // 19.01
+    LoadedSlot bonus = loadSlot(r, 13, RunKind::bonus, 1);
     EXPECT_EQ(bonus.daysWorked, 120);
     EXPECT_EQ(bonus.insuranceDays, 0);
 
     const int kinds[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 5, 2, 2, 2, 0, 0, 0, 0, 0, 0};
-    for (int k = 1; k <= 25; ++k) EXPECT_EQ(runKindOfSlot(k), kinds[k - 1]) << k;
+    for (int k = 1; k <= 25; ++k) EXPECT_EQ(static_cast<int>(runKindOfSlot(k)), kinds[k - 1]) << k;
 }
 
 TEST_F(RegistrySlots, AppendAndRebuildKeepOneRecordPerCard) {

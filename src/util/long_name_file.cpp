@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr std::size_t kMaxNameLength = 255;
-constexpr int kPathNotFound = 3;
 
 // The DOS error of a failed open: a missing file is 2, but a missing
 // directory on the way to it is 3 ("Δε βρίσκω το μονοπάτι"), as is every
@@ -104,7 +103,7 @@ void LongNameTextFile::writeOut(const char* data, std::size_t size) {
 }
 
 void LongNameTextFile::write(std::string_view bytes) {
-    if (!isWriting()) stopWithIoError(105, cp737ToUtf8(name_));  // not open for writing
+    if (!isWriting()) stopWithIoError(kFileNotOpenForOutput, cp737ToUtf8(name_));
     if (buffer_.size() + bytes.size() > kBufferSize) {
         flush();
         if (bytes.size() >= kBufferSize) {
@@ -128,7 +127,7 @@ void LongNameTextFile::flush() {
 }
 
 bool LongNameTextFile::fillBuffer() {
-    if (!isOpen() || writing_) stopWithIoError(104, cp737ToUtf8(name_));  // not open for reading
+    if (!isOpen() || writing_) stopWithIoError(kFileNotOpenForInput, cp737ToUtf8(name_));
     buffer_.resize(kBufferSize);
     for (;;) {
         ssize_t n = ::read(fd_, buffer_.data(), kBufferSize);

@@ -34,7 +34,7 @@ void encodeReal48(double value, std::uint8_t* bytes) {
         ++exponent;
     }
     if (exponent < 1) return;  // below the smallest Real48: zero
-    if (exponent > 255 || std::isinf(value)) stopWithIoError(205);
+    if (exponent > 255 || std::isinf(value)) stopWithIoError(kFloatingPointOverflow);
     bytes[0] = static_cast<std::uint8_t>(exponent);
     for (int i = 1; i <= 5; ++i) {
         bytes[i] = static_cast<std::uint8_t>(fraction & 0xFF);
