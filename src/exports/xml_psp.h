@@ -59,7 +59,6 @@
 #include "platform/config.h"
 #include "platform/devices.h"
 #include "store/employee_record.h"
-#include "store/registry_record.h"  // kPayItemCount
 #include "store/service_record.h"
 #include "util/dates.h"
 #include "util/long_name_file.h"
@@ -78,7 +77,7 @@ private:
 };
 
 // The 39 pay-item amounts (PayItems, or the column totals) of an employee.
-using XmlItems = std::span<const double, kPayItemCount>;
+using XmlItems = std::span<const double, 39>;
 // The run's working budget-code table (39 codes of at most 5 characters;
 // a shorter table leaves the missing codes empty).
 using XmlBudgetCodes = std::span<const std::string>;
