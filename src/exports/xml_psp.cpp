@@ -150,7 +150,8 @@ int xmlRankCode(const EmployeeRecord& card) {
 
 std::string xmlDefaultIncomeCode(int item) {
     // The export codes of the pay-item catalogue.
-    return item >= 0 && item < kPayItemCount ? std::string(payItemCatalogue()[std::size_t(item)].exportCode) : std::string();
+    if (item < 0 || item >= kPayItemCount) return std::string();
+    return std::string(payItemCatalogue()[std::size_t(item)].exportCode);
 }
 
 std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, int runKind) {

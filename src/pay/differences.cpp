@@ -102,7 +102,8 @@ PieceDifferences pieceDifferences(const PayItems& entitled, const PayItems& rece
 }
 
 void accumulatePiece(PayItems& accumulated, const PayItems& piece, bool increaseRun) {
-    for (int i = item::kBasicSalary; i <= item::kInsuranceTotal; ++i) accumulated[i] = roundCents(accumulated[i] + piece[i]);
+    for (int i = item::kBasicSalary; i <= item::kInsuranceTotal; ++i)
+        accumulated[i] = roundCents(accumulated[i] + piece[i]);
     accumulated[item::kIncomeTax] =
         increaseRun ? roundCents((accumulated[item::kPartialSum] + accumulated[item::kIncentive]) * 0.1)
                     : roundCents(accumulated[item::kPartialSum] * 0.15);

@@ -294,7 +294,8 @@ void PayItemsForm::computeTotals(PayAmounts& v, int runKind, bool advancePayMode
 
 void PayItemsForm::showTotals() {
     using namespace item;
-    for (int i : {kPartialSum, kEmployerInsurance, kGross, kDeductionsTotal, kNet, kInsuranceTotal, kPayable, kFirstHalf})
+    for (int i : {kPartialSum, kEmployerInsurance, kGross, kDeductionsTotal, kNet, kInsuranceTotal, kPayable,
+                  kFirstHalf})
         field(i).show();
 }
 
