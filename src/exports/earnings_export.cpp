@@ -1,5 +1,6 @@
 #include "exports/earnings_export.h"
 
+#include "pay/pay_items.h"
 #include "platform/cp737.h"
 #include "platform/devices.h"
 #include "store/data_files.h"
@@ -11,7 +12,7 @@ namespace misthos {
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-constexpr int kExportedItems = 37;  // items 0..36; the two half-month payments are left out
+constexpr int kExportedItems = item::kPayable + 1;  // items 0..36; the two half-month payments are left out
 
 std::string identityColumns(const EmployeeRecord& card) {
     return card.taxNumber + '\t' + card.surname + '\t' + card.firstName + '\t' + card.fatherName;

@@ -41,6 +41,9 @@ const ServiceRecord& serviceOf(const XmlContext& ctx) {
 
 bool teachers(const XmlContext& ctx) { return ctx.staffCategory == 0; }
 
+// Items 0..12: the earnings (with their partial sum).
+bool isEarning(int k) { return k >= item::kBasicSalary && k <= item::kIncentive; }
+
 // The working budget code of an item as the run set it up.
 std::string runBudgetCode(const XmlContext& ctx, int item) {
     return std::size_t(item) < ctx.budgetCodes.size() ? ctx.budgetCodes[item] : std::string();
@@ -55,12 +58,12 @@ std::string commitmentOfItem(const Config& s, int item) {
 
 // The employer shares of the 2.3 block and the deduction amounts that remain
 // once they are taken out of items 20, 24 and 25.
-std::array<double, 39> withoutEmployerShares(XmlItems items, const EmployerShares& e) {
-    std::array<double, 39> a{};
-    for (int k = 0; k < 39; ++k) a[k] = items[k];
-    a[20] -= e.pension;
-    a[24] -= e.health;
-    a[25] -= e.supplementary;
+PayItems withoutEmployerShares(XmlItems items, const EmployerShares& e) {
+    PayItems a{};
+    for (int k = 0; k < kPayItemCount; ++k) a[k] = items[k];
+    a[item::kFundPension] -= e.pension;
+    a[item::kFundHealth] -= e.health;
+    a[item::kFundSupplementary] -= e.supplementary;
     return a;
 }
 
@@ -111,19 +114,20 @@ EmployerShares& EmployerShares::operator+=(const EmployerShares& other) {
 
 EmployerShares employerShares23(XmlItems items) {
     EmployerShares e;
-    e.pension = roundCents(items[20] * 2 / 3);
-    e.supplementary = roundCents(items[25] / 2);
-    e.health = roundCents(items[24] * 2 / 3);
+    e.pension = roundCents(items[item::kFundPension] * 2 / 3);
+    e.supplementary = roundCents(items[item::kFundSupplementary] / 2);
+    e.health = roundCents(items[item::kFundHealth] * 2 / 3);
     return e;
 }
 
 XmlTotals xmlTotalsFromColumns(XmlItems t) {
+    using namespace item;
     XmlTotals x;
-    x.gross = t[15] - t[14] - t[33];
-    x.deduction = t[31] - t[14] + t[34];
-    x.employerTax = t[14] + t[33];
-    x.netAmount1 = t[37];
-    x.netAmount2 = t[38];
+    x.gross = t[kGross] - t[kEmployerFunds] - t[kInsuranceEmployer];
+    x.deduction = t[kDeductionsTotal] - t[kEmployerFunds] + t[kInsuranceEmployee];
+    x.employerTax = t[kEmployerFunds] + t[kInsuranceEmployer];
+    x.netAmount1 = t[kFirstHalf];
+    x.netAmount2 = t[kSecondHalf];
     return x;
 }
 
@@ -146,18 +150,19 @@ int xmlRankCode(const EmployeeRecord& card) {
 
 std::string xmlDefaultIncomeCode(int item) {
     // The export codes of the pay-item catalogue.
-    return item >= 0 && item < 39 ? std::string(payItemCatalogue()[std::size_t(item)].exportCode) : std::string();
+    if (item < 0 || item >= kPayItemCount) return std::string();
+    return std::string(payItemCatalogue()[std::size_t(item)].exportCode);
 }
 
 std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, RunKind runKind) {
-    if (item == 0 && runKind == RunKind::bonus) return "149";
-    if (staffCategory == 0 && item >= 0 && item <= 12) return "166";
+    if (item == item::kBasicSalary && runKind == RunKind::bonus) return "149";
+    if (staffCategory == 0 && isEarning(item)) return "166";
     return xmlDefaultIncomeCode(item);
 }
 
 std::string xmlBudgetCode23(const XmlContext& ctx, int item) {
-    if (teachers(ctx) && item >= 0 && item <= 12) return "0344";
-    if (teachers(ctx) && (item == 13 || item == 14)) return "0354";
+    if (teachers(ctx) && isEarning(item)) return "0344";
+    if (teachers(ctx) && (item == item::kEmployerInsurance || item == item::kEmployerFunds)) return "0354";
     return runBudgetCode(ctx, item);
 }
 
@@ -275,44 +280,46 @@ void writeIncome23(ByteSink& out, const XmlContext& ctx, std::string_view income
         if (items[k] > 0)
             s += " <gr code=\"" + code(k) + "\" kae=\"" + kae(k) + "\"  amount=\"" + amount(items[k]) + "\"/>" + NL;
     };
-    for (int k = 0; k <= 10; ++k) earning(k);
-    earning(12);
-    if (items[13] > 0)
-        s += "<et code=\"" + code(13) + "\" kae=\"" + kae(13) + "\" amount=\"" + amount(items[13]) + "\"/>" + NL;
+    for (int k = item::kBasicSalary; k <= item::kTeachersAllowance; ++k) earning(k);
+    earning(item::kIncentive);
+    if (items[item::kEmployerInsurance] > 0)
+        s += "<et code=\"" + code(item::kEmployerInsurance) + "\" kae=\"" + kae(item::kEmployerInsurance) +
+             "\" amount=\"" + amount(items[item::kEmployerInsurance]) + "\"/>" + NL;
     EmployerShares shares = employerShares23(items);
-    appendEmployerShareLines(s, "", kae(14), shares);
+    appendEmployerShareLines(s, "", kae(item::kEmployerFunds), shares);
     auto deduction = [&](int k, double value) {
         s += "<de code=\"" + code(k) + "\" amount=\"" + amount(value) + "\"/>" + NL;
     };
-    for (int k = 16; k <= 18; ++k)
+    for (int k = item::kIncomeTax; k <= item::kTeax; ++k)
         if (items[k] > 0) deduction(k, items[k]);
-    std::array<double, 39> a = withoutEmployerShares(items, shares);
-    for (int k = 20; k <= 30; ++k)  // the union fee (19) is not submitted
+    PayItems a = withoutEmployerShares(items, shares);
+    for (int k = item::kFundPension; k <= item::kProvidentFund; ++k)  // the union fee (19) is not submitted
         if (a[k] > 0) deduction(k, a[k]);
-    if (a[33] > 0) deduction(34, a[34]);
+    if (a[item::kInsuranceEmployer] > 0) deduction(item::kInsuranceEmployee, a[item::kInsuranceEmployee]);
     s += std::string("</income>") + NL;
     out.write(s);
 }
 
 void writeTaxIncome23(ByteSink& out, const XmlContext& ctx, std::string_view incomeType, XmlItems items) {
     std::string s = "<income type=" + std::string(incomeType) + ">";
-    if (items[16] > 0)
-        s += "<de code=\"" + xmlIncomeCode23(16, ctx.staffCategory, ctx.runKind) + "\" amount=\"" +
-             amount(items[16]) + "\"/>" + NL;
+    if (items[item::kIncomeTax] > 0)
+        s += "<de code=\"" + xmlIncomeCode23(item::kIncomeTax, ctx.staffCategory, ctx.runKind) + "\" amount=\"" +
+             amount(items[item::kIncomeTax]) + "\"/>" + NL;
     s += std::string("</income>") + NL;
     out.write(s);
 }
 
 void writeNet23(ByteSink& out, XmlItems items) {
-    out.write("<netAmount1 value=\"" + amount(items[37]) + "\"/>" + "<netAmount2 value=\"" + amount(items[38]) +
-              "\"/>" + "</payment>" + "</employee>" + NL);
+    out.write("<netAmount1 value=\"" + amount(items[item::kFirstHalf]) + "\"/>" + "<netAmount2 value=\"" +
+              amount(items[item::kSecondHalf]) + "\"/>" + "</payment>" + "</employee>" + NL);
 }
 
 void writeTotals23(ByteSink& out, const XmlContext& ctx, const XmlTotals& totals, XmlItems columnTotals,
                    const EmployerShares& shares) {
     const Config& set = settingsOf(ctx);
-    std::array<double, 39> a{};
-    for (int k = 0; k < 39; ++k) a[k] = columnTotals[k];
+    using namespace item;
+    PayItems a{};
+    for (int k = 0; k < kPayItemCount; ++k) a[k] = columnTotals[k];
     auto kae = [&](int k) { return xmlBudgetCode23(ctx, k); };
 
     std::string s = std::string("</employees>") + NL + NL;
@@ -321,10 +328,11 @@ void writeTotals23(ByteSink& out, const XmlContext& ctx, const XmlTotals& totals
          "\" netAmount2=\"" + amount(totals.netAmount2) + "\"/>" + NL;
     s += std::string("<totalsKAE>") + NL + "<grKAE>" + NL;
     if (teachers(ctx)) {
-        if (a[11] + a[12] > 0) appendKae(s, kae(11), a[11] + a[12], &set.teachersEarningsCommitment);
+        if (a[kPartialSum] + a[kIncentive] > 0)
+            appendKae(s, kae(kPartialSum), a[kPartialSum] + a[kIncentive], &set.teachersEarningsCommitment);
     } else {
-        for (int k = 0; k <= 12; ++k) {
-            if (k == 11 || !(a[k] > 0)) continue;
+        for (int k = kBasicSalary; k <= kIncentive; ++k) {
+            if (k == kPartialSum || !(a[k] > 0)) continue;
             std::string commitment = commitmentOfItem(set, k);
             appendKae(s, kae(k), a[k], &commitment);
         }
@@ -332,19 +340,20 @@ void writeTotals23(ByteSink& out, const XmlContext& ctx, const XmlTotals& totals
     s += std::string("</grKAE>") + NL + "<deKAE>" + NL;
     // Item 20 comes merged with 21 and 23 from the cash book; the deduction
     // line keeps only the employees' pension part.
-    a[20] = a[20] - shares.pension - a[21] - a[23];
-    a[24] -= shares.health;
-    a[25] -= shares.supplementary;
+    a[kFundPension] = a[kFundPension] - shares.pension - a[kFundSpecial] - a[kFundLumpSum];
+    a[kFundHealth] -= shares.health;
+    a[kFundSupplementary] -= shares.supplementary;
     auto code = [&](int k) { return xmlIncomeCode23(k, ctx.staffCategory, ctx.runKind); };
-    if (a[34] > 0) appendKae(s, deductionKae(code(34)), a[34], nullptr);
-    for (int k = 16; k <= 30; ++k)
+    if (a[kInsuranceEmployee] > 0)
+        appendKae(s, deductionKae(code(kInsuranceEmployee)), a[kInsuranceEmployee], nullptr);
+    for (int k = kIncomeTax; k <= kProvidentFund; ++k)
         if (a[k] > 0) appendKae(s, deductionKae(code(k)), a[k], nullptr);
     s += std::string("</deKAE>") + NL + "<etKAE>" + NL;
     if (teachers(ctx)) {
-        appendKae(s, kae(14), a[13] + a[14], &set.teachersEmployerCommitment);
+        appendKae(s, kae(kEmployerFunds), a[kEmployerInsurance] + a[kEmployerFunds], &set.teachersEmployerCommitment);
     } else {
-        appendKae(s, kae(13), a[13], &set.commitmentNumbers[13]);
-        appendKae(s, kae(14), a[14], &set.commitmentNumbers[14]);
+        appendKae(s, kae(kEmployerInsurance), a[kEmployerInsurance], &set.commitmentNumbers[kEmployerInsurance]);
+        appendKae(s, kae(kEmployerFunds), a[kEmployerFunds], &set.commitmentNumbers[kEmployerFunds]);
     }
     s += std::string("</etKAE>") + NL + "</totalsKAE>" + NL + "</organization>" + NL + "</organizations>" + NL +
          "</body>" + NL + "</psp>" + NL;
@@ -410,30 +419,33 @@ void writeIncome22(ByteSink& out, const XmlContext& ctx, std::string_view statem
     auto code = [](int k) { return xmlDefaultIncomeCode(k); };
     auto kae = [&](int k) { return xmlText(runBudgetCode(ctx, k), true); };
     std::string s = "<ns:income type=\"0\" startDate=\"" + isoDate(start) + "\" endDate=\"" + isoDate(end) + "\">";
-    s += " <ns:gr code=\"155\" kae=\"0511\"  amount=\"" + amount(items[11]) + "\"" + NL;
-    s += "description=\"" + xmlText(statementTitle, true) + "\" units=\"" + unitsText(items[0]) +
-         "\" payPerUnit=\"" + amount(items[1]) + "\"/>" + NL;
-    if (items[12] > 0)
-        s += " <ns:gr code=\"" + code(12) + "\" kae=\"" + kae(12) + "\"  amount=\"" + amount(items[12]) + "\"/>" + NL;
+    using namespace item;
+    s += " <ns:gr code=\"155\" kae=\"0511\"  amount=\"" + amount(items[kPartialSum]) + "\"" + NL;
+    s += "description=\"" + xmlText(statementTitle, true) + "\" units=\"" + unitsText(items[kOvertimeHours]) +
+         "\" payPerUnit=\"" + amount(items[kOvertimeRate]) + "\"/>" + NL;
+    if (items[kIncentive] > 0)
+        s += " <ns:gr code=\"" + code(kIncentive) + "\" kae=\"" + kae(kIncentive) + "\"  amount=\"" +
+             amount(items[kIncentive]) + "\"/>" + NL;
     s += NL;
-    if (items[13] > 0)
-        s += "<ns:et code=\"" + code(13) + "\" kae=\"" + kae(13) + "\" amount=\"" + amount(items[13]) + "\"/>" + NL;
-    appendEmployerShareLines(s, "ns:", kae(14), shares);
-    std::array<double, 39> a = withoutEmployerShares(items, shares);
+    if (items[kEmployerInsurance] > 0)
+        s += "<ns:et code=\"" + code(kEmployerInsurance) + "\" kae=\"" + kae(kEmployerInsurance) + "\" amount=\"" +
+             amount(items[kEmployerInsurance]) + "\"/>" + NL;
+    appendEmployerShareLines(s, "ns:", kae(kEmployerFunds), shares);
+    PayItems a = withoutEmployerShares(items, shares);
     auto deduction = [&](int k, double value) {
         s += "<ns:de code=\"" + code(k) + "\" amount=\"" + amount(value) + "\"/>" + NL;
     };
-    for (int k = 16; k <= 30; ++k)
+    for (int k = kIncomeTax; k <= kProvidentFund; ++k)
         if (a[k] > 0) deduction(k, a[k]);
-    if (a[33] > 0) deduction(34, a[34]);
+    if (a[kInsuranceEmployer] > 0) deduction(kInsuranceEmployee, a[kInsuranceEmployee]);
     s += NL;
     s += "</ns:income>";
     out.write(s);
 }
 
 void writeNet22(ByteSink& out, XmlItems items) {
-    out.write("<ns:netAmount1 value=\"" + amount(items[37]) + "\"/>" + "<ns:netAmount2 value=\"" +
-              amount(items[38]) + "\"/>" + "</ns:payment>" + "</ns:employee>" + NL);
+    out.write("<ns:netAmount1 value=\"" + amount(items[item::kFirstHalf]) + "\"/>" + "<ns:netAmount2 value=\"" +
+              amount(items[item::kSecondHalf]) + "\"/>" + "</ns:payment>" + "</ns:employee>" + NL);
 }
 
 void writeTotals22(ByteSink& out, const XmlTotals& totals) {

@@ -25,11 +25,13 @@ YearTotals yearTotals(const EmployeeRecord& card, const RegistryRecord& record, 
     // checked for negative amounts (exit code 5) and added to cents.
     t.totals = sumYear(record);
     PayAmounts& T = t.totals;
+    using namespace item;
     // The certificate's fund contributions gather items 20, 21, 23 and 24.
-    T[20] = roundCents(T[20] + T[21] + T[23] + T[24]);
-    t.contributions = roundCents(T[35] + T[17] + T[20] + T[18] + T[26] + T[27]);
-    t.taxable = roundCents(T[15] - t.contributions);
-    t.taxBeforeReduction = roundUnits(taxBeforeReduction(T[16]));
+    T[kFundPension] = roundCents(T[kFundPension] + T[kFundSpecial] + T[kFundLumpSum] + T[kFundHealth]);
+    t.contributions =
+        roundCents(T[kInsuranceTotal] + T[kShareFund] + T[kFundPension] + T[kTeax] + T[kUndulyPaid] + T[kStrike]);
+    t.taxable = roundCents(T[kGross] - t.contributions);
+    t.taxBeforeReduction = roundUnits(taxBeforeReduction(T[kIncomeTax]));
     t.serviceDays = serviceDaysInYear(card, payrollYear - 1);
     return t;
 }

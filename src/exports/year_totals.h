@@ -1,6 +1,7 @@
 // The year's totals of one employee from the registry, as the earnings
 // certificates and the withholding-tax file report them.
 #pragma once
+#include "pay/pay_items.h"
 #include "store/employee_record.h"
 #include "store/registry_file.h"
 #include "store/registry_record.h"
@@ -16,8 +17,8 @@ struct YearTotals {
     double taxBeforeReduction = 0;  // Z: taxBeforeReduction(T16), rounded to units
     int serviceDays = 0;            // D: days of service in the tax year (30-day months)
 
-    double gross() const { return totals[15]; }
-    double tax() const { return totals[16]; }
+    double gross() const { return totals[item::kGross]; }
+    double tax() const { return totals[item::kIncomeTax]; }
 };
 
 // The totals of the card's registry record over the slots in use. The tax

@@ -423,26 +423,26 @@ PayResult computeEmployeePay(const EmployeeRecord& card, const RunContext& run, 
 
     // The new scheme gives the amounts paid.
     newSchemeEarnings(card, run, questions, items);
-    for (int i = 0; i <= item::kTeachersAllowance; ++i)
+    for (int i = item::kBasicSalary; i <= item::kTeachersAllowance; ++i)
         items[std::size_t(i)] = prorate(items[std::size_t(i)] * pay.hoursFactor, pay.daysWorked, run.monthDays);
-    items[item::kPartialSum] = sumOfItems(items, 0, item::kTeachersAllowance);
+    items[item::kPartialSum] = sumOfItems(items, item::kBasicSalary, item::kTeachersAllowance);
     const PayItems newScheme = items;
 
     // The old scheme gives the contribution base.
     oldSchemeEarnings(card, run, questions, items);
-    for (int i = 0; i <= item::kIncentive; ++i) {
+    for (int i = item::kBasicSalary; i <= item::kIncentive; ++i) {
         if (i == item::kPartialSum) continue;
         items[std::size_t(i)] = prorate(items[std::size_t(i)] * pay.hoursFactor, pay.daysWorked, run.monthDays);
     }
     if (newScheme[item::kPartialSum] != 0) {
         pay.contributionBasic = items[item::kBasicSalary];
-        pay.contributionBase = sumOfItems(items, 0, item::kTeachersAllowance);
+        pay.contributionBase = sumOfItems(items, item::kBasicSalary, item::kTeachersAllowance);
     }
     pay.insuranceDays = std::min(pay.contributionBase / kDailyInsuranceAmount, pay.fullInsuranceDays);
 
     computeContributions(card, run, pay);
 
-    for (int i = 0; i <= item::kIncentive; ++i) items[std::size_t(i)] = newScheme[std::size_t(i)];
+    for (int i = item::kBasicSalary; i <= item::kIncentive; ++i) items[std::size_t(i)] = newScheme[std::size_t(i)];
     items[item::kGross] = roundCents(items[item::kPartialSum] + items[item::kEmployerFunds] + items[item::kEmployerInsurance]);
     pay.employeeContributions = employeeContributionsOf(pay);
     items[item::kStrike] = strikeDeduction(card, run, questions, pay, pay.daysWorked, pay.employeeContributions);

@@ -15,7 +15,7 @@ public:
 };
 
 void scaleEarnings(PayItems& items, double hoursFactor) {
-    for (int i = 0; i <= item::kIncentive; ++i) {
+    for (int i = item::kBasicSalary; i <= item::kIncentive; ++i) {
         if (i == item::kPartialSum) continue;
         items[i] = roundCents(items[i] * hoursFactor);
     }
@@ -48,7 +48,7 @@ PayResult newSchemePay(const EmployeeRecord& card, const RunContext& run, NoQues
     pay.hoursFactor = hoursFactorOf(card, run.staffCategory);
     newSchemeEarnings(card, run, questions, items);
     scaleEarnings(items, pay.hoursFactor);
-    items[item::kPartialSum] = sumOfItems(items, 0, item::kTeachersAllowance);
+    items[item::kPartialSum] = sumOfItems(items, item::kBasicSalary, item::kTeachersAllowance);
     return pay;
 }
 
@@ -63,10 +63,10 @@ PayItems payVersion(const EmployeeRecord& card, const RunContext& run) {
     oldSchemeEarnings(card, run, questions, items);
     scaleEarnings(items, pay.hoursFactor);
     pay.contributionBasic = items[item::kBasicSalary];
-    pay.contributionBase = sumOfItems(items, 0, item::kTeachersAllowance);
+    pay.contributionBase = sumOfItems(items, item::kBasicSalary, item::kTeachersAllowance);
     computeContributions(card, run, pay);
 
-    for (int i = 0; i <= item::kTeachersAllowance; ++i) items[i] = newScheme[i];
+    for (int i = item::kBasicSalary; i <= item::kTeachersAllowance; ++i) items[i] = newScheme[i];
     items[item::kPartialSum] = newScheme[item::kPartialSum];
     return items;
 }
@@ -88,13 +88,13 @@ PieceDifferences pieceDifferences(const PayItems& entitled, const PayItems& rece
     PieceDifferences d;
     d.entitled = entitled;
     d.received = received;
-    for (int i = 0; i <= item::kInsuranceEmployee; ++i) {
+    for (int i = item::kBasicSalary; i <= item::kInsuranceEmployee; ++i) {
         d.monthly[i] = entitled[i] - received[i];
         d.piece[i] = roundCents(d.monthly[i] * pieceDays / 30);
     }
     PayItems& p = d.piece;
     p[item::kInsuranceTotal] = roundCents(p[item::kInsuranceEmployer] + p[item::kInsuranceEmployee]);
-    p[item::kPartialSum] = sumOfItems(p, 0, item::kTeachersAllowance);
+    p[item::kPartialSum] = sumOfItems(p, item::kBasicSalary, item::kTeachersAllowance);
     p[item::kGross] =
         roundCents(p[item::kPartialSum] + p[item::kEmployerInsurance] + p[item::kEmployerFunds] + p[item::kIncentive]);
     p[item::kIncomeTax] = 0;
@@ -102,7 +102,8 @@ PieceDifferences pieceDifferences(const PayItems& entitled, const PayItems& rece
 }
 
 void accumulatePiece(PayItems& accumulated, const PayItems& piece, bool increaseRun) {
-    for (int i = 0; i <= item::kInsuranceTotal; ++i) accumulated[i] = roundCents(accumulated[i] + piece[i]);
+    for (int i = item::kBasicSalary; i <= item::kInsuranceTotal; ++i)
+        accumulated[i] = roundCents(accumulated[i] + piece[i]);
     accumulated[item::kIncomeTax] =
         increaseRun ? roundCents((accumulated[item::kPartialSum] + accumulated[item::kIncentive]) * 0.1)
                     : roundCents(accumulated[item::kPartialSum] * 0.15);
@@ -119,7 +120,7 @@ bool settleNegatives(PayItems& a) {
         }
         a[i] = 0;
     }
-    if (a[0] < 0) {
+    if (a[item::kBasicSalary] < 0) {
         for (int i = 0; i < kPayItemCount - 1; ++i) {
             if (a[i] < 0) {
                 a[i + 1] = roundCents(a[i + 1] + a[i]);

@@ -59,7 +59,7 @@ constexpr std::size_t kCodeLength = 5;  // the working code table holds string[5
 
 // Budget codes of the earnings (0..12) and of the employer contributions (13, 14).
 void setExpenditureCodes(PayItemTables& tables, const char* earnings, const char* employer) {
-    for (int i = 0; i <= item::kIncentive; ++i) tables.codes[std::size_t(i)] = earnings;
+    for (int i = item::kBasicSalary; i <= item::kIncentive; ++i) tables.codes[std::size_t(i)] = earnings;
     tables.codes[item::kEmployerInsurance] = employer;
     tables.codes[item::kEmployerFunds] = employer;
 }
@@ -101,9 +101,9 @@ PayItemTables loadPayItemCatalogue(int staffCategory, bool altExpenditureCodes, 
 }
 
 void renameForOvertime(PayItemTables& tables) {
-    tables.names[0] = "ΩΡΕΣ ΥΠΕΡΩΡΙΑΣ"_cp;
-    tables.names[1] = "ΩΡΙΑΙΑ ΑΝΤΙΜΙΣΘΙΑ"_cp;
-    tables.names[2] = "ΠΟΣΟ ΥΠΕΡΩΡΙΩΝ"_cp;
+    tables.names[item::kOvertimeHours] = "ΩΡΕΣ ΥΠΕΡΩΡΙΑΣ"_cp;
+    tables.names[item::kOvertimeRate] = "ΩΡΙΑΙΑ ΑΝΤΙΜΙΣΘΙΑ"_cp;
+    tables.names[item::kOvertimeAmount] = "ΠΟΣΟ ΥΠΕΡΩΡΙΩΝ"_cp;
 }
 
 double sumOfItems(const PayItems& items, int first, int last) {

@@ -15,7 +15,8 @@ namespace misthos {
 // The amounts of pay items 0..38.
 using PayItems = std::array<double, kPayItemCount>;
 
-// Item numbers with a role of their own (the rest are named by their number).
+// Every item by its name; the numbers are the layout of a slot and of the
+// statement columns, so code says which item it means by name.
 namespace item {
 inline constexpr int kBasicSalary = 0;
 inline constexpr int kFamilyAllowance = 1;
@@ -25,7 +26,8 @@ inline constexpr int kHolidayBonus = 4;        // bonus runs; preparation allowa
 inline constexpr int kRemoteArea = 5;
 inline constexpr int kUnhealthy = 6;
 inline constexpr int kPosition = 7;
-inline constexpr int kSpecialFee = 9;          // special-fees runs
+inline constexpr int kStaffing = 8;            // old scheme only (heading "ΣΤΕΛΕΧ")
+inline constexpr int kSpecialFee = 9;          // special-fees runs; old scheme only otherwise
 inline constexpr int kTeachersAllowance = 10;  // old scheme only
 inline constexpr int kPartialSum = 11;         // sum of items 0..10
 inline constexpr int kIncentive = 12;          // never in a total
@@ -55,6 +57,11 @@ inline constexpr int kInsuranceTotal = 35;     // 33 + 34
 inline constexpr int kPayable = 36;            // 32 - 35
 inline constexpr int kFirstHalf = 37;
 inline constexpr int kSecondHalf = 38;
+
+// An overtime period keeps its hours, hourly rate and amount in items 0, 1, 2.
+inline constexpr int kOvertimeHours = 0;
+inline constexpr int kOvertimeRate = 1;
+inline constexpr int kOvertimeAmount = 2;
 }  // namespace item
 
 // One entry of the built-in catalogue (UTF-8 texts; the working tables hold CP737).

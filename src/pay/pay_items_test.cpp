@@ -2,10 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "platform/cp737.h"
 
 namespace misthos {
 namespace {
+
+TEST(PayItemNames, EachItemHasOneNameAndTheHeadingOfItsColumn) {
+    using namespace item;
+    std::array<int, kPayItemCount> named = {
+        kBasicSalary, kFamilyAllowance, kPostgraduate, kReductionDifference, kHolidayBonus, kRemoteArea,
+        kUnhealthy, kPosition, kStaffing, kSpecialFee, kTeachersAllowance, kPartialSum, kIncentive,
+        kEmployerInsurance, kEmployerFunds, kGross, kIncomeTax, kShareFund, kTeax, kUnionFee, kFundPension,
+        kFundSpecial, kEmploymentFund, kFundLumpSum, kFundHealth, kFundSupplementary, kUndulyPaid, kStrike,
+        kPostalSavingsLoan, kDepositsLoansLoan, kProvidentFund, kDeductionsTotal, kNet, kInsuranceEmployer,
+        kInsuranceEmployee, kInsuranceTotal, kPayable, kFirstHalf, kSecondHalf};
+    std::sort(named.begin(), named.end());
+    std::array<int, kPayItemCount> all{};
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(named, all);
+    // A few names against the column they head.
+    const std::pair<int, const char*> headed[] = {
+        {kStaffing, "ΣΤΕΛΕΧ"}, {kSpecialFee, "ΕΙΔ.ΑΓΩ"}, {kTeax, " ΤΕΑΧ "}, {kFundLumpSum, "ΤΣΜΔεφ"},
+        {kStrike, "ΑΠΕΡΓΙ"}, {kInsuranceEmployee, "ΙΚΑασφ"}, {kPayable, "ΔΙΚΑΙΟΥ"}, {kSecondHalf, "Β/15ΗΜ."}};
+    for (const auto& [k, heading] : headed) EXPECT_EQ(payItemCatalogue()[std::size_t(k)].heading, heading) << k;
+}
 
 TEST(PayItemCatalogue, AdministrativeStaffKeepTheBuiltInCodes) {
     PayItemTables t = loadPayItemCatalogue(1, false, false);

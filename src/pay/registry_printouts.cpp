@@ -155,18 +155,19 @@ void noticingNegativeAmount(const EmployeeRecord& card, const NegativeAmountNoti
 // ---- Registry page ----------------------------------------------------------------------
 
 std::array<double, 12> registryLineValues(const PayItems& items) {
-    return {items[15],
-            items[16],
-            items[17],
-            sumOf(items, {20, 21, 23, 24, 18}),
-            items[26],
-            items[27],
-            sumOf(items, {28, 29, 30}),
-            items[31],
-            items[33],
-            items[34],
-            items[35],
-            items[36]};
+    using namespace item;
+    return {items[kGross],
+            items[kIncomeTax],
+            items[kShareFund],
+            sumOf(items, {kFundPension, kFundSpecial, kFundLumpSum, kFundHealth, kTeax}),
+            items[kUndulyPaid],
+            items[kStrike],
+            sumOf(items, {kPostalSavingsLoan, kDepositsLoansLoan, kProvidentFund}),
+            items[kDeductionsTotal],
+            items[kInsuranceEmployer],
+            items[kInsuranceEmployee],
+            items[kInsuranceTotal],
+            items[kPayable]};
 }
 
 void writeRegistryPage(PrintoutWriter& out, const PrintoutOptions& options, const ServiceRecord& service,
@@ -221,20 +222,21 @@ void writeRegistryPage(PrintoutWriter& out, const PrintoutOptions& options, cons
 double taxBeforeReduction(double taxWithheld) { return taxWithheld * 100 / 98.5; }
 
 std::array<double, 9> yearCertificateValues(const PayItems& t) {
-    const double insurance = t[35];
-    const double shareFund = t[17];
-    const double engineersFund = sumOf(t, {20, 21, 23, 24, 18});
-    const double strikesAndUndulyPaid = sumOf(t, {26, 27});
+    using namespace item;
+    const double insurance = t[kInsuranceTotal];
+    const double shareFund = t[kShareFund];
+    const double engineersFund = sumOf(t, {kFundPension, kFundSpecial, kFundLumpSum, kFundHealth, kTeax});
+    const double strikesAndUndulyPaid = sumOf(t, {kUndulyPaid, kStrike});
     const double deductions = roundCents(insurance + shareFund + engineersFund + strikesAndUndulyPaid);
-    return {t[15],
+    return {t[kGross],
             insurance,
             shareFund,
             engineersFund,
             strikesAndUndulyPaid,
             deductions,
-            roundCents(t[15] - deductions),
-            roundCents(taxBeforeReduction(t[16])),
-            t[16]};
+            roundCents(t[kGross] - deductions),
+            roundCents(taxBeforeReduction(t[kIncomeTax])),
+            t[kIncomeTax]};
 }
 
 void writeYearCertificate(PrintoutWriter& out, const PrintoutOptions& options, const ServiceRecord& service,
@@ -302,12 +304,16 @@ void writePeriodCertificate(PrintoutWriter& out, const PrintoutOptions& options,
     out.line(align(periodName(slot) + " " + options.payrollYearText, 80, 'C'));
     out.line();
 
-    for (int k = 0; k <= 10; ++k) out.line(left(k) + right(k + 16));
-    for (int k = 12; k <= 14; ++k) out.line(left(k) + right(k + 15));
-    out.line(left(15) + right(30));
+    using namespace item;
+    // The earnings beside the deductions: items 0..10 beside 16..26, 12..14
+    // beside 27..29, the gross beside 30.
+    for (int k = kBasicSalary; k <= kTeachersAllowance; ++k) out.line(left(k) + right(k - kBasicSalary + kIncomeTax));
+    for (int k = kIncentive; k <= kEmployerFunds; ++k) out.line(left(k) + right(k - kIncentive + kStrike));
+    out.line(left(kGross) + right(kProvidentFund));
     // No left cell: the name of item 35 stands under the other right-hand names.
-    out.line(blanks(34) + right(35));
-    out.line(left(36) + blanks(10) + itemCell(names, 31, roundCents(items[31] + items[35])));
+    out.line(blanks(34) + right(kInsuranceTotal));
+    out.line(left(kPayable) + blanks(10) +
+             itemCell(names, kDeductionsTotal, roundCents(items[kDeductionsTotal] + items[kInsuranceTotal])));
 
     out.line();
     out.line("Η βεβαίωση αυτή χορηγείται ύστερα από αίτησή του/της για να τη "_cp);

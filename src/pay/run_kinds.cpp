@@ -133,11 +133,11 @@ PayResult computeLeaveCompensation(const EmployeeRecord& card, const RunContext&
     pay.daysWorked = askWorkingDays(card, run, questions, daysInPeriod(card, run.periodStart, run.periodEnd));
     pay.fullInsuranceDays = 0;
     // Two days' pay for each 30 days of service.
-    for (int i = 0; i <= item::kIncentive; ++i) {
+    for (int i = item::kBasicSalary; i <= item::kIncentive; ++i) {
         if (i == item::kPartialSum) continue;
         items[std::size_t(i)] = roundCents(items[std::size_t(i)] / 30 * pay.daysWorked / 30 * 2);
     }
-    items[item::kPartialSum] = sumOfItems(items, 0, item::kTeachersAllowance);
+    items[item::kPartialSum] = sumOfItems(items, item::kBasicSalary, item::kTeachersAllowance);
     pay.contributionBasic = items[item::kBasicSalary];
     pay.contributionBase = items[item::kPartialSum];
     computeContributions(card, run, pay);
@@ -156,10 +156,10 @@ PayResult computeOvertime(const EmployeeRecord& card, const RunContext& run, Que
     pay.daysWorked = hours;
     pay.fullInsuranceDays = 0;
     pay.hourlyRate = run.overtimeRate;
-    items[0] = roundCents(hours);
-    items[1] = run.overtimeRate;
-    items[2] = roundCents(run.overtimeRate * hours);
-    items[item::kPartialSum] = items[2];
+    items[item::kOvertimeHours] = roundCents(hours);
+    items[item::kOvertimeRate] = run.overtimeRate;
+    items[item::kOvertimeAmount] = roundCents(run.overtimeRate * hours);
+    items[item::kPartialSum] = items[item::kOvertimeAmount];
     contributionsOnPartialSum(card, run, pay);
     formGross(items);
     // Loans and the provident fund are not deducted; no tax, no rounding of the payable.

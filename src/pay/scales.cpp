@@ -182,7 +182,7 @@ void applyAllowanceDays(const EmployeeRecord& card, const RunContext& run, Quest
 
 void applyQuarterlyEarnings(const RunContext& run, PayItems& items) {
     if (!run.quarterlyEarnings) return;
-    for (int i = 2; i <= item::kTeachersAllowance; ++i) items[std::size_t(i)] = 0;
+    for (int i = item::kPostgraduate; i <= item::kTeachersAllowance; ++i) items[std::size_t(i)] = 0;
     items[item::kIncentive] = 0;
 }
 
@@ -205,7 +205,7 @@ void newSchemeEarnings(const EmployeeRecord& card, const RunContext& run, Questi
     items[item::kRemoteArea] = card.remoteAreaAllowance;
     items[item::kUnhealthy] = card.unhealthyAllowance;
     items[item::kPosition] = card.positionAllowance;
-    items[8] = 0;
+    items[item::kStaffing] = 0;
     items[item::kSpecialFee] = 0;
     items[item::kTeachersAllowance] = 0;
     items[item::kIncentive] = 0;
@@ -322,7 +322,7 @@ void oldSchemeEarnings(const EmployeeRecord& card, const RunContext& run, Questi
     items[item::kRemoteArea] = cut2010(old[5], at);
     items[item::kUnhealthy] = teacher ? cut2010(old[6], at) : old[6];
     items[item::kPosition] = cut2010(old[3], at);
-    items[8] = cut2010(old[4], at);
+    items[item::kStaffing] = cut2010(old[4], at);
     items[item::kSpecialFee] = roundCents(cut2010(card.oldSchemeAmount9, at));
     items[item::kTeachersAllowance] = teacher ? teachersAllowance(at) : 0;
     items[item::kIncentive] = incentive(branch, card.oldScaleStep, run.staffCategory, at);

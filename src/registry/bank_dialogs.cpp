@@ -278,7 +278,7 @@ struct AgroticFromRegistry {
     void pay(const EmployeeRecord& card, const RegistryRecord& record, int period) {
         if (!record.isSlotInUse(period)) return;
         session.payItems = record.slot(period).amounts;
-        double payable = session.payItems[36];
+        double payable = session.payItems[item::kPayable];
         if (payable < 0) {
             if (refusedName.empty()) refusedName = employeeFullName(card.surname, card.firstName);
             session.ui.refuse(negativePayableMessage(card));

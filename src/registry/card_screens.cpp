@@ -60,16 +60,16 @@ void EmployeeCardForm::build() {
     add<GradeField>(3, 33, 14, "Βαθμός"_cp, c.grade);
     add<SmallIntField>(3, 3, 32, 15, "Μισθ. Κλιμάκιο (νέο)"_cp, c.scaleStep, true);
     add<DeductionCategoryField>(3, 33, 16, "Είδος Κρατήσεων "_cp, c.deductionCategory);
-    add<RealField>(6, 3, 29, 17, n[3], c.reductionDifference, 2);
+    add<RealField>(6, 3, 29, 17, n[item::kReductionDifference], c.reductionDifference, 2);
     add<SmallIntField>(2, 3, 33, 18, "Αριθμός παιδιών"_cp, c.children, false);
-    add<RealField>(6, 3, 29, 19, n[7], c.positionAllowance, 2);
+    add<RealField>(6, 3, 29, 19, n[item::kPosition], c.positionAllowance, 2);
     add<RealField>(6, 3, 29, 20, "Ανθυγιεινό"_cp, c.unhealthyAllowance, 2);
-    add<RealField>(6, 3, 29, 21, n[5], c.remoteAreaAllowance, 2);
+    add<RealField>(6, 3, 29, 21, n[item::kRemoteArea], c.remoteAreaAllowance, 2);
     add<RealField>(6, 3, 29, 22, "Κίν. Επίτ. Στόχων %"_cp, c.targetIncentivePct, 2);
     add<RealField>(6, 44, 69, 13, "Φόρος "_cp, c.fixedTax, 2);
     add<WordField>(5, 44, 70, 14, "Κωδ. Πακέτου Κάλυψης "_cp, c.insurancePackageCode);
-    add<YesNoField>(44, 72, 15, trimRight(n[18]) + " (Ν/Ο)"_cp, c.teaxMember);
-    add<RealField>(6, 44, 69, 16, n[20], c.tsmedeAmount, 2);
+    add<YesNoField>(44, 72, 15, trimRight(n[item::kTeax]) + " (Ν/Ο)"_cp, c.teaxMember);
+    add<RealField>(6, 44, 69, 16, n[item::kFundPension], c.tsmedeAmount, 2);
     add<RealField>(6, 44, 69, 17, "Ταχ. Ταμιευτήριο"_cp, c.postalSavingsInstalment, 2);
     add<RealField>(6, 44, 69, 18, "Παρακ. & Δανείων"_cp, c.depositsLoansInstalment, 2);
     add<RealField>(6, 44, 69, 19, "Αχρεωστήτως καταβλ."_cp, c.undulyPaidRecovery, 2);
@@ -178,16 +178,19 @@ namespace {
 
 struct PayItemPlace { int labelCol, dataCol, row; };
 
-PayItemPlace payItemPlace(int item) {
-    if (item <= 15) return {6, 30, item + 3};
-    if (item <= 31) return {45, 69, item - 13};
-    switch (item) {
-        case 32: return {45, 69, 20};
-        case 33: return {6, 30, 20};
-        case 34: return {6, 30, 21};
-        case 35: return {6, 30, 22};
-        case 36: return {45, 69, 21};
-        default: return {45, 69, 22};  // 37
+// Items 0..15 down the earnings frame, 16..31 down the deductions frame,
+// the rest in the totals frame.
+PayItemPlace payItemPlace(int k) {
+    using namespace item;
+    if (k <= kGross) return {6, 30, k + 3};
+    if (k <= kDeductionsTotal) return {45, 69, k - 13};
+    switch (k) {
+        case kNet: return {45, 69, 20};
+        case kInsuranceEmployer: return {6, 30, 20};
+        case kInsuranceEmployee: return {6, 30, 21};
+        case kInsuranceTotal: return {6, 30, 22};
+        case kPayable: return {45, 69, 21};
+        default: return {45, 69, 22};  // item 37
     }
 }
 
@@ -195,7 +198,7 @@ PayItemPlace payItemPlace(int item) {
 
 PayItemsForm::PayItemsForm(Session& session, PayAmounts& items, const std::array<std::string, 39>& names)
     : Form(session), items_(items) {
-    for (int i = 0; i <= 37; ++i) {
+    for (int i = 0; i <= item::kFirstHalf; ++i) {
         PayItemPlace p = payItemPlace(i);
         add<RealField>(7, p.labelCol, p.dataCol, p.row, names[std::size_t(i)], items_[std::size_t(i)], 2);
     }
@@ -228,35 +231,42 @@ void PayItemsForm::draw() {
     drawLabelsAndValues();
 }
 
+// The fields are the items (field k is item k); the sums are passed over.
 int PayItemsForm::nextField(int i, int key) const {
+    using namespace item;
     switch (key) {
         case key::Enter: case key::Down:
             switch (i) {
-                case 10: return 12;
-                case 12: return 14;
-                case 14: return 16;
-                case 30: return 33;
-                case 34: return 37;
-                case 11: case 15: case 31: case 32: case 35: case 36: case 37: return i;
+                case kTeachersAllowance: return kIncentive;
+                case kIncentive: return kEmployerFunds;
+                case kEmployerFunds: return kIncomeTax;
+                case kProvidentFund: return kInsuranceEmployer;
+                case kInsuranceEmployee: return kFirstHalf;
+                case kPartialSum: case kGross: case kDeductionsTotal: case kNet: case kInsuranceTotal: case kPayable:
+                case kFirstHalf:
+                    return i;
                 default: return i + 1;
             }
         case key::Up:
             switch (i) {
-                case 12: return 10;
-                case 14: return 12;
-                case 16: return 14;
-                case 33: return 30;
-                case 37: return 34;
-                case 0: case 11: case 15: case 31: case 32: case 35: case 36: return i;
+                case kIncentive: return kTeachersAllowance;
+                case kEmployerFunds: return kIncentive;
+                case kIncomeTax: return kEmployerFunds;
+                case kInsuranceEmployer: return kProvidentFund;
+                case kFirstHalf: return kInsuranceEmployee;
+                case kBasicSalary: case kPartialSum: case kGross: case kDeductionsTotal: case kNet: case kInsuranceTotal:
+                case kPayable:
+                    return i;
                 default: return i - 1;
             }
         case key::Left: case key::Right:
-            if (i <= 10) return i + 16;
-            if (i >= 16 && i <= 26) return i - 16;
-            if (i == 12) return 28;
-            if (i >= 27 && i <= 30) return 12;
-            if (i == 33 || i == 34) return 37;
-            if (i == 37) return 34;
+            // Across to the deduction on the same row, and back.
+            if (i <= kTeachersAllowance) return i - kBasicSalary + kIncomeTax;
+            if (i >= kIncomeTax && i <= kUndulyPaid) return i - kIncomeTax + kBasicSalary;
+            if (i == kIncentive) return kPostalSavingsLoan;
+            if (i >= kStrike && i <= kProvidentFund) return kIncentive;
+            if (i == kInsuranceEmployer || i == kInsuranceEmployee) return kFirstHalf;
+            if (i == kFirstHalf) return kInsuranceEmployee;
             return i;
         default:
             return leavesAccepting(key) ? kLeaveAccepted : i;
@@ -264,24 +274,29 @@ int PayItemsForm::nextField(int i, int key) const {
 }
 
 void PayItemsForm::computeTotals(PayAmounts& v, RunKind runKind, bool advancePayMode) {
-    v[11] = sumOfItems(v, runKind == RunKind::overtime ? 2 : 0, 10);
-    v[13] = v[33];
-    v[15] = roundCents(v[11] + v[12] + v[13] + v[14]);
-    v[35] = roundCents(v[33] + v[34]);
-    v[31] = sumOfItems(v, 16, 30);
-    v[32] = roundCents(v[15] - v[31]);
-    v[36] = roundCents(v[32] - v[35]);
+    using namespace item;
+    // An overtime slot keeps hours and rate in items 0 and 1: its earnings start at the amount.
+    v[kPartialSum] = sumOfItems(v, runKind == RunKind::overtime ? kOvertimeAmount : kBasicSalary, kTeachersAllowance);
+    v[kEmployerInsurance] = v[kInsuranceEmployer];
+    v[kGross] = roundCents(v[kPartialSum] + v[kIncentive] + v[kEmployerInsurance] + v[kEmployerFunds]);
+    v[kInsuranceTotal] = roundCents(v[kInsuranceEmployer] + v[kInsuranceEmployee]);
+    v[kDeductionsTotal] = sumOfItems(v, kIncomeTax, kProvidentFund);
+    v[kNet] = roundCents(v[kGross] - v[kDeductionsTotal]);
+    v[kPayable] = roundCents(v[kNet] - v[kInsuranceTotal]);
     if (advancePayMode) {
-        v[37] = roundCents(v[36] / 2);
-        v[38] = roundCents(v[36] + v[35] - v[37]);
+        v[kFirstHalf] = roundCents(v[kPayable] / 2);
+        v[kSecondHalf] = roundCents(v[kPayable] + v[kInsuranceTotal] - v[kFirstHalf]);
     } else {
-        v[37] = v[36];
-        v[38] = 0;
+        v[kFirstHalf] = v[kPayable];
+        v[kSecondHalf] = 0;
     }
 }
 
 void PayItemsForm::showTotals() {
-    for (int i : {11, 13, 15, 31, 32, 35, 36, 37}) field(i).show();
+    using namespace item;
+    for (int i : {kPartialSum, kEmployerInsurance, kGross, kDeductionsTotal, kNet, kInsuranceTotal, kPayable,
+                  kFirstHalf})
+        field(i).show();
 }
 
 void PayItemsForm::afterVisit(int) {
@@ -305,10 +320,10 @@ DifferencesForm::DifferencesForm(Session& session, Date& periodStart, Date& peri
         add<SmallIntField>(2, 3, 37 + shift, 14, "Μισθ. Κλιμάκιο"_cp, c.scaleStep, true);
         add<DeductionCategoryField>(3, 38 + shift, 15, "Είδος Κρατήσεων "_cp, c.deductionCategory);
         add<SmallIntField>(2, 3, 32 + shift, 16, "Αριθμός παιδιών"_cp, c.children, false);
-        add<RealField>(7, 3, 32 + shift, 17, names[3], c.reductionDifference, 2);
-        add<RealField>(7, 3, 32 + shift, 18, names[5], c.remoteAreaAllowance, 2);
-        add<RealField>(7, 3, 32 + shift, 19, names[6], c.unhealthyAllowance, 2);
-        add<RealField>(7, 3, 32 + shift, 20, names[7], c.positionAllowance, 2);
+        add<RealField>(7, 3, 32 + shift, 17, names[item::kReductionDifference], c.reductionDifference, 2);
+        add<RealField>(7, 3, 32 + shift, 18, names[item::kRemoteArea], c.remoteAreaAllowance, 2);
+        add<RealField>(7, 3, 32 + shift, 19, names[item::kUnhealthy], c.unhealthyAllowance, 2);
+        add<RealField>(7, 3, 32 + shift, 20, names[item::kPosition], c.positionAllowance, 2);
     }
 }
 

@@ -15,7 +15,9 @@
 
 namespace misthos {
 
-bool analysisShowsItem(int k) { return (k >= 0 && k <= item::kIncentive) || (k >= item::kShareFund && k <= item::kStrike); }
+bool analysisShowsItem(int k) {
+    return (k >= item::kBasicSalary && k <= item::kIncentive) || (k >= item::kShareFund && k <= item::kStrike);
+}
 
 std::vector<std::string> differencesAnalysisLines(const DifferencesAnalysis& a, const ServiceRecord& service,
                                                   bool administrative, bool blankLineFirst,

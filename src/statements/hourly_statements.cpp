@@ -32,41 +32,53 @@ std::string serial(int serialNumber) { return bar() + intText(static_cast<std::i
 }  // namespace
 
 std::string overtimeLine1(int serialNumber, const EmployeeRecord& card, double hours, const Amounts& items) {
+    using namespace item;
     return serial(serialNumber) + align(employeeFullName(card.surname, card.firstName), 22, 'L') + " " +
-           oldStep(card) + bar() + amountText(hours, 6, 2) + bar() + cell(items, 11, 7) + cell(items, 13, 7) +
-           cell(items, 17, 6) + cell(items, 24, 6) + cell(items, 32, 7) + cell(items, 33, 6) + cell(items, 36, 7);
+           oldStep(card) + bar() + amountText(hours, 6, 2) + bar() + cell(items, kPartialSum, 7) +
+           cell(items, kEmployerInsurance, 7) + cell(items, kShareFund, 6) + cell(items, kFundHealth, 6) +
+           cell(items, kNet, 7) + cell(items, kInsuranceEmployer, 6) + cell(items, kPayable, 7);
 }
 
 std::string overtimeLine2(const EmployeeRecord& card, double rate, const Amounts& items) {
+    using namespace item;
     return bar() + blanks(3) + bar() + align(card.fatherName, 10, 'L') + align(card.taxNumber, 10, 'R') +
-           align(branchPrefix(card.branch), 5, 'R') + bar() + amountText(rate, 6, 2) + bar() + cell(items, 14, 7) +
-           cell(items, 15, 7) + cell(items, 16, 6) + cell(items, 31, 6) + cell(items, 34, 7) + cell(items, 35, 6) +
+           align(branchPrefix(card.branch), 5, 'R') + bar() + amountText(rate, 6, 2) + bar() +
+           cell(items, kEmployerFunds, 7) + cell(items, kGross, 7) + cell(items, kIncomeTax, 6) +
+           cell(items, kDeductionsTotal, 6) + cell(items, kInsuranceEmployee, 7) + cell(items, kInsuranceTotal, 6) +
            blanks(7) + bar();
 }
 
 std::string specialFeeLine1(int serialNumber, const EmployeeRecord& card, const Amounts& items) {
+    using namespace item;
     return serial(serialNumber) + align(employeeFullName(card.surname, card.firstName), 25, 'L') + " " +
-           oldStep(card) + bar() + cell(items, 11, 7) + cell(items, 13, 7) + cell(items, 17, 6) + cell(items, 24, 6) +
-           cell(items, 31, 7) + cell(items, 33, 6) + cell(items, 35, 7);
+           oldStep(card) + bar() + cell(items, kPartialSum, 7) + cell(items, kEmployerInsurance, 7) +
+           cell(items, kShareFund, 6) + cell(items, kFundHealth, 6) + cell(items, kDeductionsTotal, 7) +
+           cell(items, kInsuranceEmployer, 6) + cell(items, kInsuranceTotal, 7);
 }
 
 std::string specialFeeLine2(const EmployeeRecord& card, const Amounts& items) {
+    using namespace item;
     return bar() + blanks(3) + bar() + align(card.fatherName, 12, 'L') + align(card.taxNumber, 10, 'C') +
-           align(branchPrefix(card.branch), 6, 'R') + bar() + cell(items, 15, 7) + cell(items, 16, 6) +
-           cell(items, 32, 7) + cell(items, 34, 6) + cell(items, 36, 7);
+           align(branchPrefix(card.branch), 6, 'R') + bar() + cell(items, kGross, 7) + cell(items, kIncomeTax, 6) +
+           cell(items, kNet, 7) + cell(items, kInsuranceEmployee, 6) + cell(items, kPayable, 7);
 }
 
 std::array<std::string, 2> overtimeTotalsLines(std::string_view text, const Amounts& t) {
-    return {align(text, 37, 'C') + total(t, 11, 8) + total(t, 13, 8) + total(t, 17, 7) + total(t, 24, 7) +
-                total(t, 32, 8) + total(t, 33, 7) + total(t, 36, 8),
-            blanks(37) + total(t, 14, 8) + total(t, 15, 8) + total(t, 16, 7) + total(t, 31, 8) + total(t, 34, 7) +
-                total(t, 35, 7)};
+    using namespace item;
+    return {align(text, 37, 'C') + total(t, kPartialSum, 8) + total(t, kEmployerInsurance, 8) +
+                total(t, kShareFund, 7) + total(t, kFundHealth, 7) + total(t, kNet, 8) +
+                total(t, kInsuranceEmployer, 7) + total(t, kPayable, 8),
+            blanks(37) + total(t, kEmployerFunds, 8) + total(t, kGross, 8) + total(t, kIncomeTax, 7) +
+                total(t, kDeductionsTotal, 8) + total(t, kInsuranceEmployee, 7) + total(t, kInsuranceTotal, 7)};
 }
 
 std::array<std::string, 2> specialFeeTotalsLines(std::string_view text, const Amounts& t) {
-    return {align(text, 33, 'C') + total(t, 11, 8) + total(t, 13, 8) + total(t, 17, 7) + total(t, 24, 7) +
-                total(t, 31, 8) + total(t, 33, 7) + total(t, 35, 8),
-            blanks(33) + total(t, 15, 8) + total(t, 16, 7) + total(t, 32, 8) + total(t, 34, 7) + total(t, 36, 8)};
+    using namespace item;
+    return {align(text, 33, 'C') + total(t, kPartialSum, 8) + total(t, kEmployerInsurance, 8) +
+                total(t, kShareFund, 7) + total(t, kFundHealth, 7) + total(t, kDeductionsTotal, 8) +
+                total(t, kInsuranceEmployer, 7) + total(t, kInsuranceTotal, 8),
+            blanks(33) + total(t, kGross, 8) + total(t, kIncomeTax, 7) + total(t, kNet, 8) +
+                total(t, kInsuranceEmployee, 7) + total(t, kPayable, 8)};
 }
 
 }  // namespace layout

@@ -141,7 +141,7 @@ public:
                                     " μέρες "_cp + std::to_string(a.piece.days));
         ui.writeAtCurrent(1, 4, "ΑΠΟΛΑΒΕΣ            ΚΩΔΙΚΟΣ   ΔΙΚΑΙΟΥΤΑΙ    ΠΗΡΕ    ΔΙΑΦΟΡΑ     ΠΟΣΟ"_cp);
         ui.setWindow(1, 5, 80, 23, ui.currentAttr());
-        for (int k = 0; k < 39; ++k) {
+        for (int k = 0; k < kPayItemCount; ++k) {
             if (!analysisShowsItem(k)) continue;
             if (k == item::kShareFund) {
                 ui.pressAnyKey();

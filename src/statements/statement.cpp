@@ -62,7 +62,8 @@ int pageSizeForAll(int employeeCount, int employeesPerPage) {
 }
 
 double rebuiltStrikeDays(const PayItems& items, double daysWorked) {
-    double s = sumOfItems(items, 17, 25) + items[item::kInsuranceTotal] + items[item::kEmployerFunds];
+    double s = sumOfItems(items, item::kShareFund, item::kFundSupplementary) + items[item::kInsuranceTotal] +
+               items[item::kEmployerFunds];
     double base = items[item::kGross] - s;
     if (sameCents(items[item::kGross], s) || base == 0) return 0;
     return roundOneDecimal(daysWorked * items[item::kStrike] / (1.2 * base));
@@ -332,8 +333,9 @@ void Statement::reloadStoredPeriod() {
     pay_ = payResultFromSlot(record.slot(slot), context_.runKind, options().bonusKind);
     pay_.strikeDays = rebuiltStrikeDays(pay_.items, pay_.daysWorked);
     if (context_.runKind == RunKind::overtime) {
-        pay_.hourlyRate = pay_.items[1];
-        pay_.daysWorked = pay_.items[1] != 0 ? roundOneDecimal(pay_.items[2] / pay_.items[1]) : 0;
+        const double rate = pay_.items[item::kOvertimeRate];
+        pay_.hourlyRate = rate;
+        pay_.daysWorked = rate != 0 ? roundOneDecimal(pay_.items[item::kOvertimeAmount] / rate) : 0;
     }
 }
 
@@ -514,7 +516,7 @@ void Statement::printCashBook() {
 void Statement::printCashBookExpenditure() {
     const PayItems& t = columnTotals_;
     double printed = 0;
-    for (int k = 0; k <= item::kEmployerFunds; ++k) {
+    for (int k = item::kBasicSalary; k <= item::kEmployerFunds; ++k) {
         if (k == item::kPartialSum) continue;
         line(layout::cashBookCodeLine(tables_.codes[k], t[k]));
         printed += t[k];

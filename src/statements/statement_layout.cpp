@@ -1,5 +1,6 @@
 #include "statements/statement_layout.h"
 
+#include "pay/pay_items.h"
 #include "platform/cp737.h"
 #include "store/employee_record.h"
 #include "util/amounts.h"
@@ -19,12 +20,12 @@ std::string amount(double x, int width) { return amountText(x, width, 2); }
 // A bar closing a totals row in a field of `width`: width - 1 blanks, then "│".
 std::string barInField(int width) { return blanks(width - 1) + bar(); }
 
-// The totals of the items k = 6..38 with k mod 6 = r, each ending under the
-// right edge of its own column.
-std::string totalsRow(const Amounts& totals, int remainder) {
-    std::string row;
-    for (int k = 6; k < kItemCount; ++k) {
-        if (k % 6 != remainder) continue;
+// Row r of the totals block: the totals of the items k with k mod 6 = r,
+// item r in a field of firstWidth, each later one ending under the right
+// edge of its own column.
+std::string totalsRow(const Amounts& totals, int remainder, int firstWidth) {
+    std::string row = amount(totals[std::size_t(remainder)], firstWidth);
+    for (int k = remainder + 6; k < kItemCount; k += 6) {
         int c = itemColumn(k);
         row += amount(totals[k], kColumnWidths[c - 1] + kColumnWidths[c] + 2);
     }
@@ -120,12 +121,12 @@ std::array<std::string, 8> totalsBlockLines(std::string_view text, const Amounts
     std::string cut(text.substr(0, 80));
     return {
         boxLine("├"_cp, "┴"_cp, "┤"_cp),
-        bar() + blanks(29) + amount(t[0], 9) + totalsRow(t, 0) + barInField(1),
-        bar() + align(cut, 37, 'C') + amount(t[3], 8) + totalsRow(t, 3) + barInField(9),
-        bar() + blanks(30) + amount(t[1], 8) + totalsRow(t, 1) + barInField(1),
-        bar() + blanks(37) + amount(t[4], 8) + totalsRow(t, 4) + barInField(9),
-        bar() + blanks(30) + amount(t[2], 8) + totalsRow(t, 2) + barInField(1),
-        bar() + blanks(37) + amount(t[5], 8) + totalsRow(t, 5) + barInField(9),
+        bar() + blanks(29) + totalsRow(t, 0, 9) + barInField(1),
+        bar() + align(cut, 37, 'C') + totalsRow(t, 3, 8) + barInField(9),
+        bar() + blanks(30) + totalsRow(t, 1, 8) + barInField(1),
+        bar() + blanks(37) + totalsRow(t, 4, 8) + barInField(9),
+        bar() + blanks(30) + totalsRow(t, 2, 8) + barInField(1),
+        bar() + blanks(37) + totalsRow(t, 5, 8) + barInField(9),
         "└"_cp + std::string(126, "─"_cp[0]) + "┘"_cp,
     };
 }
@@ -235,7 +236,7 @@ std::vector<std::string> payAnalysisLines(std::string_view serviceTitle, std::st
         } else {
             line += blanks(3);
         }
-        if (k == 15) {
+        if (k == item::kGross) {  // the deductions follow the gross
             lines.push_back(line + std::string(underlineOn) + "Κ Ρ Α Τ Η Σ Ε Ι Σ"_cp + std::string(underlineOff));
             line.clear();
             inLine = 0;
