@@ -189,7 +189,7 @@ int run(const BatchArgs& args) {
 
     StatementSetup setup;
     setup.options = &options;
-    setup.outputDestination = destination == "printer" ? 1 : 2;
+    setup.outputDestination = destination == "printer" ? Destination::Printer : Destination::File;
     setup.inPayrollMenu = true;
     setup.service = &service.record();
     setup.fileBase = service.fileBase;

@@ -307,7 +307,7 @@ std::optional<int> askPeriod(Ui& ui) {
 
 void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& dialogs) {
     Ui& ui = session.ui;
-    session.outputDestination = 2;
+    session.outputDestination = Destination::File;
     session.options.statementScope = 1;
     session.options.verticalBars = false;
     dialogs.printoutOptions(session);
@@ -327,7 +327,7 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
     ui.workWindow();
     ui.useNormalColour();
     ui.clearWindow();
-    TextOutput listing = session.outputDestination == 1
+    TextOutput listing = session.outputDestination == Destination::Printer
                              ? openPrinter(printerPort(session.options), session.printer, session.printerWait,
                                            ui.escapePressed)
                              : openScreenOutput(session.screenSink, session.printer);

@@ -155,33 +155,34 @@ public:
 
     DifferencesOutcome run() {
         DifferencesOutcome outcome;
-        const int destination = setup_.outputDestination;
+        const Destination destination = setup_.outputDestination;
         // The entitled images go onto the cards only together with their
         // registry periods and the run's files: one change, or none.
         std::optional<WriteTransaction> transaction;
-        if (statementsMode() && destination != 0) transaction.emplace();
+        if (statementsMode() && destination != Destination::Screen) transaction.emplace();
         TextOutput out;
         std::string outName;
         // The output first: a printer wait given up must leave an earlier
         // submission of the same name as it was.
-        if (destination == 1) {
+        if (destination == Destination::Printer) {
             bool escape = false;
             out = host_.statementHost().openPrinter(setup_.printer, escape);
             if (escape) return outcome;
-        } else if (destination == 2) {
+        } else if (destination == Destination::File) {
             outName = printFileName(setup_.fileBase, extension());
             out = openPrintFile(outName, setup_.printer);
         }
         openXml(outcome);
         out_ = &out;
         {
-            PayrollFile payroll = statementsMode() && destination != 0 ? PayrollFile::open(setup_.fileBase)
-                                                                       : PayrollFile::openForReading(setup_.fileBase);
-            if (destination != 0 && options_.statementScope == 1) collectAll(payroll);
+            PayrollFile payroll = statementsMode() && destination != Destination::Screen
+                                      ? PayrollFile::open(setup_.fileBase)
+                                      : PayrollFile::openForReading(setup_.fileBase);
+            if (destination != Destination::Screen && options_.statementScope == 1) collectAll(payroll);
             else collectSelected(payroll);
         }
         outcome.accepted = accepted_;
-        if (destination != 0) {
+        if (destination != Destination::Screen) {
             ListHost listHost(host_.statementHost());
             StatementSetup setup = setup_;
             setup.host = &listHost;
@@ -251,11 +252,12 @@ private:
                 }
                 if (answer == DifferencesHost::Continuation::accept) {
                     PayResult pay = settled(entitled, accumulated);
-                    if (setup_.outputDestination == 0) host_.reviewDifferences(entitled, pay, title());
+                    const bool onScreen = setup_.outputDestination == Destination::Screen;
+                    if (onScreen) host_.reviewDifferences(entitled, pay, title());
                     writeTaxIncome23(block, ctx_, lastPieceText, pay.items);
                     writeNet23(block, pay.items);
                     appendToSubmission(block.text, pay.items);
-                    if (setup_.outputDestination != 0) {
+                    if (!onScreen) {
                         list_.push_back({*sequenceNumber - 1, entitled, 0, days, accumulated});
                         if (statementsMode()) payroll.writeCard(*sequenceNumber, entitled);
                     }

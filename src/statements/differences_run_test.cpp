@@ -110,7 +110,7 @@ struct DifferencesFixture {
         options.statementsMode = 1;
         options.statementScope = 1;
         setup.options = &options;
-        setup.outputDestination = 2;
+        setup.outputDestination = Destination::File;
         setup.service = &fixture.service;
         setup.fileBase = "TESTSX";
         setup.printer = buildPrinterControl(options.printerModel);

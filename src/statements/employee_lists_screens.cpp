@@ -255,7 +255,7 @@ void runListByCriterion(Session& session, int criterionNumber, const CriterionVa
     const RunOptions& o = session.options;
     std::string treasuryOffice;
     if (o.listGrouping == 1) treasuryOffice = askTreasuryOffice(session);
-    const bool onPrinter = session.outputDestination == 1;
+    const bool onPrinter = session.outputDestination == Destination::Printer;
     TextOutput out;
     if (onPrinter) {
         out = openListPrinter(session);
@@ -281,7 +281,7 @@ void runListByCriterion(Session& session, int criterionNumber, const CriterionVa
         endPage(out);
     }
     out.close();
-    if (onPrinter && writer.count() > 0) reportPrintout(ui, 1, printerPort(session.options), {});
+    if (onPrinter && writer.count() > 0) reportPrintout(ui, Destination::Printer, printerPort(session.options), {});
     ui.escapePressed = false;
     if (!writer.ended()) ui.pressAnyKey();  // Esc at a page wait has ended the list already
     ui.escapePressed = false;
@@ -362,7 +362,7 @@ void printAllReceipts(Session& session, const PayrollFile& payroll, const Receip
     const bool printed = out.isOpen();  // closed when the printer wait was cancelled
     out.close();
     ui.messageLineClear();
-    if (printed) reportPrintout(ui, 1, printerPort(session.options), {});
+    if (printed) reportPrintout(ui, Destination::Printer, printerPort(session.options), {});
 }
 
 // The total of a fund list and the paying officer's signature block.
@@ -438,7 +438,7 @@ void printFundLists(Session& session) {
     }
     out.close();
     clearBelowTitle(ui);
-    if (printedAny) reportPrintout(ui, 1, printerPort(session.options), {});
+    if (printedAny) reportPrintout(ui, Destination::Printer, printerPort(session.options), {});
 }
 
 void printReceipts(Session& session) {

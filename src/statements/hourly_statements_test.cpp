@@ -41,7 +41,7 @@ struct HourlyRun {
         options.overtimeStart = Date{1, 9, 2023};
         options.overtimeEnd = Date{30, 10, 2023};
         setup.options = &options;
-        setup.outputDestination = 2;
+        setup.outputDestination = Destination::File;
         setup.service = &fixture.service;
         setup.fileBase = "TESTSX";
         setup.printer = buildPrinterControl(options.printerModel);

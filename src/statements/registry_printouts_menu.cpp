@@ -177,7 +177,7 @@ void printStatistics(Session& session) {
 // cards picked one by one, each with the slot chosen for it (".beb").
 void printMonthCertificates(Session& session) {
     Ui& ui = session.ui;
-    session.outputDestination = 1;
+    session.outputDestination = Destination::Printer;
     session.options.verticalBars = false;
     registryPrintoutOptions(session);
     if (ui.escapePressed) {

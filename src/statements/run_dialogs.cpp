@@ -131,11 +131,12 @@ bool chooseRunKind(Session& session) {
 void statementOptions(Session& session) {
     Ui& ui = session.ui;
     RunOptions& o = session.options;
+    Destination& destination = session.outputDestination;
     ui.openPullDown(11, 9, 30, 8, FrameStyle::Single);
     for (;;) {
-        if (session.outputDestination == 0) session.outputDestination = 1;
+        if (destination == Destination::Screen) destination = Destination::Printer;
         writeLines(ui, {
-                           " Εξοδος            : "_cp + destinationName(session.outputDestination),
+                           " Εξοδος            : "_cp + destinationName(destination),
                            " Καταχ. σε Μητρώο  : "_cp + yesNo(o.recordInRegistry),
                            " Κατάσταση         : "_cp + scopeText(o.statementScope),
                            " Ολο το διαστημα   : "_cp + yesNo(o.wholePeriod),
@@ -147,7 +148,7 @@ void statementOptions(Session& session) {
         int line = chooseWithReset(ui, 19, 8);
         if (!ui.escapePressed) {
             switch (line) {
-                case 1: session.outputDestination = session.outputDestination == 1 ? 2 : 1; break;
+                case 1: destination = toggledDestination(destination, Destination::Printer, Destination::File); break;
                 case 2: o.recordInRegistry = !o.recordInRegistry; break;
                 case 3: o.statementScope = o.statementScope == 0 ? 1 : 0; break;
                 case 4: o.wholePeriod = !o.wholePeriod; break;
@@ -171,12 +172,13 @@ void statementOptions(Session& session) {
 void analysisOptions(Session& session) {
     Ui& ui = session.ui;
     RunOptions& o = session.options;
+    Destination& destination = session.outputDestination;
     ui.openPullDown(14, 9, 30, 7, FrameStyle::Single);
     for (;;) {
-        if (session.outputDestination == 2) session.outputDestination = 0;
-        if (session.outputDestination == 0) o.statementScope = 0;  // on screen each employee is picked
+        if (destination == Destination::File) destination = Destination::Screen;
+        if (destination == Destination::Screen) o.statementScope = 0;  // on screen each employee is picked
         writeLines(ui, {
-                           " Εξοδος            :"_cp + destinationName(session.outputDestination),
+                           " Εξοδος            :"_cp + destinationName(destination),
                            " Κατάσταση         :"_cp + scopeText(o.statementScope),
                            " Ολο το διαστημα   :"_cp + yesNo(o.wholePeriod),
                            " Επιδόματα         :"_cp + allowancesText(o.allowancesWhole),
@@ -187,7 +189,7 @@ void analysisOptions(Session& session) {
         int line = chooseWithReset(ui, 19, 7);
         if (!ui.escapePressed) {
             switch (line) {
-                case 1: session.outputDestination = session.outputDestination == 0 ? 1 : 0; break;
+                case 1: destination = toggledDestination(destination, Destination::Screen, Destination::Printer); break;
                 case 2: o.statementScope = o.statementScope == 0 ? 1 : 0; break;
                 case 3: o.wholePeriod = !o.wholePeriod; break;
                 case 4: o.allowancesWhole = !o.allowancesWhole; break;
@@ -199,7 +201,7 @@ void analysisOptions(Session& session) {
         if (!session.inPayrollMenu) o.wholePeriod = true;
         if (ui.escapePressed || line == 7) {
             // The screen takes the employees one by one, also after the last choice.
-            if (session.outputDestination == 0) o.statementScope = 0;
+            if (destination == Destination::Screen) o.statementScope = 0;
             return;
         }
     }
@@ -285,17 +287,18 @@ void overtimeDialog(Session& session) {
 void listOptions(Session& session) {
     Ui& ui = session.ui;
     RunOptions& o = session.options;
+    Destination& destination = session.outputDestination;
     // "Eξoδοs": the label as the lists have always shown it, Latin and Greek letters mixed.
     const std::string destinationLabel = " E" + "ξ"_cp + "o" + "δο"_cp + "s      : ";
     const std::string groupingTexts[3] = {"Ανα ΔΟΥ"_cp, "Ανα"_cp + align(" υπηρεσία"_cp, 10, 'L'), "Ολα    "_cp};
-    session.outputDestination = 0;
+    destination = Destination::Screen;
     o.listIncludeDeleted = false;
     ui.openPullDown(49, 11, 28, 5, FrameStyle::Single);
     int& selection = session.menus.listOptionsSelection;
     for (;;) {
         if (o.listGrouping < 1 || o.listGrouping > 3) o.listGrouping = 3;
         writeLines(ui, {
-                           destinationLabel + destinationName(session.outputDestination),
+                           destinationLabel + destinationName(destination),
                            " Αλφαβητικά  : "_cp + yesNo(o.listAlphabetical),
                            " Ελεγχος     : "_cp + groupingTexts[o.listGrouping - 1],
                            " Διαγραμμένοι: "_cp + yesNo(o.listIncludeDeleted),
@@ -306,7 +309,7 @@ void listOptions(Session& session) {
         ui.choosePullDown(14, selection);
         if (ui.escapePressed || selection == 5) return;
         switch (selection) {
-            case 1: session.outputDestination = session.outputDestination == 1 ? 0 : 1; break;
+            case 1: destination = toggledDestination(destination, Destination::Printer, Destination::Screen); break;
             case 2: o.listAlphabetical = !o.listAlphabetical; break;
             case 3: o.listGrouping = o.listGrouping % 3 + 1; break;
             case 4: o.listIncludeDeleted = !o.listIncludeDeleted; break;
@@ -318,18 +321,19 @@ void listOptions(Session& session) {
 void registryPrintoutOptions(Session& session) {
     Ui& ui = session.ui;
     RunOptions& o = session.options;
+    Destination& destination = session.outputDestination;
     ui.openPullDown(11, 9, 29, 4, FrameStyle::Single);
     for (;;) {
-        if (session.outputDestination == 0) session.outputDestination = 1;
+        if (destination == Destination::Screen) destination = Destination::Printer;
         writeLines(ui, {
-                           " Εξοδος           : "_cp + destinationName(session.outputDestination),
+                           " Εξοδος           : "_cp + destinationName(destination),
                            " Κατάσταση        : "_cp + scopeText(o.statementScope),
                            " Κατακόρ.γραμμές  : "_cp + yesNo(o.verticalBars),
                            continueText(),
                        });
         int line = chooseWithReset(ui, 18, 4);
         if (ui.escapePressed || line == 4) return;
-        if (line == 1) session.outputDestination = session.outputDestination == 1 ? 2 : 1;
+        if (line == 1) destination = toggledDestination(destination, Destination::Printer, Destination::File);
         if (line == 2) o.statementScope = o.statementScope == 0 ? 1 : 0;
         if (line == 3) o.verticalBars = !o.verticalBars;
     }

@@ -42,7 +42,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 TEST(RunDialogs, StatementDestinationCyclesBetweenPrinterAndFileOnly) {
     DialogSession d;
-    d.session.outputDestination = 0;  // the screen is never offered for statements
+    d.session.outputDestination = Destination::Screen;  // the screen is never offered for statements
     d.keys("<Snap><Home><Enter><Snap><Home><Enter><Snap><Home><Enter><Snap><Enter>");
     statementOptions(d.session);
     const char* expected[] = {"Εκτυπωτής", "Αρχείο", "Εκτυπωτής", "Αρχείο"};
@@ -50,13 +50,13 @@ TEST(RunDialogs, StatementDestinationCyclesBetweenPrinterAndFileOnly) {
         EXPECT_TRUE(contains(d.snapshotRow(i, 9), std::string(" Εξοδος            : ") + expected[i]))
             << d.snapshotRow(i, 9);
     }
-    EXPECT_EQ(d.session.outputDestination, 2);
+    EXPECT_EQ(d.session.outputDestination, Destination::File);
     EXPECT_FALSE(d.ui.escapePressed);
 }
 
 TEST(RunDialogs, EnterAloneEndsEveryDialogWithoutChanges) {
     DialogSession d;
-    d.session.outputDestination = 1;
+    d.session.outputDestination = Destination::Printer;
     RunOptions before = d.session.options;
     d.keys("<Enter><Enter><Enter><Enter><Enter><Enter>");
     statementOptions(d.session);
@@ -75,13 +75,13 @@ TEST(RunDialogs, EnterAloneEndsEveryDialogWithoutChanges) {
     EXPECT_EQ(after.overtimeTitle, before.overtimeTitle);
     EXPECT_TRUE(after.verticalBars);
     EXPECT_EQ(after.periodIndex, 19);  // the overtime dialog sets its period on leaving
-    EXPECT_EQ(d.session.outputDestination, 1);
+    EXPECT_EQ(d.session.outputDestination, Destination::Printer);
     EXPECT_EQ(d.terminal.stepsLeft(), 0u);
 }
 
 TEST(RunDialogs, RegistryMenuPutsBackTheReprintOptions) {
     DialogSession d(false);
-    d.session.outputDestination = 1;
+    d.session.outputDestination = Destination::Printer;
     // Registry writing on, strikes on, whole period off: each choice takes them back.
     d.keys("<Home><Down><Enter><Snap><Home><Down><Down><Down><Enter><Snap><Up><Up><Enter><Snap><Enter>");
     statementOptions(d.session);
@@ -100,7 +100,7 @@ TEST(RunDialogs, RegistryMenuPutsBackTheReprintOptions) {
 
 TEST(RunDialogs, AnalysesOnTheScreenTakeSelectedEmployees) {
     DialogSession d;
-    d.session.outputDestination = 2;  // no print file for analyses: the screen
+    d.session.outputDestination = Destination::File;  // no print file for analyses: the screen
     d.session.options.statementScope = 1;
     d.keys("<Snap><Home><Down><Enter><Snap><Home><Enter><Home><Down><Enter><Snap><Enter>");
     analysisOptions(d.session);
@@ -112,7 +112,7 @@ TEST(RunDialogs, AnalysesOnTheScreenTakeSelectedEmployees) {
     EXPECT_TRUE(contains(d.snapshotRow(2, 9), " Εξοδος            :Εκτυπωτής"));
     EXPECT_TRUE(contains(d.snapshotRow(2, 10), " Κατάσταση         :Ολων"));
     EXPECT_EQ(d.session.options.statementScope, 1);
-    EXPECT_EQ(d.session.outputDestination, 1);
+    EXPECT_EQ(d.session.outputDestination, Destination::Printer);
 }
 
 TEST(RunDialogs, TypedYearsAreCompleted) {
@@ -170,11 +170,11 @@ TEST(RunDialogs, BonusDialogDefaultsToChristmasAndKeepsTheHighlightOnEsc) {
 
 TEST(RunDialogs, StatementsModeTakesTheHighlightedItem) {
     DialogSession d;
-    d.session.outputDestination = 0;
+    d.session.outputDestination = Destination::Screen;
     d.keys("<Down><Esc><Enter>");  // Esc on " Καταστάσεις" still opens its options
     chooseStatementsMode(d.session);
     EXPECT_EQ(d.session.options.statementsMode, 1);
-    EXPECT_EQ(d.session.outputDestination, 1);
+    EXPECT_EQ(d.session.outputDestination, Destination::Printer);
     EXPECT_FALSE(d.ui.escapePressed);
 
     DialogSession esc;
@@ -198,7 +198,7 @@ TEST(RunDialogs, OvertimeTitleAndPeriod) {
 
 TEST(RunDialogs, ListOptionsCycleTheGrouping) {
     DialogSession d;
-    d.session.outputDestination = 1;
+    d.session.outputDestination = Destination::Printer;
     d.session.options.listIncludeDeleted = true;
     d.session.menus.listOptionsSelection = 5;
     d.keys("<Snap><Up><Up><Enter><Snap><Enter><Snap><Enter><Down><Down><Enter>");
@@ -215,7 +215,7 @@ TEST(RunDialogs, ListOptionsCycleTheGrouping) {
 
 TEST(RunDialogs, RegistryPrintoutOptions) {
     DialogSession d;
-    d.session.outputDestination = 0;
+    d.session.outputDestination = Destination::Screen;
     d.keys("<Snap><Home><Enter><Home><Enter><Up><Enter><Up><Up><Enter><Snap><Esc>");
     registryPrintoutOptions(d.session);
     EXPECT_TRUE(contains(d.snapshotRow(0, 9), " Εξοδος           : Εκτυπωτής"));

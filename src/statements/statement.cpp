@@ -91,7 +91,7 @@ StatementOutcome Statement::run() {
     // folder alone and changes it as one transaction: its print file,
     // deposit list, submission and registry periods are put in place
     // together at the end, or not at all. Analyses and the screen only read.
-    const bool writes = statementsMode() && (setup_.openedOutput || setup_.outputDestination != 0);
+    const bool writes = statementsMode() && (setup_.openedOutput || setup_.outputDestination != Destination::Screen);
     std::optional<WriteTransaction> transaction;
     std::optional<FolderLock> readLock;
     if (writes) transaction.emplace(); else readLock.emplace(LockMode::Shared);
@@ -105,7 +105,7 @@ StatementOutcome Statement::run() {
     // Everything that could stop the run is met before any output opens:
     // the registry's fit to the cards, then each employee's computation.
     openRegistryIfNeeded();
-    const bool printsAll = (setup_.openedOutput || setup_.outputDestination != 0) && runsOverAll();
+    const bool printsAll = (setup_.openedOutput || setup_.outputDestination != Destination::Screen) && runsOverAll();
     if (printsAll) computeEveryEmployee();
 
     // The output comes first: a run given up at the printer wait creates no
@@ -114,7 +114,7 @@ StatementOutcome Statement::run() {
         if (statementsMode()) openDepositList();
         openXml();
         const bool analyses = !statementsMode();
-        if (!setup_.openedOutput && setup_.outputDestination == 0) {
+        if (!setup_.openedOutput && setup_.outputDestination == Destination::Screen) {
             screenLoop();
         } else if (runsOverAll()) {
             if (analyses) printAnalysesAll(); else runAll();
@@ -166,8 +166,8 @@ bool Statement::openOutput() {
         return true;
     }
     switch (setup_.outputDestination) {
-        case 0: return true;  // the screen: each employee shown on the pay-items screen
-        case 1: {
+        case Destination::Screen: return true;  // each employee shown on the pay-items screen
+        case Destination::Printer: {
             bool escape = false;
             out_ = setup_.host->openPrinter(printer(), escape);
             return !escape;

@@ -56,7 +56,7 @@ public:
 // Everything a statement run reads from outside.
 struct StatementSetup {
     RunOptions* options = nullptr;   // run options; the kind's set-up changes a few
-    int outputDestination = 2;       // 0 screen, 1 printer, 2 print file
+    Destination outputDestination = Destination::File;
     bool inPayrollMenu = true;       // false: reprinting stored periods from the registry menu
     const ServiceRecord* service = nullptr;
     std::string fileBase;            // currentFileBase

@@ -72,7 +72,7 @@ public:
         options.blankLineBeforeHeader = settings.blankLine;
         host.picks = settings.picks;
         setup.options = &options;
-        setup.outputDestination = 2;
+        setup.outputDestination = Destination::File;
         setup.service = &fixture.service;
         setup.fileBase = "TESTSX";
         setup.printer = buildPrinterControl(settings.printerModel);
