@@ -99,7 +99,7 @@ std::string yearText(int year) {
 }
 
 void applyStartupKeywords(RunOptions& o, std::span<const std::string> wordsUtf8, Date today) {
-    o.staffCategory = 0;
+    o.staffCategory = StaffCategory::teachers;
     o.altContributionRules = false;
     o.todayDay = today.day;
     o.payrollMonth = today.month;
@@ -110,7 +110,7 @@ void applyStartupKeywords(RunOptions& o, std::span<const std::string> wordsUtf8,
         if (auto keyword = matchKeyword(word)) advancePay = applyKeyword(o, *keyword) || advancePay;
     }
     if (advancePay) {
-        o.staffCategory = 1;
+        o.staffCategory = StaffCategory::administrative;
         o.payrollMonth = static_cast<std::uint16_t>(today.month % 12 + 1);
         o.payrollYear = static_cast<std::uint16_t>(today.year + today.month / 12);
     }

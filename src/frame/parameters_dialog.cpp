@@ -20,8 +20,8 @@ constexpr int kHighlightWidth = 10;
 constexpr int kPathColumn = 14;
 constexpr int kPathLength = 25;
 
-std::string categoryName(int category) {
-    return category == 0 ? capitalizeFirst("εκπαιδευτικοί"_cp) : "Διοικητικοί"_cp;
+std::string categoryName(StaffCategory category) {
+    return category == StaffCategory::teachers ? capitalizeFirst("εκπαιδευτικοί"_cp) : "Διοικητικοί"_cp;
 }
 
 std::string paperName(int paperWidth) { return paperWidth == 0 ? "Φαρδύ"_cp : "Στενό"_cp; }
@@ -56,10 +56,9 @@ void parametersDialog(Session& s) {
         ui.choosePullDown(kHighlightWidth, selection);
         if (ui.escapePressed) break;
         if (selection == 1) {
-            s.options.staffCategory = s.options.staffCategory == 0 ? 1 : 0;
-            changeDataDirectory(s, s.options.staffCategory == 0 ? kTeachingDataDirectoryFromData
-                                                                : kAdminDataDirectoryFromData,
-                                shownPath);
+            const bool teachers = s.options.staffCategory == StaffCategory::teachers;
+            s.options.staffCategory = teachers ? StaffCategory::administrative : StaffCategory::teachers;
+            changeDataDirectory(s, teachers ? kAdminDataDirectoryFromData : kTeachingDataDirectoryFromData, shownPath);
         } else if (selection == 2) {
             ui.gotoXY(kPathColumn, 2);
             ui.clearToEndOfLine();

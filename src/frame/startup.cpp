@@ -75,7 +75,7 @@ void startOrder(Session& s, const InteractiveArgs& args) {
 void startProgram(Session& s, const InteractiveArgs& args) {
     startOrder(s, args);
     Ui& ui = s.ui;
-    s.options.staffCategory = 0;
+    s.options.staffCategory = StaffCategory::teachers;
     s.options.altContributionRules = false;
     if (!changeDirectory(kTeachingDataDirectory)) parametersDialog(s);
     s.serviceTable = ServiceTable{};

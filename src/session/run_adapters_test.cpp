@@ -84,10 +84,10 @@ TEST(RunAdapters, Lpt4BeforeLpt3BeforeLpt2) {
 TEST(RunAdapters, ContextsFollowTheOptions) {
     RunOptions options = optionsFor(5, 2024);
     options.teadyContribution = true;
-    options.staffCategory = 1;
+    options.staffCategory = StaffCategory::administrative;
     RunContext run = runContextFromOptions(options);
     EXPECT_EQ(run.payrollMonth, 5);
-    EXPECT_EQ(run.staffCategory, 1);
+    EXPECT_EQ(run.staffCategory, StaffCategory::administrative);
     EXPECT_TRUE(run.teadyContribution);
     EXPECT_EQ(run.referenceDate, (Date{30, 5, 2024}));
 }

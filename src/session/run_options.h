@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "store/staff_category.h"
 #include "util/dates.h"
 
 namespace misthos {
@@ -14,7 +15,7 @@ struct RunOptions {
     std::uint16_t payrollYear = 2000;
     std::string payrollYearText = "2000";  // kept equal to payrollYear, four digits
     std::uint16_t todayDay = 1;
-    std::uint8_t staffCategory = 0;  // 0 teachers, 1 administrative staff
+    StaffCategory staffCategory = StaffCategory::teachers;
     std::uint8_t paperWidth = 1;     // 0 wide, 1 narrow
     std::uint8_t printerModel = 4;   // 0..5, 4 "Epson Mode"
     bool lpt2 = false, lpt3 = false, lpt4 = false;

@@ -325,7 +325,8 @@ private:
         if (!statementsMode()) {
             host_.showAnalysis(analysis, tables_.names, tables_.codes);
         } else if (!options_.skipDifferencesAnalysis && out_ && out_->isOpen()) {
-            for (const auto& text : differencesAnalysisLines(analysis, *setup_.service, options_.staffCategory == 1,
+            const bool administrative = options_.staffCategory == StaffCategory::administrative;
+            for (const auto& text : differencesAnalysisLines(analysis, *setup_.service, administrative,
                                                              options_.blankLineBeforeHeader, setup_.printer,
                                                              tables_.names, tables_.codes))
                 out_->writeLine(text);

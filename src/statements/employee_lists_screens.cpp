@@ -128,7 +128,7 @@ private:
         if (o.blankLineBeforeHeader) out_->writeLine();
         layout::PageHeader header;
         header.wide = o.paperWidth == 0;
-        header.administrative = o.staffCategory == 1;
+        header.administrative = o.staffCategory == StaffCategory::administrative;
         header.code690 = o.headerCode690;
         header.yearText = o.payrollYearText;
         header.pageNumber = count_ / kFundPageLines + 1;

@@ -148,7 +148,7 @@ private:
         if (o.blankLineBeforeHeader) text_ += "\r\n";
         layout::PageHeader h;
         h.wide = o.paperWidth == 0;
-        h.administrative = o.staffCategory == 1;
+        h.administrative = o.staffCategory == StaffCategory::administrative;
         h.code690 = o.headerCode690;
         h.yearText = fixedDigits(static_cast<std::uint32_t>(check_.period.year), 4);
         h.pageNumber = page_;

@@ -414,7 +414,7 @@ void Statement::printPageHeader() {
     if (options().blankLineBeforeHeader) line();
     layout::PageHeader header;
     header.wide = wide();
-    header.administrative = options().staffCategory == 1;
+    header.administrative = options().staffCategory == StaffCategory::administrative;
     header.code690 = options().headerCode690;
     header.yearText = options().payrollYearText;
     header.pageNumber = pageNumber_;

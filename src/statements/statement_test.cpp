@@ -49,7 +49,7 @@ struct RunSettings {
     int scope = 1;
     std::vector<int> picks;
     int employeesPerPage = 3;
-    int staffCategory = 0;
+    StaffCategory staffCategory = StaffCategory::teachers;
     bool quarterly = false;
     bool record = false;
     bool blankLine = false;
@@ -66,7 +66,7 @@ public:
         options.statementScope = settings.scope;
         options.paperWidth = static_cast<std::uint8_t>(settings.paperWidth);
         options.printerModel = static_cast<std::uint8_t>(settings.printerModel);
-        options.staffCategory = static_cast<std::uint8_t>(settings.staffCategory);
+        options.staffCategory = settings.staffCategory;
         options.quarterlyEarnings = settings.quarterly;
         options.recordInRegistry = settings.record;
         options.blankLineBeforeHeader = settings.blankLine;
@@ -132,7 +132,7 @@ TEST(Statement, WideStatementOfSelectedEmployees) {
     settings.printerModel = 0;
     settings.scope = 0;
     settings.picks = {7, 1};
-    settings.staffCategory = 1;
+    settings.staffCategory = StaffCategory::administrative;
     settings.quarterly = true;
     settings.blankLine = true;
     StatementRun run(fixture, settings);
