@@ -36,8 +36,8 @@ struct PrinterNotReady {};
 // choices of the command line and the period the kind's dialog sets.
 RunOptions runOptionsFor(const BatchArgs& args, RunKind kind, Date today) {
     RunOptions o = batchRunOptions(args, today);
-    o.statementsMode = args.has("--analyses") ? 0 : 1;
-    o.statementScope = args.value("--cards") ? 0 : 1;
+    o.statementsMode = args.has("--analyses") ? StatementsMode::analyses : StatementsMode::statements;
+    o.statementScope = args.value("--cards") ? StatementScope::selected : StatementScope::all;
     o.recordInRegistry = args.has("--record");
     switch (kind) {
         case RunKind::bonus: o.periodIndex = o.bonusKind + 12; break;

@@ -54,7 +54,7 @@ void clearKeywordFlags(RunOptions& o) {
 // shift waits until every word is read.
 bool applyKeyword(RunOptions& o, Keyword k) {
     switch (k) {
-        case Keyword::Fardy: o.paperWidth = 0; break;
+        case Keyword::Fardy: o.paperWidth = PaperWidth::wide; break;
         case Keyword::Eidika:
         case Keyword::Samonimoi: o.advancePayMode = true; return true;
         case Keyword::Epoxi: o.altExpenditureCodes = true; break;

@@ -33,7 +33,7 @@ TEST(Keywords, EachKeywordSetsItsField) {
         bool (*check)(const RunOptions&);
     };
     const Case cases[] = {
-        {"fardy", [](const RunOptions& o) { return o.paperWidth == 0; }},
+        {"fardy", [](const RunOptions& o) { return o.paperWidth == PaperWidth::wide; }},
         {"epoxi", [](const RunOptions& o) { return o.altExpenditureCodes; }},
         {"noallincyear", [](const RunOptions& o) { return o.keepDifferencesPeriod; }},
         {"kenhgram", [](const RunOptions& o) { return o.blankLineBeforeHeader; }},
@@ -66,7 +66,7 @@ TEST(Keywords, DefaultsComeFromTheDateAndTheStartOrder) {
     EXPECT_EQ(o.payrollYearText, "2025");
     EXPECT_EQ(o.staffCategory, StaffCategory::teachers);
     EXPECT_EQ(o.printerModel, 4);
-    EXPECT_EQ(o.paperWidth, 1);
+    EXPECT_EQ(o.paperWidth, PaperWidth::narrow);
     EXPECT_FALSE(o.advancePayMode);
 }
 
@@ -76,7 +76,7 @@ TEST(Keywords, StartUpClearsFlagsButKeepsPaperPrinterAndMish) {
     o.teadyContribution = true;
     o.lpt3 = true;
     o.staffCategory = StaffCategory::administrative;
-    o.paperWidth = 0;
+    o.paperWidth = PaperWidth::wide;
     o.printerModel = 2;
     o.halfOvertimeRate = true;
     applyStartupKeywords(o, std::vector<std::string>{}, {1, 1, 2024});
@@ -84,7 +84,7 @@ TEST(Keywords, StartUpClearsFlagsButKeepsPaperPrinterAndMish) {
     EXPECT_FALSE(o.teadyContribution);
     EXPECT_FALSE(o.lpt3);
     EXPECT_EQ(o.staffCategory, StaffCategory::teachers);
-    EXPECT_EQ(o.paperWidth, 0);
+    EXPECT_EQ(o.paperWidth, PaperWidth::wide);
     EXPECT_EQ(o.printerModel, 2);
     EXPECT_TRUE(o.halfOvertimeRate);
 }
@@ -125,7 +125,7 @@ TEST(Keywords, TheCategoryStaysWhenATeachersKeywordFollows) {
     EXPECT_EQ(o.staffCategory, StaffCategory::administrative);
     EXPECT_EQ(o.payrollMonth, 1);
     EXPECT_EQ(o.payrollYear, 2024);
-    EXPECT_EQ(o.paperWidth, 0);
+    EXPECT_EQ(o.paperWidth, PaperWidth::wide);
     EXPECT_TRUE(o.altContributionRules);
 }
 

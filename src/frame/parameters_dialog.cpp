@@ -24,7 +24,7 @@ std::string categoryName(StaffCategory category) {
     return category == StaffCategory::teachers ? capitalizeFirst("εκπαιδευτικοί"_cp) : "Διοικητικοί"_cp;
 }
 
-std::string paperName(int paperWidth) { return paperWidth == 0 ? "Φαρδύ"_cp : "Στενό"_cp; }
+std::string paperName(PaperWidth paperWidth) { return paperWidth == PaperWidth::wide ? "Φαρδύ"_cp : "Στενό"_cp; }
 
 void writeLines(Session& s, const std::string& path) {
     Ui& ui = s.ui;
@@ -67,7 +67,7 @@ void parametersDialog(Session& s) {
             changeDataDirectory(s, typed.empty() ? std::string(".") : typed, shownPath);
             if (ui.escapePressed) break;
         } else if (selection == 3) {
-            s.options.paperWidth = s.options.paperWidth == 0 ? 1 : 0;
+            s.options.paperWidth = s.options.paperWidth == PaperWidth::wide ? PaperWidth::narrow : PaperWidth::wide;
         } else if (selection == 4) {
             s.setPrinterModel(nextPrinterModel(s.options.printerModel));
         }

@@ -58,7 +58,7 @@ namespace {
 // The modules' defaults, in their order.
 void startOrder(Session& s, const InteractiveArgs& args) {
     s.options.wholePeriod = true;
-    s.options.paperWidth = 1;
+    s.options.paperWidth = PaperWidth::narrow;
     s.setPrinterModel(4);
     // (The screen colours were chosen by the Ui for the terminal's video mode.)
     setStartDirectory(args.root);

@@ -145,7 +145,7 @@ public:
     DifferencesRun(DifferencesKind kind, StatementSetup setup, DifferencesHost& host)
         : kind_(kind), setup_(std::move(setup)), host_(host), options_(*setup_.options) {
         options_.allowancesWhole = true;
-        if (kind_ == DifferencesKind::retroactive) options_.statementScope = 0;
+        if (kind_ == DifferencesKind::retroactive) options_.statementScope = StatementScope::selected;
         run_ = setUpRegularRun(options_);
         tables_ = loadPayItemCatalogue(options_);
         ctx_ = xmlContext(options_, RunKind::regular, *setup_.service, tables_.codes);
@@ -178,7 +178,8 @@ public:
             PayrollFile payroll = statementsMode() && destination != Destination::Screen
                                       ? PayrollFile::open(setup_.fileBase)
                                       : PayrollFile::openForReading(setup_.fileBase);
-            if (destination != Destination::Screen && options_.statementScope == 1) collectAll(payroll);
+            const bool overAll = options_.statementScope == StatementScope::all;
+            if (destination != Destination::Screen && overAll) collectAll(payroll);
             else collectSelected(payroll);
         }
         outcome.accepted = accepted_;
@@ -190,7 +191,7 @@ public:
             setup.openedOutputName = outName;
             setup.xmlOutput = statementsMode() ? static_cast<ByteSink*>(&xmlFile_) : nullptr;
             DifferencesStatement statement(setup, run_, extension(), title(), list_,
-                                           options_.statementScope == 1);
+                                           options_.statementScope == StatementScope::all);
             listHost.statement = &statement;
             outcome.statement = statement.run();
         }
@@ -206,7 +207,7 @@ public:
     }
 
 private:
-    bool statementsMode() const { return options_.statementsMode == 1; }
+    bool statementsMode() const { return options_.statementsMode == StatementsMode::statements; }
     bool increase() const { return kind_ == DifferencesKind::increase; }
     const char* extension() const { return increase() ? "die" : "dia"; }
     std::string title() const {

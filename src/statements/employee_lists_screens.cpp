@@ -127,7 +127,7 @@ private:
         const ServiceRecord& service = session_.serviceTable.service(session_.currentService());
         if (o.blankLineBeforeHeader) out_->writeLine();
         layout::PageHeader header;
-        header.wide = o.paperWidth == 0;
+        header.wide = o.paperWidth == PaperWidth::wide;
         header.administrative = o.staffCategory == StaffCategory::administrative;
         header.code690 = o.headerCode690;
         header.yearText = o.payrollYearText;

@@ -35,8 +35,8 @@ struct HourlyRun {
         options.payrollYear = 2023;
         options.payrollYearText = "2023";
         options.periodIndex = 19;
-        options.statementsMode = 1;
-        options.statementScope = 1;
+        options.statementsMode = StatementsMode::statements;
+        options.statementScope = StatementScope::all;
         options.overtimeTitle = "ΣΕΠΤ-ΟΚΤ"_cp;
         options.overtimeStart = Date{1, 9, 2023};
         options.overtimeEnd = Date{30, 10, 2023};

@@ -16,7 +16,10 @@ namespace misthos {
 
 namespace {
 
-std::string scopeText(int scope) { return scope == 0 ? "Ορισμένων"_cp : "Ολων"_cp; }
+std::string scopeText(StatementScope scope) { return scope == StatementScope::selected ? "Ορισμένων"_cp : "Ολων"_cp; }
+StatementScope otherScope(StatementScope scope) {
+    return scope == StatementScope::selected ? StatementScope::all : StatementScope::selected;
+}
 std::string allowancesText(bool whole) { return whole ? "Ολόκληρα"_cp : "Μέρος"_cp; }
 std::string yesNo(bool flag) { return Ui::yesNoText(flag); }
 
@@ -110,10 +113,10 @@ void chooseStatementsMode(Session& session) {
     ui.choosePullDown(13, selection);
     ui.escapePressed = false;  // the highlighted item counts as chosen
     if (selection == 1) {
-        session.options.statementsMode = 0;
+        session.options.statementsMode = StatementsMode::analyses;
         analysisOptions(session);
     } else {
-        session.options.statementsMode = 1;
+        session.options.statementsMode = StatementsMode::statements;
         statementOptions(session);
     }
 }
@@ -150,7 +153,7 @@ void statementOptions(Session& session) {
             switch (line) {
                 case 1: destination = toggledDestination(destination, Destination::Printer, Destination::File); break;
                 case 2: o.recordInRegistry = !o.recordInRegistry; break;
-                case 3: o.statementScope = o.statementScope == 0 ? 1 : 0; break;
+                case 3: o.statementScope = otherScope(o.statementScope); break;
                 case 4: o.wholePeriod = !o.wholePeriod; break;
                 case 5: o.allowancesWhole = !o.allowancesWhole; break;
                 case 6: o.strikesHappened = !o.strikesHappened; break;
@@ -176,7 +179,7 @@ void analysisOptions(Session& session) {
     ui.openPullDown(14, 9, 30, 7, FrameStyle::Single);
     for (;;) {
         if (destination == Destination::File) destination = Destination::Screen;
-        if (destination == Destination::Screen) o.statementScope = 0;  // on screen each employee is picked
+        if (destination == Destination::Screen) o.statementScope = StatementScope::selected;  // on screen each employee is picked
         writeLines(ui, {
                            " Εξοδος            :"_cp + destinationName(destination),
                            " Κατάσταση         :"_cp + scopeText(o.statementScope),
@@ -190,7 +193,7 @@ void analysisOptions(Session& session) {
         if (!ui.escapePressed) {
             switch (line) {
                 case 1: destination = toggledDestination(destination, Destination::Screen, Destination::Printer); break;
-                case 2: o.statementScope = o.statementScope == 0 ? 1 : 0; break;
+                case 2: o.statementScope = otherScope(o.statementScope); break;
                 case 3: o.wholePeriod = !o.wholePeriod; break;
                 case 4: o.allowancesWhole = !o.allowancesWhole; break;
                 case 5: o.strikesHappened = !o.strikesHappened; break;
@@ -201,7 +204,7 @@ void analysisOptions(Session& session) {
         if (!session.inPayrollMenu) o.wholePeriod = true;
         if (ui.escapePressed || line == 7) {
             // The screen takes the employees one by one, also after the last choice.
-            if (destination == Destination::Screen) o.statementScope = 0;
+            if (destination == Destination::Screen) o.statementScope = StatementScope::selected;
             return;
         }
     }
@@ -334,7 +337,7 @@ void registryPrintoutOptions(Session& session) {
         int line = chooseWithReset(ui, 18, 4);
         if (ui.escapePressed || line == 4) return;
         if (line == 1) destination = toggledDestination(destination, Destination::Printer, Destination::File);
-        if (line == 2) o.statementScope = o.statementScope == 0 ? 1 : 0;
+        if (line == 2) o.statementScope = otherScope(o.statementScope);
         if (line == 3) o.verticalBars = !o.verticalBars;
     }
 }

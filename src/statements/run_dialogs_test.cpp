@@ -101,7 +101,7 @@ TEST(RunDialogs, RegistryMenuPutsBackTheReprintOptions) {
 TEST(RunDialogs, AnalysesOnTheScreenTakeSelectedEmployees) {
     DialogSession d;
     d.session.outputDestination = Destination::File;  // no print file for analyses: the screen
-    d.session.options.statementScope = 1;
+    d.session.options.statementScope = StatementScope::all;
     d.keys("<Snap><Home><Down><Enter><Snap><Home><Enter><Home><Down><Enter><Snap><Enter>");
     analysisOptions(d.session);
     EXPECT_TRUE(contains(d.snapshotRow(0, 9), " Εξοδος            :Οθόνη"));
@@ -111,7 +111,7 @@ TEST(RunDialogs, AnalysesOnTheScreenTakeSelectedEmployees) {
     // On the printer the scope can be all employees.
     EXPECT_TRUE(contains(d.snapshotRow(2, 9), " Εξοδος            :Εκτυπωτής"));
     EXPECT_TRUE(contains(d.snapshotRow(2, 10), " Κατάσταση         :Ολων"));
-    EXPECT_EQ(d.session.options.statementScope, 1);
+    EXPECT_EQ(d.session.options.statementScope, StatementScope::all);
     EXPECT_EQ(d.session.outputDestination, Destination::Printer);
 }
 
@@ -173,14 +173,14 @@ TEST(RunDialogs, StatementsModeTakesTheHighlightedItem) {
     d.session.outputDestination = Destination::Screen;
     d.keys("<Down><Esc><Enter>");  // Esc on " Καταστάσεις" still opens its options
     chooseStatementsMode(d.session);
-    EXPECT_EQ(d.session.options.statementsMode, 1);
+    EXPECT_EQ(d.session.options.statementsMode, StatementsMode::statements);
     EXPECT_EQ(d.session.outputDestination, Destination::Printer);
     EXPECT_FALSE(d.ui.escapePressed);
 
     DialogSession esc;
     esc.keys("<Enter><Esc>");  // Esc in the options: the caller abandons the run
     chooseStatementsMode(esc.session);
-    EXPECT_EQ(esc.session.options.statementsMode, 0);
+    EXPECT_EQ(esc.session.options.statementsMode, StatementsMode::analyses);
     EXPECT_TRUE(esc.ui.escapePressed);
 }
 
@@ -221,7 +221,7 @@ TEST(RunDialogs, RegistryPrintoutOptions) {
     EXPECT_TRUE(contains(d.snapshotRow(0, 9), " Εξοδος           : Εκτυπωτής"));
     EXPECT_TRUE(contains(d.snapshotRow(1, 9), " Εξοδος           : Εκτυπωτής"));
     EXPECT_TRUE(contains(d.snapshotRow(1, 11), " Κατακόρ.γραμμές  : ναι"));
-    EXPECT_EQ(d.session.options.statementScope, 0);
+    EXPECT_EQ(d.session.options.statementScope, StatementScope::selected);
     EXPECT_TRUE(d.session.options.verticalBars);
     EXPECT_TRUE(d.ui.escapePressed);
 }

@@ -134,9 +134,9 @@ protected:
     virtual int registrySlot() const = 0;
 
     // ---- Helpers of the kinds ---------------------------------------------------
-    bool wide() const { return options().paperWidth == 0; }
-    bool statementsMode() const { return options().statementsMode == 1; }
-    bool allEmployees() const { return options().statementScope == 1; }
+    bool wide() const { return options().paperWidth == PaperWidth::wide; }
+    bool statementsMode() const { return options().statementsMode == StatementsMode::statements; }
+    bool allEmployees() const { return options().statementScope == StatementScope::all; }
     const RunOptions& options() const { return *setup_.options; }
     const PrinterControl& printer() const { return setup_.printer; }
     const ServiceRecord& service() const { return *setup_.service; }
