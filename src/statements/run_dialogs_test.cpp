@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/headless_terminal.h"
@@ -113,6 +117,69 @@ TEST(RunDialogs, AnalysesOnTheScreenTakeSelectedEmployees) {
     EXPECT_TRUE(contains(d.snapshotRow(2, 10), " Κατάσταση         :Ολων"));
     EXPECT_EQ(d.session.options.statementScope, StatementScope::all);
     EXPECT_EQ(d.session.outputDestination, Destination::Printer);
+}
+
+// The two option dialogs row by row, frame included: each row's label, the
+// text between label and value (a blank in the statement options, none in
+// the analysis options) and its value, before and after Enter on every row.
+TEST(RunDialogs, BothOptionDialogsShowEveryRowAndEnterChangesItsOwnValue) {
+    auto framed = [](int indent, const std::vector<std::string>& rows) {
+        std::vector<std::string> lines{std::string(std::size_t(indent), ' ') + "┌" + [] {
+            std::string line;
+            for (int i = 0; i < 31; ++i) line += "─";
+            return line;
+        }() + "┐"};
+        for (const std::string& row : rows) lines.push_back(std::string(std::size_t(indent), ' ') + "│" + row + "│");
+        return lines;
+    };
+    auto expectWindow = [](const DialogSession& d, std::size_t snapshot, const std::vector<std::string>& lines) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string row = d.snapshotRow(snapshot, 8 + int(i));
+            EXPECT_EQ(row.substr(0, lines[i].size()), lines[i]) << "snapshot " << snapshot << " row " << 8 + i;
+        }
+    };
+    // Enter on row k: the highlight starts on " Συνέχεια..", Home takes it to row 1.
+    auto enterOnRows = [](std::initializer_list<int> rows) {
+        std::string keys;
+        for (int row : rows) {
+            keys += "<Home>";
+            for (int i = 1; i < row; ++i) keys += "<Down>";
+            keys += "<Enter>";
+        }
+        return keys;
+    };
+
+    DialogSession statements;
+    statements.session.outputDestination = Destination::Printer;
+    statements.session.options.strikesHappened = true;
+    statements.keys("<Snap>" + enterOnRows({1, 2, 3, 4, 5, 6, 7}) + "<Snap><Enter>");
+    statementOptions(statements.session);
+    expectWindow(statements, 0, framed(9, {
+        " Εξοδος            : Εκτυπωτής ", " Καταχ. σε Μητρώο  : οχι       ", " Κατάσταση         : Ολων      ",
+        " Ολο το διαστημα   : ναι       ", " Επιδόματα         : Μέρος     ", " Εγιναν Απεργίες   : ναι       ",
+        " Τρίμηνες Αποδοχές : οχι       ", " Συνέχεια..                    "}));
+    expectWindow(statements, 1, framed(9, {
+        " Εξοδος            : Αρχείο    ", " Καταχ. σε Μητρώο  : ναι       ", " Κατάσταση         : Ορισμένων ",
+        " Ολο το διαστημα   : οχι       ", " Επιδόματα         : Ολόκληρα  ", " Εγιναν Απεργίες   : οχι       ",
+        " Τρίμηνες Αποδοχές : ναι       ", " Συνέχεια..                    "}));
+    EXPECT_EQ(statements.session.outputDestination, Destination::File);
+    EXPECT_EQ(statements.terminal.stepsLeft(), 0u);
+
+    DialogSession analyses;
+    analyses.session.outputDestination = Destination::Printer;
+    analyses.session.options.strikesHappened = true;
+    analyses.keys("<Snap>" + enterOnRows({2, 3, 4, 5, 6, 1}) + "<Snap><Enter>");
+    analysisOptions(analyses.session);
+    expectWindow(analyses, 0, framed(12, {
+        " Εξοδος            :Εκτυπωτής  ", " Κατάσταση         :Ολων       ", " Ολο το διαστημα   :ναι        ",
+        " Επιδόματα         :Μέρος      ", " Εγιναν Απεργίες   :ναι        ", " Τρίμηνες Αποδοχές :οχι        ",
+        " Συνέχεια..                    "}));
+    expectWindow(analyses, 1, framed(12, {
+        " Εξοδος            :Οθόνη      ", " Κατάσταση         :Ορισμένων  ", " Ολο το διαστημα   :οχι        ",
+        " Επιδόματα         :Ολόκληρα   ", " Εγιναν Απεργίες   :οχι        ", " Τρίμηνες Αποδοχές :ναι        ",
+        " Συνέχεια..                    "}));
+    EXPECT_EQ(analyses.session.outputDestination, Destination::Screen);
+    EXPECT_EQ(analyses.terminal.stepsLeft(), 0u);
 }
 
 TEST(RunDialogs, TypedYearsAreCompleted) {
