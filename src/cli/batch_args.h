@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "store/staff_category.h"
+
 namespace misthos {
 
 struct BatchArgs {
@@ -21,6 +23,10 @@ struct BatchArgs {
     long integer(const std::string& name, long fallback) const;
     long requiredInteger(const std::string& name) const;
     std::string required(const std::string& name) const;
+    // --admin: the administrative staff (the data directory "danapl").
+    StaffCategory staffCategory() const {
+        return has("--admin") ? StaffCategory::administrative : StaffCategory::teachers;
+    }
 };
 
 // Parses argv[first..]: names in valueOptions take the next argument, names in

@@ -134,7 +134,7 @@ TEST_F(Compute, MonthFromTheSystemDateAndKeywords) {
     o = run(at("--service 1 --card 1 --kind regular samonimoi"));
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_NE(o.out.find("\"month\":12,\"year\":2024"), std::string::npos) << o.out;
-    RunContext settings = settingsFor(12, 2024, 1);
+    RunContext settings = settingsFor(12, 2024, StaffCategory::administrative);
     settings.advancePayMode = true;
     BatchQuestions q;
     PayResult pay = computeEmployeePay(teacherCard(), runContextForKind(RunKind::regular, settings), q);
@@ -171,8 +171,8 @@ TEST_F(Compute, AdministrativeStaffFromTheirOwnDirectory) {
     Output o = run(at("--admin --service 1 --card 1 --kind regular --month 3 --year 2024"));
     ASSERT_EQ(o.exitCode, 0) << o.err;
     BatchQuestions q;
-    EXPECT_NE(o.out.find(itemsText(computeEmployeePay(plainCard(), regularRun(3, 2024, 1), q).items)),
-              std::string::npos)
+    const RunContext run = regularRun(3, 2024, StaffCategory::administrative);
+    EXPECT_NE(o.out.find(itemsText(computeEmployeePay(plainCard(), run, q).items)), std::string::npos)
         << o.out;
 }
 

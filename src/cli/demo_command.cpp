@@ -301,7 +301,7 @@ RegistryRecord paidMonths(const EmployeeRecord& card, bool teacher, Date today) 
         RunOptions options;
         options.payrollMonth = static_cast<std::uint16_t>(month);
         options.payrollYear = today.year;
-        options.staffCategory = teacher ? 0 : 1;
+        options.staffCategory = teacher ? StaffCategory::teachers : StaffCategory::administrative;
         applyRunsMenuDefaults(options);
         RunContext run = setUpRegularRun(options);
         BatchQuestions answers;

@@ -116,13 +116,13 @@ struct ServiceCases {
 // category, and every live card is computable by the regular run.
 TEST_F(Demo, CardsSpanTheCasesAndAreAllComputable) {
     std::set<std::string> categories;
-    for (int staff = 0; staff <= 1; ++staff) {
+    for (StaffCategory staff : {StaffCategory::teachers, StaffCategory::administrative}) {
         ASSERT_TRUE(changeDirectory(dataDirectoryName(staff)));
         ServiceTable table = loadServiceTable();
         RunOptions options;
         options.payrollMonth = 11;
         options.payrollYear = 2024;
-        options.staffCategory = static_cast<std::uint8_t>(staff);
+        options.staffCategory = staff;
         applyRunsMenuDefaults(options);
         RunContext run = setUpRegularRun(options);
         for (int n = 1; n <= table.serviceCount(); ++n) {

@@ -35,7 +35,7 @@ namespace {
     std::string root = args.value("--root").value_or(".");
     setStartDirectory(root);
     setConfig(loadConfig(startDirectory() / kConfigFileName));
-    changeDirectoryOrStop(dataDirectoryName(args.has("--admin") ? 1 : 0));
+    changeDirectoryOrStop(dataDirectoryName(args.staffCategory()));
     return std::make_unique<FolderLock>(LockMode::Shared);
 }
 

@@ -89,7 +89,7 @@ int bonusKindNamed(const std::string& name) {
 RunOptions batchRunOptions(const BatchArgs& args, Date today) {
     RunOptions o;
     applyStartupKeywords(o, args.words, today);
-    if (args.has("--admin")) o.staffCategory = 1;
+    if (args.has("--admin")) o.staffCategory = StaffCategory::administrative;
     if (args.value("--month")) {
         long month = args.integer("--month", o.payrollMonth);
         if (month < 1 || month > 12) throw UsageError{"--month takes 1..12"};
@@ -122,7 +122,7 @@ BatchQuestions batchAnswers(const BatchArgs& args) {
 BatchService openBatchService(const BatchArgs& args) {
     setStartDirectory(args.value("--root").value_or("."));
     setConfig(loadConfig(startDirectory() / kConfigFileName));
-    changeDirectoryOrStop(dataDirectoryName(args.has("--admin") ? 1 : 0));
+    changeDirectoryOrStop(dataDirectoryName(args.staffCategory()));
     BatchService service;
     service.readLock = std::make_shared<FolderLock>(LockMode::Shared);
     service.table = loadServiceTable();

@@ -19,7 +19,7 @@ TEST(RunArgs, CommandLineSetsTheDialogsChoicesOverTheRunsMenuDefaults) {
                                            "--days", "12", "--strike-days", "1.5", "--allowances-whole",
                                            "--quarterly"}),
                                    Date{10, 5, 2024});
-    EXPECT_EQ(o.staffCategory, 1);
+    EXPECT_EQ(o.staffCategory, StaffCategory::administrative);
     EXPECT_EQ(o.payrollMonth, 3);
     EXPECT_EQ(o.payrollYear, 2023);
     EXPECT_EQ(o.payrollYearText, "2023");

@@ -36,8 +36,8 @@ struct PrinterNotReady {};
 // choices of the command line and the period the kind's dialog sets.
 RunOptions runOptionsFor(const BatchArgs& args, RunKind kind, Date today) {
     RunOptions o = batchRunOptions(args, today);
-    o.statementsMode = args.has("--analyses") ? 0 : 1;
-    o.statementScope = args.value("--cards") ? 0 : 1;
+    o.statementsMode = args.has("--analyses") ? StatementsMode::analyses : StatementsMode::statements;
+    o.statementScope = args.value("--cards") ? StatementScope::selected : StatementScope::all;
     o.recordInRegistry = args.has("--record");
     switch (kind) {
         case RunKind::bonus: o.periodIndex = o.bonusKind + 12; break;
@@ -189,7 +189,7 @@ int run(const BatchArgs& args) {
 
     StatementSetup setup;
     setup.options = &options;
-    setup.outputDestination = destination == "printer" ? 1 : 2;
+    setup.outputDestination = destination == "printer" ? Destination::Printer : Destination::File;
     setup.inPayrollMenu = true;
     setup.service = &service.record();
     setup.fileBase = service.fileBase;

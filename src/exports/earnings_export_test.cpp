@@ -26,7 +26,7 @@ void expectGolden(const char* name, const std::string& bytes) {
 }
 
 std::array<std::string, kPayItemCount> teacherItemNames() {
-    return loadPayItemCatalogue(0, false, false).names;
+    return loadPayItemCatalogue(StaffCategory::teachers, false, false).names;
 }
 
 TEST(YearTotals, AllPeriodsInUseAddUp) {

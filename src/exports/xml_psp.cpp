@@ -39,7 +39,7 @@ const ServiceRecord& serviceOf(const XmlContext& ctx) {
     return ctx.service ? *ctx.service : none;
 }
 
-bool teachers(const XmlContext& ctx) { return ctx.staffCategory == 0; }
+bool teachers(const XmlContext& ctx) { return ctx.staffCategory == StaffCategory::teachers; }
 
 // Items 0..12: the earnings (with their partial sum).
 bool isEarning(int k) { return k >= item::kBasicSalary && k <= item::kIncentive; }
@@ -154,9 +154,9 @@ std::string xmlDefaultIncomeCode(int item) {
     return std::string(payItemCatalogue()[std::size_t(item)].exportCode);
 }
 
-std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, RunKind runKind) {
+std::string xmlIncomeCode23(int item, StaffCategory staffCategory, RunKind runKind) {
     if (item == item::kBasicSalary && runKind == RunKind::bonus) return "149";
-    if (staffCategory == 0 && isEarning(item)) return "166";
+    if (staffCategory == StaffCategory::teachers && isEarning(item)) return "166";
     return xmlDefaultIncomeCode(item);
 }
 
@@ -205,16 +205,16 @@ std::string xmlDirectoryAndBase(std::string_view fileBase) {
     return kXmlDirectory + base;
 }
 
-std::string staffSuffixes(std::uint8_t staffCategory, bool quarterlyEarnings) {
+std::string staffSuffixes(StaffCategory staffCategory, bool quarterlyEarnings) {
     std::string s;
-    if (staffCategory == 1) s += "  Διοικ"_cp;
+    if (staffCategory == StaffCategory::administrative) s += "  Διοικ"_cp;
     if (quarterlyEarnings) s += "  Τρίμ Αποδ"_cp;
     return s;
 }
 }  // namespace
 
 std::string xmlSubmissionName(std::string_view fileBase, RunKind runKind, int periodIndex, std::uint16_t payrollYear,
-                              Date today, std::uint8_t staffCategory, bool quarterlyEarnings) {
+                              Date today, StaffCategory staffCategory, bool quarterlyEarnings) {
     std::string name = xmlDirectoryAndBase(fileBase) + " ";
     if (runKind == RunKind::overtime) {
         name += "Υπερωρίες "_cp + fixedDigits(today.day, 2) + fixedDigits(today.month, 2) +
@@ -225,7 +225,7 @@ std::string xmlSubmissionName(std::string_view fileBase, RunKind runKind, int pe
     return name + staffSuffixes(staffCategory, quarterlyEarnings);
 }
 
-std::string xmlDifferencesSubmissionName(std::string_view fileBase, Date today, std::uint8_t staffCategory,
+std::string xmlDifferencesSubmissionName(std::string_view fileBase, Date today, StaffCategory staffCategory,
                                          bool quarterlyEarnings) {
     // The date without its "/", which a file name cannot hold.
     return xmlDirectoryAndBase(fileBase) + " Διαφορές "_cp + stripSlashes(formatDate(today)) +

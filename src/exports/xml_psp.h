@@ -60,6 +60,7 @@
 #include "platform/devices.h"
 #include "store/employee_record.h"
 #include "store/run_kind.h"
+#include "store/staff_category.h"
 #include "store/service_record.h"
 #include "util/dates.h"
 #include "util/long_name_file.h"
@@ -89,7 +90,7 @@ struct XmlContext {
     std::uint16_t payrollYear = 2000;
     int periodIndex = 1;             // 1..12 months, 13 Easter, 14 Christmas, 15 leave allowance, ...
     bool advancePayMode = false;     // period type 1 instead of 11
-    std::uint8_t staffCategory = 0;  // 0 teachers, 1 administrative staff
+    StaffCategory staffCategory = StaffCategory::teachers;
     RunKind runKind = RunKind::regular;  // also the differences runs
     const ServiceRecord* service = nullptr;
     XmlBudgetCodes budgetCodes;      // the run's working budget codes (after the staff adaptations)
@@ -135,7 +136,7 @@ int xmlRankCode(const EmployeeRecord& card);
 
 // Income codes ("code" attribute) of the version 2.3 writers: the defaults,
 // "166" for the earnings 0..12 of teachers, "149" for item 0 in a bonus run.
-std::string xmlIncomeCode23(int item, std::uint8_t staffCategory, RunKind runKind);
+std::string xmlIncomeCode23(int item, StaffCategory staffCategory, RunKind runKind);
 // The default income codes (version 2.2 uses them unchanged).
 std::string xmlDefaultIncomeCode(int item);
 // Budget codes of the version 2.3 writers: the run's table, with "0344" for
@@ -157,13 +158,13 @@ std::string xmlEscaped(std::string_view text, bool attribute = false);
 // "  Διοικ" for administrative staff and "  Τρίμ Αποδ" for quarterly
 // earnings. CP737.
 std::string xmlSubmissionName(std::string_view fileBase, RunKind runKind, int periodIndex,
-                              std::uint16_t payrollYear, Date today, std::uint8_t staffCategory,
+                              std::uint16_t payrollYear, Date today, StaffCategory staffCategory,
                               bool quarterlyEarnings);
 // The differences run's name: "..\xml\" + trimmed file base + " Διαφορές " +
 // ddmmyyyy of `today` (a "/" cannot stand in a file name), then "  Διοικ" /
 // "  Τρίμ Αποδ" as above. A base with a path separator or ".." ends the run.
 std::string xmlDifferencesSubmissionName(std::string_view fileBase, Date today,
-                                         std::uint8_t staffCategory, bool quarterlyEarnings);
+                                         StaffCategory staffCategory, bool quarterlyEarnings);
 
 // ---- Version 2.3 --------------------------------------------------------------
 

@@ -82,7 +82,7 @@ struct Fixture {
         ctx.payrollMonth = std::uint16_t(month);
         ctx.payrollYear = 2024;
         ctx.periodIndex = periodIndex;
-        ctx.staffCategory = teachers ? 0 : 1;
+        ctx.staffCategory = teachers ? StaffCategory::teachers : StaffCategory::administrative;
         ctx.runKind = runKind;
         ctx.service = &service;
         ctx.budgetCodes = codes;
@@ -444,12 +444,14 @@ TEST(XmlPsp, GreekTextIsUtf8AndOtherCharactersAreDropped) {
 TEST(XmlPsp, IncomeCodesAndBudgetCodesByStaffAndRun) {
     Fixture teachers(true, RunKind::regular, 3, 3);
     Fixture admin(false, RunKind::regular, 3, 3);
-    struct Case { int item; std::uint8_t staff; RunKind runKind; const char* code; };
+    constexpr StaffCategory teacherStaff = StaffCategory::teachers, adminStaff = StaffCategory::administrative;
+    struct Case { int item; StaffCategory staff; RunKind runKind; const char* code; };
     constexpr RunKind regular = RunKind::regular, bonus = RunKind::bonus;
     const Case cases[] = {
-        {0, 0, regular, "166"}, {12, 0, regular, "166"}, {13, 0, regular, "4002100"}, {0, 0, bonus, "149"},
-        {2, 0, bonus, "166"},   {0, 1, bonus, "149"},    {4, 1, bonus, "41"},          {0, 1, regular, "1"},
-        {34, 1, regular, "4002100"}, {19, 1, regular, "4999901"}, {11, 1, regular, "--"}};
+        {0, teacherStaff, regular, "166"},  {12, teacherStaff, regular, "166"},   {13, teacherStaff, regular, "4002100"},
+        {0, teacherStaff, bonus, "149"},    {2, teacherStaff, bonus, "166"},      {0, adminStaff, bonus, "149"},
+        {4, adminStaff, bonus, "41"},       {0, adminStaff, regular, "1"},        {34, adminStaff, regular, "4002100"},
+        {19, adminStaff, regular, "4999901"}, {11, adminStaff, regular, "--"}};
     for (const Case& c : cases)
         EXPECT_EQ(xmlIncomeCode23(c.item, c.staff, c.runKind), c.code) << c.item << "/" << int(c.staff);
     EXPECT_EQ(xmlDefaultIncomeCode(0), "1");
@@ -652,14 +654,15 @@ TEST(XmlPsp, SettingsFromTheConfigurationFile) {
 
 TEST(XmlPsp, SubmissionFileNames) {
     Date today{7, 3, 2024};
-    EXPECT_EQ(xmlSubmissionName("SXOL1   ", RunKind::regular, 3, 2024, today, 0, false),
+    constexpr StaffCategory teachers = StaffCategory::teachers, admin = StaffCategory::administrative;
+    EXPECT_EQ(xmlSubmissionName("SXOL1   ", RunKind::regular, 3, 2024, today, teachers, false),
               "..\\xml\\SXOL1 ΜΑΡΤΙΟΣ 2024 ΙΚΑ"_cp);
-    EXPECT_EQ(xmlSubmissionName("SXOL1", RunKind::bonus, 14, 2024, today, 1, true),
+    EXPECT_EQ(xmlSubmissionName("SXOL1", RunKind::bonus, 14, 2024, today, admin, true),
               "..\\xml\\SXOL1 Δ.ΧΡΙΣΤΟΥΓΕΝΝΩΝ 2024 ΙΚΑ  Διοικ  Τρίμ Αποδ"_cp);
-    EXPECT_EQ(xmlSubmissionName("SXOL1", RunKind::overtime, 19, 2024, today, 0, false),
+    EXPECT_EQ(xmlSubmissionName("SXOL1", RunKind::overtime, 19, 2024, today, teachers, false),
               "..\\xml\\SXOL1 Υπερωρίες 07032024 ΙΚΑ"_cp);
-    EXPECT_EQ(xmlDifferencesSubmissionName("SXOL1 ", today, 1, false), "..\\xml\\SXOL1 Διαφορές 07032024  Διοικ"_cp);
-    EXPECT_THROW(xmlSubmissionName("..\\X", RunKind::regular, 3, 2024, today, 0, false), ProgramStop);
+    EXPECT_EQ(xmlDifferencesSubmissionName("SXOL1 ", today, admin, false), "..\\xml\\SXOL1 Διαφορές 07032024  Διοικ"_cp);
+    EXPECT_THROW(xmlSubmissionName("..\\X", RunKind::regular, 3, 2024, today, teachers, false), ProgramStop);
 }
 
 }  // namespace

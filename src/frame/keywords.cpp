@@ -54,7 +54,7 @@ void clearKeywordFlags(RunOptions& o) {
 // shift waits until every word is read.
 bool applyKeyword(RunOptions& o, Keyword k) {
     switch (k) {
-        case Keyword::Fardy: o.paperWidth = 0; break;
+        case Keyword::Fardy: o.paperWidth = PaperWidth::wide; break;
         case Keyword::Eidika:
         case Keyword::Samonimoi: o.advancePayMode = true; return true;
         case Keyword::Epoxi: o.altExpenditureCodes = true; break;
@@ -99,7 +99,7 @@ std::string yearText(int year) {
 }
 
 void applyStartupKeywords(RunOptions& o, std::span<const std::string> wordsUtf8, Date today) {
-    o.staffCategory = 0;
+    o.staffCategory = StaffCategory::teachers;
     o.altContributionRules = false;
     o.todayDay = today.day;
     o.payrollMonth = today.month;
@@ -110,7 +110,7 @@ void applyStartupKeywords(RunOptions& o, std::span<const std::string> wordsUtf8,
         if (auto keyword = matchKeyword(word)) advancePay = applyKeyword(o, *keyword) || advancePay;
     }
     if (advancePay) {
-        o.staffCategory = 1;
+        o.staffCategory = StaffCategory::administrative;
         o.payrollMonth = static_cast<std::uint16_t>(today.month % 12 + 1);
         o.payrollYear = static_cast<std::uint16_t>(today.year + today.month / 12);
     }

@@ -33,7 +33,7 @@ TEST(Keywords, EachKeywordSetsItsField) {
         bool (*check)(const RunOptions&);
     };
     const Case cases[] = {
-        {"fardy", [](const RunOptions& o) { return o.paperWidth == 0; }},
+        {"fardy", [](const RunOptions& o) { return o.paperWidth == PaperWidth::wide; }},
         {"epoxi", [](const RunOptions& o) { return o.altExpenditureCodes; }},
         {"noallincyear", [](const RunOptions& o) { return o.keepDifferencesPeriod; }},
         {"kenhgram", [](const RunOptions& o) { return o.blankLineBeforeHeader; }},
@@ -64,9 +64,9 @@ TEST(Keywords, DefaultsComeFromTheDateAndTheStartOrder) {
     EXPECT_EQ(o.payrollMonth, 3);
     EXPECT_EQ(o.payrollYear, 2025);
     EXPECT_EQ(o.payrollYearText, "2025");
-    EXPECT_EQ(o.staffCategory, 0);
+    EXPECT_EQ(o.staffCategory, StaffCategory::teachers);
     EXPECT_EQ(o.printerModel, 4);
-    EXPECT_EQ(o.paperWidth, 1);
+    EXPECT_EQ(o.paperWidth, PaperWidth::narrow);
     EXPECT_FALSE(o.advancePayMode);
 }
 
@@ -75,16 +75,16 @@ TEST(Keywords, StartUpClearsFlagsButKeepsPaperPrinterAndMish) {
     o.altContributionRules = true;
     o.teadyContribution = true;
     o.lpt3 = true;
-    o.staffCategory = 1;
-    o.paperWidth = 0;
+    o.staffCategory = StaffCategory::administrative;
+    o.paperWidth = PaperWidth::wide;
     o.printerModel = 2;
     o.halfOvertimeRate = true;
     applyStartupKeywords(o, std::vector<std::string>{}, {1, 1, 2024});
     EXPECT_FALSE(o.altContributionRules);
     EXPECT_FALSE(o.teadyContribution);
     EXPECT_FALSE(o.lpt3);
-    EXPECT_EQ(o.staffCategory, 0);
-    EXPECT_EQ(o.paperWidth, 0);
+    EXPECT_EQ(o.staffCategory, StaffCategory::teachers);
+    EXPECT_EQ(o.paperWidth, PaperWidth::wide);
     EXPECT_EQ(o.printerModel, 2);
     EXPECT_TRUE(o.halfOvertimeRate);
 }
@@ -110,7 +110,7 @@ TEST(Keywords, AdvancePayModeMovesTheMonthAheadAndTakesTheAdministrativeStaff) {
     for (const auto& c : cases) {
         RunOptions o = startWith({c.word}, c.today);
         EXPECT_TRUE(o.advancePayMode) << c.word;
-        EXPECT_EQ(o.staffCategory, 1) << c.word;
+        EXPECT_EQ(o.staffCategory, StaffCategory::administrative) << c.word;
         EXPECT_EQ(o.payrollMonth, c.month) << c.word;
         EXPECT_EQ(o.payrollYear, c.year) << c.word;
         EXPECT_EQ(o.payrollYearText, std::to_string(c.year)) << c.word;
@@ -122,10 +122,10 @@ TEST(Keywords, TheCategoryStaysWhenATeachersKeywordFollows) {
     // Order of the words does not undo the month shift: it is applied after
     // all words are read.
     RunOptions o = startWith({"SAMONIMOI", "FARDY", "TSAY"}, {5, 12, 2023});
-    EXPECT_EQ(o.staffCategory, 1);
+    EXPECT_EQ(o.staffCategory, StaffCategory::administrative);
     EXPECT_EQ(o.payrollMonth, 1);
     EXPECT_EQ(o.payrollYear, 2024);
-    EXPECT_EQ(o.paperWidth, 0);
+    EXPECT_EQ(o.paperWidth, PaperWidth::wide);
     EXPECT_TRUE(o.altContributionRules);
 }
 

@@ -98,7 +98,7 @@ void setMenuDefaults(Session& s, bool payroll) {
     s.menus.recordsSelection = payroll ? 2 : 1;
     s.menus.utilitiesSelection = 1;
     s.options.listAlphabetical = false;
-    s.outputDestination = 0;
+    s.outputDestination = Destination::Screen;
     s.options.listGrouping = 3;
 }
 
@@ -192,7 +192,7 @@ void payrollUtilitiesEntry(Session& s) {
     const PullDownMenu& menu = payrollUtilitiesMenu();
     do {
         ui.escapePressed = false;
-        s.outputDestination = 0;
+        s.outputDestination = Destination::Screen;
         drawMainBar(s);
         s.menus.utilitiesSelection = clampSelection(s.menus.utilitiesSelection, menu);
         choosePullDownMenu(s, menu, s.menus.utilitiesSelection);

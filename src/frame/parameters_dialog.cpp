@@ -20,11 +20,11 @@ constexpr int kHighlightWidth = 10;
 constexpr int kPathColumn = 14;
 constexpr int kPathLength = 25;
 
-std::string categoryName(int category) {
-    return category == 0 ? capitalizeFirst("εκπαιδευτικοί"_cp) : "Διοικητικοί"_cp;
+std::string categoryName(StaffCategory category) {
+    return category == StaffCategory::teachers ? capitalizeFirst("εκπαιδευτικοί"_cp) : "Διοικητικοί"_cp;
 }
 
-std::string paperName(int paperWidth) { return paperWidth == 0 ? "Φαρδύ"_cp : "Στενό"_cp; }
+std::string paperName(PaperWidth paperWidth) { return paperWidth == PaperWidth::wide ? "Φαρδύ"_cp : "Στενό"_cp; }
 
 void writeLines(Session& s, const std::string& path) {
     Ui& ui = s.ui;
@@ -56,10 +56,9 @@ void parametersDialog(Session& s) {
         ui.choosePullDown(kHighlightWidth, selection);
         if (ui.escapePressed) break;
         if (selection == 1) {
-            s.options.staffCategory = s.options.staffCategory == 0 ? 1 : 0;
-            changeDataDirectory(s, s.options.staffCategory == 0 ? kTeachingDataDirectoryFromData
-                                                                : kAdminDataDirectoryFromData,
-                                shownPath);
+            const bool teachers = s.options.staffCategory == StaffCategory::teachers;
+            s.options.staffCategory = teachers ? StaffCategory::administrative : StaffCategory::teachers;
+            changeDataDirectory(s, teachers ? kAdminDataDirectoryFromData : kTeachingDataDirectoryFromData, shownPath);
         } else if (selection == 2) {
             ui.gotoXY(kPathColumn, 2);
             ui.clearToEndOfLine();
@@ -68,7 +67,7 @@ void parametersDialog(Session& s) {
             changeDataDirectory(s, typed.empty() ? std::string(".") : typed, shownPath);
             if (ui.escapePressed) break;
         } else if (selection == 3) {
-            s.options.paperWidth = s.options.paperWidth == 0 ? 1 : 0;
+            s.options.paperWidth = s.options.paperWidth == PaperWidth::wide ? PaperWidth::narrow : PaperWidth::wide;
         } else if (selection == 4) {
             s.setPrinterModel(nextPrinterModel(s.options.printerModel));
         }

@@ -58,7 +58,7 @@ namespace {
 // The modules' defaults, in their order.
 void startOrder(Session& s, const InteractiveArgs& args) {
     s.options.wholePeriod = true;
-    s.options.paperWidth = 1;
+    s.options.paperWidth = PaperWidth::narrow;
     s.setPrinterModel(4);
     // (The screen colours were chosen by the Ui for the terminal's video mode.)
     setStartDirectory(args.root);
@@ -75,7 +75,7 @@ void startOrder(Session& s, const InteractiveArgs& args) {
 void startProgram(Session& s, const InteractiveArgs& args) {
     startOrder(s, args);
     Ui& ui = s.ui;
-    s.options.staffCategory = 0;
+    s.options.staffCategory = StaffCategory::teachers;
     s.options.altContributionRules = false;
     if (!changeDirectory(kTeachingDataDirectory)) parametersDialog(s);
     s.serviceTable = ServiceTable{};

@@ -189,9 +189,9 @@ double askWorkingDays(const EmployeeRecord& card, const RunContext& run, Questio
     return questions.ask(question);
 }
 
-double hoursFactorOf(const EmployeeRecord& card, int staffCategory) {
+double hoursFactorOf(const EmployeeRecord& card, StaffCategory staffCategory) {
     double hours = card.workHours;
-    double fullTime = staffCategory == 1 ? 7.5 : 24;
+    double fullTime = staffCategory == StaffCategory::administrative ? 7.5 : 24;
     if (hours >= 0.5 && hours < fullTime) return hours / fullTime;
     return 1;
 }

@@ -43,7 +43,7 @@ double daysInPeriod(const EmployeeRecord& card, Date start, Date end);
 double askWorkingDays(const EmployeeRecord& card, const RunContext& run, Questions& questions, double counted);
 // Share of full working time: administrative staff workHours / 7.5 for
 // 0.5 <= workHours < 7.5, teachers workHours / 24 for 0.5 <= workHours < 24, else 1.
-double hoursFactorOf(const EmployeeRecord& card, int staffCategory);
+double hoursFactorOf(const EmployeeRecord& card, StaffCategory staffCategory);
 // x * daysWorked / monthDays rounded to cents.
 double prorate(double x, double daysWorked, int monthDays);
 

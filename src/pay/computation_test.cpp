@@ -14,19 +14,21 @@ using namespace misthos::testing;
 // ---- Days and working time ------------------------------------------------------
 
 TEST(Proration, HoursFactor) {
+    constexpr StaffCategory teachers = StaffCategory::teachers, admin = StaffCategory::administrative;
     struct Case {
         double hours;
-        int category;
+        StaffCategory category;
         double factor;
     } cases[] = {
-        {0, 0, 1},     {0.4, 0, 1},   {0.5, 0, 0.5 / 24}, {12, 0, 0.5}, {23.9, 0, 23.9 / 24}, {24, 0, 1},
-        {30, 0, 1},    {0.4, 1, 1},   {0.5, 1, 0.5 / 7.5}, {3.75, 1, 0.5}, {7.4, 1, 7.4 / 7.5}, {7.5, 1, 1},
-        {12, 1, 1},
+        {0, teachers, 1},      {0.4, teachers, 1},   {0.5, teachers, 0.5 / 24},   {12, teachers, 0.5},
+        {23.9, teachers, 23.9 / 24}, {24, teachers, 1}, {30, teachers, 1},      {0.4, admin, 1},
+        {0.5, admin, 0.5 / 7.5}, {3.75, admin, 0.5},  {7.4, admin, 7.4 / 7.5}, {7.5, admin, 1},
+        {12, admin, 1},
     };
     for (const Case& c : cases) {
         EmployeeRecord card = plainCard();
         card.workHours = c.hours;
-        EXPECT_DOUBLE_EQ(hoursFactorOf(card, c.category), c.factor) << c.hours << " " << c.category;
+        EXPECT_DOUBLE_EQ(hoursFactorOf(card, c.category), c.factor) << c.hours << " " << int(c.category);
     }
 }
 
@@ -565,7 +567,7 @@ TEST(WholeCard, AdministratorMarch2012AdvancePay) {
     // Engineers full rates on 312.29: P 20.83, Q 41.63, L 9.37 + 9.37, E 12.49, H 6.71 + 13.43, S 83.20;
     // shares 41.64, 9.37, 13.43 -> item 14 = 64.44. ΙΚΑ 103 reduced: 30.18 + 1.56, 78.26 + 1.56.
     // Provident fund 1 % of 337 = 3.37. Tax 40 x 0.5 x 15/30 = 10; payable 144.30 -> tax 10.30.
-    RunContext settings = settingsFor(3, 2012, 1);
+    RunContext settings = settingsFor(3, 2012, StaffCategory::administrative);
     settings.advancePayMode = true;
     RunContext run = runContextForKind(RunKind::regular, settings);
     BatchQuestions q;
@@ -620,7 +622,8 @@ TEST(WholeCard, BranchAndGradeErrorsStopTheComputation) {
 
 TEST(WholeCard, RelationsBetweenTheItemsHold) {
     for (int month = 1; month <= 12; ++month) {
-        RunContext settings = settingsFor(month, 2011 + month % 4, month % 2);
+        const StaffCategory staff = month % 2 ? StaffCategory::administrative : StaffCategory::teachers;
+        RunContext settings = settingsFor(month, 2011 + month % 4, staff);
         settings.advancePayMode = month % 3 == 0;
         RunContext run = runContextForKind(RunKind::regular, settings);
         BatchQuestions q;

@@ -75,7 +75,7 @@ const std::array<PayItemCatalogueEntry, kPayItemCount>& payItemCatalogue() { ret
 
 const std::array<std::string_view, kIdentityHeadingCount>& identityColumnHeadings() { return kIdentityHeadings; }
 
-PayItemTables loadPayItemCatalogue(int staffCategory, bool altExpenditureCodes, bool teadyContribution) {
+PayItemTables loadPayItemCatalogue(StaffCategory staffCategory, bool altExpenditureCodes, bool teadyContribution) {
     PayItemTables tables;
     for (int i = 0; i < kIdentityHeadingCount; ++i) tables.headings[std::size_t(i)] = utf8ToCp737(kIdentityHeadings[std::size_t(i)]);
     for (int i = 0; i < kPayItemCount; ++i) {
@@ -85,7 +85,7 @@ PayItemTables loadPayItemCatalogue(int staffCategory, bool altExpenditureCodes, 
         tables.headings[std::size_t(kIdentityHeadingCount + i)] = utf8ToCp737(entry.heading);
         tables.exportCodes[std::size_t(i)] = std::string(entry.exportCode);
     }
-    if (staffCategory == 0) {
+    if (staffCategory == StaffCategory::teachers) {
         setExpenditureCodes(tables, "0344", "0354");
         setEmployerHeadings(tables, "ΙΚΑεργ"_cp, "ΤΑεργ "_cp);
     }

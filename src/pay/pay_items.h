@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "store/registry_record.h"  // kPayItemCount
+#include "store/staff_category.h"
 
 namespace misthos {
 
@@ -95,7 +96,7 @@ struct PayItemTables {
 // adapted: teachers' earnings carry "0344" and employer contributions "0354"
 // (headings "ΙΚΑεργ", "ΤΑεργ "); EPOXI overrides with "0342"/"0352" (both
 // headings " 0352 "); TEADY renames item 18 "ΤΕΑΔΥ" (heading "ΤΕΑΔΥ ").
-PayItemTables loadPayItemCatalogue(int staffCategory, bool altExpenditureCodes, bool teadyContribution);
+PayItemTables loadPayItemCatalogue(StaffCategory staffCategory, bool altExpenditureCodes, bool teadyContribution);
 
 // renameForOvertime: items 0, 1, 2 named as an overtime slot keeps them
 // (hours, hourly rate, amount).

@@ -31,7 +31,7 @@ TEST(PayItemNames, EachItemHasOneNameAndTheHeadingOfItsColumn) {
 }
 
 TEST(PayItemCatalogue, AdministrativeStaffKeepTheBuiltInCodes) {
-    PayItemTables t = loadPayItemCatalogue(1, false, false);
+    PayItemTables t = loadPayItemCatalogue(StaffCategory::administrative, false, false);
     EXPECT_EQ(t.codes[0], "0211");
     EXPECT_EQ(t.codes[1], "0213");
     EXPECT_EQ(t.codes[13], "0291");
@@ -50,16 +50,16 @@ TEST(PayItemCatalogue, AdministrativeStaffKeepTheBuiltInCodes) {
 
 TEST(PayItemCatalogue, TeachersAndEpoxiCodesAndHeadings) {
     struct Case {
-        int category;
+        StaffCategory category;
         bool epoxi;
         const char* earnings;
         const char* employer;
         const char* heading13;
         const char* heading14;
     } cases[] = {
-        {0, false, "0344", "0354", "ΙΚΑεργ", "ΤΑεργ "},
-        {0, true, "0342", "0352", " 0352 ", " 0352 "},
-        {1, true, "0342", "0352", " 0352 ", " 0352 "},
+        {StaffCategory::teachers, false, "0344", "0354", "ΙΚΑεργ", "ΤΑεργ "},
+        {StaffCategory::teachers, true, "0342", "0352", " 0352 ", " 0352 "},
+        {StaffCategory::administrative, true, "0342", "0352", " 0352 ", " 0352 "},
     };
     for (const Case& c : cases) {
         PayItemTables t = loadPayItemCatalogue(c.category, c.epoxi, false);
@@ -73,7 +73,7 @@ TEST(PayItemCatalogue, TeachersAndEpoxiCodesAndHeadings) {
 }
 
 TEST(PayItemCatalogue, TeadyRenamesItem18AndOvertimeRenamesTheFirstThree) {
-    PayItemTables t = loadPayItemCatalogue(0, false, true);
+    PayItemTables t = loadPayItemCatalogue(StaffCategory::teachers, false, true);
     EXPECT_EQ(t.names[18], "ΤΕΑΔΥ"_cp);
     EXPECT_EQ(t.heading(18), "ΤΕΑΔΥ "_cp);
     renameForOvertime(t);
@@ -84,7 +84,7 @@ TEST(PayItemCatalogue, TeadyRenamesItem18AndOvertimeRenamesTheFirstThree) {
 }
 
 TEST(PayItemCatalogue, FieldWidthsAndIdentityHeadings) {
-    PayItemTables t = loadPayItemCatalogue(0, false, false);
+    PayItemTables t = loadPayItemCatalogue(StaffCategory::teachers, false, false);
     for (int i = 0; i < kPayItemCount; ++i) {
         EXPECT_LE(t.names[std::size_t(i)].size(), 17u) << i;
         EXPECT_LE(t.codes[std::size_t(i)].size(), 5u) << i;

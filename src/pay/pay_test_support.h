@@ -37,7 +37,7 @@ inline EmployeeRecord plainCard() {
 
 // The settings of a run as the runs menu leaves them (whole period, part of
 // the allowances, no strikes), for the month and the category.
-inline RunContext settingsFor(int month, int year, int staffCategory = 0) {
+inline RunContext settingsFor(int month, int year, StaffCategory staffCategory = StaffCategory::teachers) {
     RunContext settings;
     settings.payrollMonth = month;
     settings.payrollYear = year;
@@ -45,7 +45,7 @@ inline RunContext settingsFor(int month, int year, int staffCategory = 0) {
     return settings;
 }
 
-inline RunContext regularRun(int month, int year, int staffCategory = 0) {
+inline RunContext regularRun(int month, int year, StaffCategory staffCategory = StaffCategory::teachers) {
     return runContextForKind(RunKind::regular, settingsFor(month, year, staffCategory));
 }
 

@@ -38,7 +38,7 @@ public:
 
 // The run options the layouts read.
 struct PrintoutOptions {
-    bool narrowPaper = true;   // paperWidth 1
+    bool narrowPaper = true;   // PaperWidth::narrow
     bool verticalBars = false; // columns separated by "│", else by blanks
     int payrollYear = 2000;
     std::string payrollYearText = "2000";

@@ -6,6 +6,7 @@
 
 #include "pay/scales.h"
 #include "store/run_kind.h"
+#include "store/staff_category.h"
 #include "util/dates.h"
 
 namespace misthos {
@@ -21,7 +22,7 @@ struct RunContext {
     int payrollYear = 2000;
 
     // Settings of the run (start-up keywords and the statement options).
-    int staffCategory = 0;       // 0 teachers, 1 administrative staff
+    StaffCategory staffCategory = StaffCategory::teachers;
     bool advancePayMode = false;       // SAMONIMOI, EIDIKA
     bool teadyContribution = false;    // TEADY
     bool altContributionRules = false; // TSAY

@@ -71,7 +71,7 @@ TEST(RunSetUp, BonusTitles) {
     EXPECT_EQ(bonusTitle(4), "");
 }
 
-RunContext bonusRun(int bonusKind, int year, int staffCategory = 0) {
+RunContext bonusRun(int bonusKind, int year, StaffCategory staffCategory = StaffCategory::teachers) {
     RunContext settings = settingsFor(5, year, staffCategory);
     settings.bonusKind = bonusKind;
     return runContextForKind(RunKind::bonus, settings);

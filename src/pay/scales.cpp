@@ -90,7 +90,7 @@ constexpr int kIncentiveStepAddition = 10;
 // Which amount of the incentive applies: 1 the amounts from 2008.
 constexpr DatedValue<int> kIncentivePeriod[] = {{firstOf(1, 2008), 1}};
 
-bool isTeacher(int staffCategory) { return staffCategory == 0; }
+bool isTeacher(StaffCategory staffCategory) { return staffCategory == StaffCategory::teachers; }
 
 // A branch number as Val reads it: an optional sign and digits, nothing else.
 bool parseBranchNumber(std::string_view text, int& number) {
@@ -270,7 +270,7 @@ OldBranch parseOldBranch(std::string_view branch, bool fatal) {
     return result;
 }
 
-double oldBaseSalary(int step, const OldBranch& branch, int staffCategory, Date referenceDate) {
+double oldBaseSalary(int step, const OldBranch& branch, StaffCategory staffCategory, Date referenceDate) {
     double s0 = valueOn(kStartingSalary, referenceDate, 0);
     double increment = roundUnits(s0 * kStepIncrement);
     double v = s0 + (18 - step) * increment;
@@ -296,7 +296,7 @@ double teachersAllowance(Date referenceDate) { return roundCents(valueOn(kTeache
 
 double preparationAllowance(Date referenceDate) { return valueOn(kPreparationAllowance, referenceDate, 0.0); }
 
-double incentive(const OldBranch& branch, int oldScaleStep, int staffCategory, Date referenceDate) {
+double incentive(const OldBranch& branch, int oldScaleStep, StaffCategory staffCategory, Date referenceDate) {
     bool from2008 = valueOn(kIncentivePeriod, referenceDate, 0) == 1;
     double amount;
     if (isTeacher(staffCategory)) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "pay/pay_items.h"
+#include "store/staff_category.h"
 #include "util/dates.h"
 
 namespace misthos {
@@ -74,14 +75,14 @@ struct OldBranch {
 OldBranch parseOldBranch(std::string_view branch, bool fatal);
 
 // oldBaseSalary of a step (18 the entry step) for a parsed branch.
-double oldBaseSalary(int step, const OldBranch& branch, int staffCategory, Date referenceDate);
+double oldBaseSalary(int step, const OldBranch& branch, StaffCategory staffCategory, Date referenceDate);
 // cut2010: x 0.88 from 1/1/2010, then x 0.92 from 1/6/2010, each rounded to cents.
 double cut2010(double x, Date referenceDate);
 // The teachers' allowance of item 10 and the preparation allowance of item 4.
 double teachersAllowance(Date referenceDate);
 double preparationAllowance(Date referenceDate);
 // Item 12: the incentive by old category, halved.
-double incentive(const OldBranch& branch, int oldScaleStep, int staffCategory, Date referenceDate);
+double incentive(const OldBranch& branch, int oldScaleStep, StaffCategory staffCategory, Date referenceDate);
 
 // oldSchemeEarnings: items 0..10 and 12 under the old scheme. Ends the run
 // with exit code 7 for a branch number that is not an integer. May ask the

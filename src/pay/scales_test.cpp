@@ -238,27 +238,29 @@ TEST(OldScheme, BaseSalaryByDate) {
     OldBranch pe = parseOldBranch("ΠΕ70"_cp, true);
     OldBranch ye = parseOldBranch("ΥΕ2"_cp, true);
     OldBranch de1 = parseOldBranch("ΔΕ1"_cp, true);
+    constexpr StaffCategory teachers = StaffCategory::teachers, admin = StaffCategory::administrative;
     struct Case {
         const OldBranch* branch;
-        int step, category;
+        int step;
+        StaffCategory category;
         Date at;
         double salary;
     } cases[] = {
-        {&pe, 18, 0, date(30, 12, 2003), 0},
-        {&pe, 18, 0, date(30, 1, 2004), 808},      // 590 x 1.37 = 808.3
-        {&pe, 18, 0, date(30, 6, 2005), 837},      // 611 x 1.37 = 837.07
-        {&pe, 17, 0, date(30, 6, 2006), 899},      // (629 + 27) x 1.37 = 898.72
-        {&pe, 18, 0, date(30, 12, 2007), 892},     // 651 x 1.37 = 891.87
-        {&pe, 18, 0, date(30, 1, 2008), 966},      // 942 + 24
-        {&pe, 18, 0, date(30, 9, 2008), 966},
-        {&pe, 18, 0, date(30, 10, 2008), 985},     // 942 + 24 + 19
-        {&pe, 10, 0, date(30, 3, 2012), 1305},     // 651 + 8 x 28 = 875; x 1.37 = 1198.75 -> 1199; 1249 + 31 + 25
-        {&ye, 18, 1, date(30, 1, 2008), 697},      // b = 651, A = 29, S = 680, r1 = 17
-        {&ye, 18, 0, date(30, 1, 2008), 719},      // teachers: A = 50, S = 701, r1 = 17.525 -> 18
-        {&ye, 18, 0, date(30, 10, 2008), 733},     // and r2 = 14.02 -> 14
-        {&ye, 18, 1, date(30, 12, 2007), 651},     // before 2008 no addition
-        {&de1, 18, 1, date(30, 12, 2007), 762},    // 651 x 1.17 = 761.67
-        {&de1, 10, 1, date(30, 3, 2012), 1122},    // 875 x 1.17 = 1023.75 -> 1024; 1074 + 27 + 21
+        {&pe, 18, teachers, date(30, 12, 2003), 0},
+        {&pe, 18, teachers, date(30, 1, 2004), 808},      // 590 x 1.37 = 808.3
+        {&pe, 18, teachers, date(30, 6, 2005), 837},      // 611 x 1.37 = 837.07
+        {&pe, 17, teachers, date(30, 6, 2006), 899},      // (629 + 27) x 1.37 = 898.72
+        {&pe, 18, teachers, date(30, 12, 2007), 892},     // 651 x 1.37 = 891.87
+        {&pe, 18, teachers, date(30, 1, 2008), 966},      // 942 + 24
+        {&pe, 18, teachers, date(30, 9, 2008), 966},
+        {&pe, 18, teachers, date(30, 10, 2008), 985},     // 942 + 24 + 19
+        {&pe, 10, teachers, date(30, 3, 2012), 1305},     // 651 + 8 x 28 = 875; x 1.37 = 1198.75 -> 1199; 1249 + 31 + 25
+        {&ye, 18, admin, date(30, 1, 2008), 697},      // b = 651, A = 29, S = 680, r1 = 17
+        {&ye, 18, teachers, date(30, 1, 2008), 719},      // teachers: A = 50, S = 701, r1 = 17.525 -> 18
+        {&ye, 18, teachers, date(30, 10, 2008), 733},     // and r2 = 14.02 -> 14
+        {&ye, 18, admin, date(30, 12, 2007), 651},     // before 2008 no addition
+        {&de1, 18, admin, date(30, 12, 2007), 762},    // 651 x 1.17 = 761.67
+        {&de1, 10, admin, date(30, 3, 2012), 1122},    // 875 x 1.17 = 1023.75 -> 1024; 1074 + 27 + 21
     };
     for (const Case& c : cases) {
         EXPECT_EQ(oldBaseSalary(c.step, *c.branch, c.category, c.at), c.salary) << formatDate(c.at) << " " << c.step;
@@ -295,19 +297,21 @@ TEST(OldScheme, TeachersTablesByPeriod) {
 }
 
 TEST(OldScheme, IncentiveByCategory) {
+    constexpr StaffCategory teachers = StaffCategory::teachers, admin = StaffCategory::administrative;
     struct Case {
         const char* branch;
-        int step, category;
+        int step;
+        StaffCategory category;
         Date at;
         double item12;
     } cases[] = {
-        {"ΥΕ2", 18, 1, date(30, 12, 2007), 43},  {"ΥΕ2", 18, 1, date(30, 1, 2008), 28.5},
-        {"ΥΕ2", 5, 1, date(30, 1, 2008), 33.5},  {"ΥΕ2", 6, 1, date(30, 1, 2008), 28.5},
-        {"ΔΕ1", 4, 1, date(30, 1, 2008), 37},    {"ΔΕ1", 5, 1, date(30, 1, 2008), 32},
-        {"ΔΕ2", 5, 1, date(30, 12, 2007), 53},   {"ΤΕ16", 1, 1, date(30, 12, 2007), 67.5},
-        {"ΤΕ16", 1, 1, date(30, 1, 2008), 45},   {"ΠΕ70", 1, 1, date(30, 1, 2008), 50},
-        {"ΠΕ0", 1, 1, date(30, 12, 2007), 60},   {"ΠΕ0", 1, 1, date(30, 1, 2008), 40},
-        {"ΥΕ2", 1, 0, date(30, 12, 2007), 75},   {"ΥΕ2", 1, 0, date(30, 1, 2008), 50},
+        {"ΥΕ2", 18, admin, date(30, 12, 2007), 43},  {"ΥΕ2", 18, admin, date(30, 1, 2008), 28.5},
+        {"ΥΕ2", 5, admin, date(30, 1, 2008), 33.5},  {"ΥΕ2", 6, admin, date(30, 1, 2008), 28.5},
+        {"ΔΕ1", 4, admin, date(30, 1, 2008), 37},    {"ΔΕ1", 5, admin, date(30, 1, 2008), 32},
+        {"ΔΕ2", 5, admin, date(30, 12, 2007), 53},   {"ΤΕ16", 1, admin, date(30, 12, 2007), 67.5},
+        {"ΤΕ16", 1, admin, date(30, 1, 2008), 45},   {"ΠΕ70", 1, admin, date(30, 1, 2008), 50},
+        {"ΠΕ0", 1, admin, date(30, 12, 2007), 60},   {"ΠΕ0", 1, admin, date(30, 1, 2008), 40},
+        {"ΥΕ2", 1, teachers, date(30, 12, 2007), 75},   {"ΥΕ2", 1, teachers, date(30, 1, 2008), 50},
     };
     for (const Case& c : cases) {
         OldBranch b = parseOldBranch(utf8ToCp737(c.branch), true);
@@ -322,7 +326,7 @@ TEST(OldScheme, ItemsOfATeacherAndOfAnAdministrator) {
     card.oldSchemeAmount9 = 12.34;
     PayItems items{};
     // Teacher, November 2024: cuts and the teachers' tables apply.
-    RunContext teachers = regularRun(11, 2024, 0);
+    RunContext teachers = regularRun(11, 2024, StaffCategory::teachers);
     oldSchemeEarnings(card, teachers, q, items);
     const double teacher[13] = {985, 20, 15, 32.38, 85.01, 40.48, 8.10, 24.29, 20.24, 9.99, 288.14, 0, 50};
     for (int i = 0; i <= 12; ++i) {
@@ -330,7 +334,7 @@ TEST(OldScheme, ItemsOfATeacherAndOfAnAdministrator) {
         EXPECT_DOUBLE_EQ(items[std::size_t(i)], teacher[i]) << i;
     }
     // Administrator: no preparation, no item 10, item 6 not cut, A = 50 (ΠΕ) and the ΠΕ incentive.
-    RunContext admin = regularRun(11, 2024, 1);
+    RunContext admin = regularRun(11, 2024, StaffCategory::administrative);
     oldSchemeEarnings(card, admin, q, items);
     const double administrator[13] = {985, 20, 15, 32.38, 0, 40.48, 10, 24.29, 20.24, 9.99, 0, 0, 50};
     for (int i = 0; i <= 12; ++i) {

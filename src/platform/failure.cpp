@@ -12,7 +12,7 @@ void stopWithErrno(std::string detail) { stopWithIoError(dosErrorFromErrno(errno
 
 int dosErrorFromErrno(int err) {
     switch (err) {
-        case ENOENT: return kFileNotFound;  // file not found (the path case is told apart by the caller)
+        case ENOENT: return kFileNotFound;  // the path case is told apart by the caller
         case ENOTDIR: return kPathNotFound;
         case EMFILE:
         case ENFILE: return kTooManyOpenFiles;

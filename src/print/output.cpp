@@ -7,13 +7,13 @@
 
 namespace misthos {
 
-std::string destinationName(int outputDestination) {
-    switch (outputDestination) {
-        case 0: return "Οθόνη"_cp;
-        case 1: return "Εκτυπωτής"_cp;
-        case 2: return "Αρχείο"_cp;
-        default: return "";
+std::string destinationName(Destination destination) {
+    switch (destination) {
+        case Destination::Screen: return "Οθόνη"_cp;
+        case Destination::Printer: return "Εκτυπωτής"_cp;
+        case Destination::File: return "Αρχείο"_cp;
     }
+    return "";
 }
 
 void PrintoutSpoolDeleter::operator()(PrintoutSpool* spool) const { delete spool; }

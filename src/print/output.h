@@ -1,5 +1,5 @@
 // The one text output of every printout: the screen, the printer or a print
-// file (outputDestination 0, 1, 2). Text is CP737 bytes; lines end with CR
+// file (Destination). Text is CP737 bytes; lines end with CR
 // LF; the printer model's control strings go between the texts. A print file
 // holds exactly the bytes the printer would receive.
 //
@@ -40,7 +40,12 @@ struct PrintoutSpoolDeleter {
     void operator()(PrintoutSpool* spool) const;
 };
 // "Οθόνη", "Εκτυπωτής", "Αρχείο" (CP737).
-std::string destinationName(int outputDestination);
+std::string destinationName(Destination destination);
+// The destination line of an options dialog offers two destinations: Enter
+// on `first` gives `second`, on anything else `first`.
+inline Destination toggledDestination(Destination current, Destination first, Destination second) {
+    return current == first ? second : first;
+}
 
 class TextOutput {
 public:

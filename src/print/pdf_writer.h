@@ -18,13 +18,16 @@
 #include <string_view>
 
 #include "print/page_render.h"
+#include "print/printer.h"
 
 namespace misthos {
 
 enum class PdfPaper { portrait, landscape };  // A4 either way
 
-// The paper of the run options (paperWidth 0 wide, 1 narrow).
-inline PdfPaper pdfPaperOf(int paperWidth) { return paperWidth == 0 ? PdfPaper::landscape : PdfPaper::portrait; }
+// The page of the run options' paper: landscape for wide paper.
+inline PdfPaper pdfPaperOf(PaperWidth paperWidth) {
+    return paperWidth == PaperWidth::wide ? PdfPaper::landscape : PdfPaper::portrait;
+}
 
 // What the first pass finds.
 struct PrintoutSummary {

@@ -279,8 +279,8 @@ TEST(PdfPaperChoice, MostPagesWideGiveLandscape) {
     EXPECT_EQ(paperOf(narrow), PdfPaper::portrait);
     // Condensed, 136 columns fit the narrow carriage.
     EXPECT_EQ(paperOf(epson.condensedPitch() + std::string(136, 'c') + "\r\n"), PdfPaper::portrait);
-    EXPECT_EQ(pdfPaperOf(0), PdfPaper::landscape);
-    EXPECT_EQ(pdfPaperOf(1), PdfPaper::portrait);
+    EXPECT_EQ(pdfPaperOf(PaperWidth::wide), PdfPaper::landscape);
+    EXPECT_EQ(pdfPaperOf(PaperWidth::narrow), PdfPaper::portrait);
 }
 
 struct NoWait : PrinterWaitUi {

@@ -7,11 +7,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
+#include <cstdint>
 
 namespace misthos {
 
 class TextOutput;
+
+// The paper in the printer: wide (the keyword FARDY) or narrow; the
+// statement and certificate layouts and a printout's PDF page follow it.
+enum class PaperWidth : std::uint8_t { wide = 0, narrow = 1 };
 
 inline constexpr int kPrinterModelCount = 6;
 

@@ -208,9 +208,9 @@ TEST(TextOutputScreen, ControlStringsStayOffTheScreen) {
 }
 
 TEST(TextOutputScreen, DestinationNames) {
-    EXPECT_EQ(cp737ToUtf8(destinationName(0)), "Οθόνη");
-    EXPECT_EQ(cp737ToUtf8(destinationName(1)), "Εκτυπωτής");
-    EXPECT_EQ(cp737ToUtf8(destinationName(2)), "Αρχείο");
+    EXPECT_EQ(cp737ToUtf8(destinationName(Destination::Screen)), "Οθόνη");
+    EXPECT_EQ(cp737ToUtf8(destinationName(Destination::Printer)), "Εκτυπωτής");
+    EXPECT_EQ(cp737ToUtf8(destinationName(Destination::File)), "Αρχείο");
 }
 
 }  // namespace

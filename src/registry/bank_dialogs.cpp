@@ -307,8 +307,8 @@ std::optional<int> askPeriod(Ui& ui) {
 
 void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& dialogs) {
     Ui& ui = session.ui;
-    session.outputDestination = 2;
-    session.options.statementScope = 1;
+    session.outputDestination = Destination::File;
+    session.options.statementScope = StatementScope::all;
     session.options.verticalBars = false;
     dialogs.printoutOptions(session);
     if (ui.escapePressed) return;
@@ -318,7 +318,7 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
     Date debitDate = agroticDefaultDate(session);
     std::string path = redirectToEuroDirectory(kAgroticFileName);
     if (!agroticDialog(session, debitDate, path)) return;
-    const bool allEmployees = session.options.statementScope == 1;
+    const bool allEmployees = session.options.statementScope == StatementScope::all;
     if (allEmployees) {
         dialogs.month(session);
         if (ui.escapePressed) return;
@@ -327,7 +327,7 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
     ui.workWindow();
     ui.useNormalColour();
     ui.clearWindow();
-    TextOutput listing = session.outputDestination == 1
+    TextOutput listing = session.outputDestination == Destination::Printer
                              ? session.openPrinterOutput()
                              : openScreenOutput(session.screenSink, session.printer);
     if (ui.escapePressed) return;

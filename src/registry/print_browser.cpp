@@ -33,6 +33,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The summary's destination line steps screen, printer, file, screen again.
+Destination nextDestination(Destination d) {
+    switch (d) {
+        case Destination::Screen: return Destination::Printer;
+        case Destination::Printer: return Destination::File;
+        case Destination::File: break;
+    }
+    return Destination::Screen;
+}
+
 // The DOS pattern match of an extension: letters one by one, "?" any
 // letter, "*" the rest.
 bool extensionMatches(std::string_view extension, std::string_view pattern) {
@@ -456,7 +466,7 @@ bool PrintBrowser::summaryDialog() {
             go = true;
             break;
         }
-        if (selection == 1) session_.outputDestination = (session_.outputDestination + 1) % 3;
+        if (selection == 1) session_.outputDestination = nextDestination(session_.outputDestination);
         if (selection == 2) {
             ui_.gotoXY(18, 2);
             ui_.clearToEndOfLine();
@@ -485,8 +495,8 @@ void PrintBrowser::summary() {
         table.addList(parseDepositList(readTextLines(dosName(e))).dataLines, mark, settings_.summaryCharge);
     }
     if (table.empty()) return;
-    const bool toFile = session_.outputDestination == 2;
-    const bool toPrinter = session_.outputDestination == 1;
+    const bool toFile = session_.outputDestination == Destination::File;
+    const bool toPrinter = session_.outputDestination == Destination::Printer;
     ui_.fullScreenWindow();
     ui_.useNormalColour();
     ui_.clearWindow();
@@ -532,7 +542,7 @@ void PrintBrowser::summary() {
 
 void browsePrintFilesWith(Session& session, const PrintBrowserActions& actions) {
     Ui& ui = session.ui;
-    session.outputDestination = 0;
+    session.outputDestination = Destination::Screen;
     BrowserSettings settings;
     settings.summaryCharge = 0.30;
     settings.debitDate = defaultDebitDate(systemDate().day, session.options.payrollMonth, session.options.payrollYear);

@@ -207,7 +207,7 @@ void strikeOptions(Session& session) {
     ui.openPullDown(51, 11, 22, 2, FrameStyle::Single);
     // Only the screen and the printer are offered: a print file chosen for
     // an earlier printout shows (and goes) as the printer.
-    if (session.outputDestination != 0) session.outputDestination = 1;
+    if (session.outputDestination != Destination::Screen) session.outputDestination = Destination::Printer;
     for (;;) {
         ui.clearWindow();
         ui.writeAtCurrent(1, 1, " " + label + destinationName(session.outputDestination));
@@ -216,7 +216,8 @@ void strikeOptions(Session& session) {
         ui.escapePressed = false;
         ui.choosePullDown(11, selection);
         if (ui.escapePressed || selection == 2) break;
-        session.outputDestination = session.outputDestination == 1 ? 0 : 1;
+        session.outputDestination =
+            toggledDestination(session.outputDestination, Destination::Printer, Destination::Screen);
     }
     ui.escapePressed = false;
     ui.workWindow();
@@ -235,7 +236,7 @@ void printStrikeOverview(Session& session, const ServiceFiles& files) {
     }
     endPage(out);
     out.close();
-    reportPrintout(session.ui, 1, printerPort(session.options), {});
+    reportPrintout(session.ui, Destination::Printer, printerPort(session.options), {});
 }
 
 // One line per registry record of the service, in pages; the strike
@@ -321,7 +322,7 @@ void strikeOverview(Session& session) {
     strikeOptions(session);
     forEachChosenService(session, [&](const std::string& base) {
         const ServiceFiles files = readServiceFiles(base);
-        if (session.outputDestination != 0) printStrikeOverview(session, files);
+        if (session.outputDestination != Destination::Screen) printStrikeOverview(session, files);
         else showStrikeOverview(session, files);
     });
 }

@@ -160,11 +160,11 @@ TEST_F(WrittenSlotsFixture, ServiceCheckReportsAMissingFileInsteadOfStopping) {
 // The dialog offers the screen and the printer: a print file chosen for an
 // earlier printout shows as the printer, where the overview then goes.
 TEST_F(WrittenSlotsFixture, StrikeDialogShowsTheDestinationItUses) {
-    t.session.outputDestination = 2;
+    t.session.outputDestination = Destination::File;
     EXPECT_TRUE(t.run("<Snap><Esc><Esc>", strikeOverview));
     EXPECT_NE(t.terminal.snapshots().at(0).find("Eξόδοs   : Εκτυπωτής"), std::string::npos);
     EXPECT_EQ(t.terminal.snapshots().at(0).find("Αρχείο"), std::string::npos);
-    EXPECT_EQ(t.session.outputDestination, 1);
+    EXPECT_EQ(t.session.outputDestination, Destination::Printer);
 }
 
 TEST_F(WrittenSlotsFixture, StrikeOverviewOnTheScreen) {

@@ -76,11 +76,11 @@ TEST(StatusLine, WrittenFilesAndPrinterMessages) {
     EXPECT_EQ(printerOutputMessage(2), "Στάλθηκε στον εκτυπωτή LPT2"_cp);
 
     ScriptedUi s;
-    reportPrintout(s.ui, 0, 1, "PRINTS\\A.mtr");
+    reportPrintout(s.ui, Destination::Screen, 1, "PRINTS\\A.mtr");
     EXPECT_EQ(trimmed(s.text(1, 24, 80)), "");
-    reportPrintout(s.ui, 2, 1, "PRINTS\\A.mtr");
+    reportPrintout(s.ui, Destination::File, 1, "PRINTS\\A.mtr");
     EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Γράφτηκαν: PRINTS\\A.mtr");
-    reportPrintout(s.ui, 1, 1, "PRINTS\\A.mtr");
+    reportPrintout(s.ui, Destination::Printer, 1, "PRINTS\\A.mtr");
     EXPECT_EQ(trimmed(s.text(1, 24, 80)), " Στάλθηκε στον εκτυπωτή LPT1");
 }
 

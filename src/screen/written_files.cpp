@@ -24,9 +24,9 @@ void reportWrittenFiles(Ui& ui, const std::vector<std::string>& dosNames) {
     if (!message.empty()) ui.showStatus(message);
 }
 
-void reportPrintout(Ui& ui, int outputDestination, int printerPort, std::string_view printFileDosName) {
-    if (outputDestination == 1) ui.showStatus(printerOutputMessage(printerPort));
-    if (outputDestination == 2) reportWrittenFiles(ui, {std::string(printFileDosName)});
+void reportPrintout(Ui& ui, Destination outputDestination, int printerPort, std::string_view printFileDosName) {
+    if (outputDestination == Destination::Printer) ui.showStatus(printerOutputMessage(printerPort));
+    if (outputDestination == Destination::File) reportWrittenFiles(ui, {std::string(printFileDosName)});
 }
 
 }  // namespace misthos

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "print/output.h"
+
 namespace misthos {
 
 class Ui;
@@ -20,9 +22,9 @@ std::string writtenFilesMessage(const std::vector<std::string>& dosNames);
 // "Στάλθηκε στον εκτυπωτή LPTn" (port 1..4). CP737.
 std::string printerOutputMessage(int printerPort);
 
-// After a printout: by outputDestination, nothing for the screen (0), the
-// printer's message (1) or the print file's name (2) on the status line.
-void reportPrintout(Ui& ui, int outputDestination, int printerPort, std::string_view printFileDosName);
+// After a printout: by outputDestination, nothing for the screen, the
+// printer's message or the print file's name on the status line.
+void reportPrintout(Ui& ui, Destination outputDestination, int printerPort, std::string_view printFileDosName);
 
 // writtenFilesMessage on the status line (nothing when no file was written).
 void reportWrittenFiles(Ui& ui, const std::vector<std::string>& dosNames);

@@ -8,11 +8,11 @@ void applyRunsMenuDefaults(RunOptions& options) {
     options.bonusKind = 1;
     options.recordInRegistry = false;
     options.wholePeriod = true;
-    options.statementScope = 1;
+    options.statementScope = StatementScope::all;
     options.strikesHappened = false;
     options.quarterlyEarnings = false;
     options.allowancesWhole = false;
-    options.statementsMode = 0;
+    options.statementsMode = StatementsMode::analyses;
 }
 
 RunContext runContextFromOptions(const RunOptions& options) {
@@ -39,7 +39,7 @@ RunContext setUpRun(RunKind kind, RunOptions& options) {
     // menu; overtime is paid to the employees picked.
     if (kind == RunKind::bonus || kind == RunKind::overtime || kind == RunKind::specialFee)
         options.allowancesWhole = true;
-    if (kind == RunKind::overtime) options.statementScope = 0;
+    if (kind == RunKind::overtime) options.statementScope = StatementScope::selected;
     return runContextForKind(kind, runContextFromOptions(options));
 }
 

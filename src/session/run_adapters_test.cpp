@@ -22,17 +22,17 @@ TEST(RunSetUp, RunsMenuDefaults) {
     options.bonusKind = 3;
     options.recordInRegistry = true;
     options.wholePeriod = false;
-    options.statementScope = 0;
+    options.statementScope = StatementScope::selected;
     options.strikesHappened = options.quarterlyEarnings = options.allowancesWhole = true;
     applyRunsMenuDefaults(options);
     EXPECT_EQ(options.bonusKind, 1);
     EXPECT_FALSE(options.recordInRegistry);
     EXPECT_TRUE(options.wholePeriod);
-    EXPECT_EQ(options.statementScope, 1);
+    EXPECT_EQ(options.statementScope, StatementScope::all);
     EXPECT_FALSE(options.strikesHappened);
     EXPECT_FALSE(options.quarterlyEarnings);
     EXPECT_FALSE(options.allowancesWhole);
-    EXPECT_EQ(options.statementsMode, 0);
+    EXPECT_EQ(options.statementsMode, StatementsMode::analyses);
 }
 
 TEST(RunSetUp, OptionsEachKindSets) {
@@ -41,13 +41,13 @@ TEST(RunSetUp, OptionsEachKindSets) {
         RunContext run = setUpRun(kind, options);
         EXPECT_TRUE(options.allowancesWhole) << int(kind);
         EXPECT_TRUE(run.allowancesWhole) << int(kind);
-        EXPECT_EQ(options.statementScope, kind == RunKind::overtime ? 0 : 1);
+        EXPECT_EQ(options.statementScope, kind == RunKind::overtime ? StatementScope::selected : StatementScope::all);
     }
     for (RunKind kind : {RunKind::regular, RunKind::leaveCompensation}) {
         RunOptions options = optionsFor(5, 2024);
         RunContext run = setUpRun(kind, options);
         EXPECT_FALSE(run.allowancesWhole);
-        EXPECT_EQ(options.statementScope, 1);
+        EXPECT_EQ(options.statementScope, StatementScope::all);
     }
 }
 
@@ -84,10 +84,10 @@ TEST(RunAdapters, Lpt4BeforeLpt3BeforeLpt2) {
 TEST(RunAdapters, ContextsFollowTheOptions) {
     RunOptions options = optionsFor(5, 2024);
     options.teadyContribution = true;
-    options.staffCategory = 1;
+    options.staffCategory = StaffCategory::administrative;
     RunContext run = runContextFromOptions(options);
     EXPECT_EQ(run.payrollMonth, 5);
-    EXPECT_EQ(run.staffCategory, 1);
+    EXPECT_EQ(run.staffCategory, StaffCategory::administrative);
     EXPECT_TRUE(run.teadyContribution);
     EXPECT_EQ(run.referenceDate, (Date{30, 5, 2024}));
 }

@@ -5,17 +5,25 @@
 #include <cstdint>
 #include <string>
 
+#include "print/printer.h"
+#include "store/staff_category.h"
 #include "util/dates.h"
 
 namespace misthos {
+
+// A payroll run prints pay analyses (three a page, on the screen or the
+// printer) or the statements with their deposit list and submission.
+enum class StatementsMode : std::uint8_t { analyses = 0, statements = 1 };
+// Over the employees picked one by one ("Ορισμένων") or all ("Ολων").
+enum class StatementScope : std::uint8_t { selected = 0, all = 1 };
 
 struct RunOptions {
     std::uint16_t payrollMonth = 1;
     std::uint16_t payrollYear = 2000;
     std::string payrollYearText = "2000";  // kept equal to payrollYear, four digits
     std::uint16_t todayDay = 1;
-    std::uint8_t staffCategory = 0;  // 0 teachers, 1 administrative staff
-    std::uint8_t paperWidth = 1;     // 0 wide, 1 narrow
+    StaffCategory staffCategory = StaffCategory::teachers;
+    PaperWidth paperWidth = PaperWidth::narrow;
     std::uint8_t printerModel = 4;   // 0..5, 4 "Epson Mode"
     bool lpt2 = false, lpt3 = false, lpt4 = false;
     bool blankLineBeforeHeader = false;   // KENHGRAM
@@ -34,9 +42,9 @@ struct RunOptions {
 
     // ---- Options of the run dialogs (set before a run, a list or a printout) ----
     int runKindSelection = 1;        // 1..7, the run chosen in the kinds pull-down
-    int statementsMode = 1;          // 0 pay analyses, 1 statements
+    StatementsMode statementsMode = StatementsMode::statements;
     bool recordInRegistry = false;   // write the computed items into the month's registry slot
-    int statementScope = 1;          // 0 selected employees, 1 all
+    StatementScope statementScope = StatementScope::all;
     bool allowancesWhole = false;    // 0 "Μέρος", 1 "Ολόκληρα"
     bool strikesHappened = false;
     bool quarterlyEarnings = false;

@@ -70,8 +70,8 @@ struct Session {
     // cleared the screen under them; empty otherwise.
     std::function<void()> redrawMenus;
 
-    // Where printouts go: 0 screen, 1 printer, 2 print file.
-    int outputDestination = 0;
+    // Where printouts go.
+    Destination outputDestination = Destination::Screen;
 
     // The services and the current one.
     ServiceTable serviceTable;
@@ -105,14 +105,14 @@ struct Session {
     UiScreenSink screenSink;
     UiPrinterWait printerWait;
 
-    // Opens the output of a printout by outputDestination: 0 the screen
-    // (current window, cursor output), 1 the printer port of the keywords
-    // (waitForPrinter first: check ui.escapePressed afterwards), 2 the print
+    // Opens the output of a printout by outputDestination: the screen
+    // (current window, cursor output), the printer port of the keywords
+    // (waitForPrinter first: check ui.escapePressed afterwards) or the print
     // file `printFileDosName` ("PRINTS\" + base + "." + extension).
     TextOutput openOutput(std::string_view printFileDosName) {
         switch (outputDestination) {
-            case 1: return openPrinterOutput();
-            case 2: return openPrintFile(printFileDosName, printer);
+            case Destination::Printer: return openPrinterOutput();
+            case Destination::File: return openPrintFile(printFileDosName, printer);
             default: return openScreenOutput(screenSink, printer);
         }
     }

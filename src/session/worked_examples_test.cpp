@@ -111,12 +111,12 @@ RunOptions optionsOf(const Example& example) {
     options.payrollMonth = static_cast<std::uint16_t>(example.month);
     options.payrollYear = static_cast<std::uint16_t>(example.year);
     options.payrollYearText = std::to_string(example.year);
-    options.staffCategory = example.admin ? 1 : 0;
+    options.staffCategory = example.admin ? StaffCategory::administrative : StaffCategory::teachers;
     for (const std::string& keyword : example.keywords) {
         if (keyword == "TSAY") options.altContributionRules = true;
         if (keyword == "TEADY") options.teadyContribution = true;
         if (keyword == "EPOXI") options.altExpenditureCodes = true;
-        if (keyword == "SAMONIMOI") options.advancePayMode = true, options.staffCategory = 1;
+        if (keyword == "SAMONIMOI") options.advancePayMode = true, options.staffCategory = StaffCategory::administrative;
         if (keyword == "MISH") options.halfOvertimeRate = true;
         if (keyword == "FRONT") options.fixedOvertimeRate = true;
         if (keyword == "3") options.tripleSpecialFee = true;

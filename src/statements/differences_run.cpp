@@ -147,7 +147,7 @@ public:
     DifferencesRun(DifferencesKind kind, StatementSetup setup, DifferencesHost& host)
         : kind_(kind), setup_(std::move(setup)), host_(host), options_(*setup_.options) {
         options_.allowancesWhole = true;
-        if (kind_ == DifferencesKind::retroactive) options_.statementScope = 0;
+        if (kind_ == DifferencesKind::retroactive) options_.statementScope = StatementScope::selected;
         run_ = setUpRegularRun(options_);
         tables_ = loadPayItemCatalogue(options_);
         ctx_ = xmlContext(options_, RunKind::regular, *setup_.service, tables_.codes);
@@ -157,33 +157,35 @@ public:
 
     DifferencesOutcome run() {
         DifferencesOutcome outcome;
-        const int destination = setup_.outputDestination;
+        const Destination destination = setup_.outputDestination;
         // The entitled images go onto the cards only together with their
         // registry periods and the run's files: one change, or none.
         std::optional<WriteTransaction> transaction;
-        if (statementsMode() && destination != 0) transaction.emplace();
+        if (statementsMode() && destination != Destination::Screen) transaction.emplace();
         TextOutput out;
         std::string outName;
         // The output first: a printer wait given up must leave an earlier
         // submission of the same name as it was.
-        if (destination == 1) {
+        if (destination == Destination::Printer) {
             bool escape = false;
             out = host_.statementHost().openPrinter(setup_.printer, escape);
             if (escape) return outcome;
-        } else if (destination == 2) {
+        } else if (destination == Destination::File) {
             outName = printFileName(setup_.fileBase, extension());
             out = openPrintFile(outName, setup_.printer);
         }
         openXml(outcome);
         out_ = &out;
         {
-            PayrollFile payroll = statementsMode() && destination != 0 ? PayrollFile::open(setup_.fileBase)
-                                                                       : PayrollFile::openForReading(setup_.fileBase);
-            if (destination != 0 && options_.statementScope == 1) collectAll(payroll);
+            PayrollFile payroll = statementsMode() && destination != Destination::Screen
+                                      ? PayrollFile::open(setup_.fileBase)
+                                      : PayrollFile::openForReading(setup_.fileBase);
+            const bool overAll = options_.statementScope == StatementScope::all;
+            if (destination != Destination::Screen && overAll) collectAll(payroll);
             else collectSelected(payroll);
         }
         outcome.accepted = accepted_;
-        if (destination != 0) {
+        if (destination != Destination::Screen) {
             ListHost listHost(host_.statementHost());
             StatementSetup setup = setup_;
             setup.host = &listHost;
@@ -191,7 +193,7 @@ public:
             setup.openedOutputName = outName;
             setup.xmlOutput = statementsMode() ? static_cast<ByteSink*>(&xmlFile_) : nullptr;
             DifferencesStatement statement(setup, run_, extension(), title(), list_,
-                                           options_.statementScope == 1);
+                                           options_.statementScope == StatementScope::all);
             listHost.statement = &statement;
             outcome.statement = statement.run();
         }
@@ -207,7 +209,7 @@ public:
     }
 
 private:
-    bool statementsMode() const { return options_.statementsMode == 1; }
+    bool statementsMode() const { return options_.statementsMode == StatementsMode::statements; }
     bool increase() const { return kind_ == DifferencesKind::increase; }
     const char* extension() const { return increase() ? "die" : "dia"; }
     std::string title() const {
@@ -253,11 +255,12 @@ private:
                 }
                 if (answer == DifferencesHost::Continuation::accept) {
                     PayResult pay = settled(entitled, accumulated);
-                    if (setup_.outputDestination == 0) host_.reviewDifferences(entitled, pay, title());
+                    const bool onScreen = setup_.outputDestination == Destination::Screen;
+                    if (onScreen) host_.reviewDifferences(entitled, pay, title());
                     writeTaxIncome23(block, ctx_, lastPieceText, pay.items);
                     writeNet23(block, pay.items);
                     appendToSubmission(block.text, pay.items);
-                    if (setup_.outputDestination != 0) {
+                    if (!onScreen) {
                         list_.push_back({*sequenceNumber - 1, entitled, 0, days, accumulated});
                         if (statementsMode()) payroll.writeCard(*sequenceNumber, entitled);
                     }
@@ -325,7 +328,8 @@ private:
         if (!statementsMode()) {
             host_.showAnalysis(analysis, tables_.names, tables_.codes);
         } else if (!options_.skipDifferencesAnalysis && out_ && out_->isOpen()) {
-            for (const auto& text : differencesAnalysisLines(analysis, *setup_.service, options_.staffCategory == 1,
+            const bool administrative = options_.staffCategory == StaffCategory::administrative;
+            for (const auto& text : differencesAnalysisLines(analysis, *setup_.service, administrative,
                                                              options_.blankLineBeforeHeader, setup_.printer,
                                                              tables_.names, tables_.codes))
                 out_->writeLine(text);

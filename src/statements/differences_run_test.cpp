@@ -62,10 +62,10 @@ struct DifferencesFixture {
         options.payrollYear = static_cast<std::uint16_t>(year);
         options.payrollYearText = std::to_string(year);
         options.periodIndex = month;
-        options.statementsMode = 1;
-        options.statementScope = 1;
+        options.statementsMode = StatementsMode::statements;
+        options.statementScope = StatementScope::all;
         setup.options = &options;
-        setup.outputDestination = 2;
+        setup.outputDestination = Destination::File;
         setup.service = &fixture.service;
         setup.fileBase = "TESTSX";
         setup.printer = buildPrinterControl(options.printerModel);

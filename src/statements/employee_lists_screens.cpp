@@ -122,8 +122,8 @@ private:
         const ServiceRecord& service = session_.serviceTable.service(session_.currentService());
         if (o.blankLineBeforeHeader) out_->writeLine();
         layout::PageHeader header;
-        header.wide = o.paperWidth == 0;
-        header.administrative = o.staffCategory == 1;
+        header.wide = o.paperWidth == PaperWidth::wide;
+        header.administrative = o.staffCategory == StaffCategory::administrative;
         header.code690 = o.headerCode690;
         header.yearText = o.payrollYearText;
         header.pageNumber = count_ / kFundPageLines + 1;
@@ -250,7 +250,7 @@ void runListByCriterion(Session& session, int criterionNumber, const CriterionVa
     const RunOptions& o = session.options;
     std::string treasuryOffice;
     if (o.listGrouping == 1) treasuryOffice = askTreasuryOffice(session);
-    const bool onPrinter = session.outputDestination == 1;
+    const bool onPrinter = session.outputDestination == Destination::Printer;
     TextOutput out;
     if (onPrinter) {
         out = session.openPrinterOutput();
@@ -276,7 +276,7 @@ void runListByCriterion(Session& session, int criterionNumber, const CriterionVa
         endPage(out);
     }
     out.close();
-    if (onPrinter && writer.count() > 0) reportPrintout(ui, 1, printerPort(session.options), {});
+    if (onPrinter && writer.count() > 0) reportPrintout(ui, Destination::Printer, printerPort(session.options), {});
     ui.escapePressed = false;
     if (!writer.ended()) ui.pressAnyKey();  // Esc at a page wait has ended the list already
     ui.escapePressed = false;
@@ -357,7 +357,7 @@ void printAllReceipts(Session& session, const PayrollFile& payroll, const Receip
     const bool printed = out.isOpen();  // closed when the printer wait was cancelled
     out.close();
     ui.messageLineClear();
-    if (printed) reportPrintout(ui, 1, printerPort(session.options), {});
+    if (printed) reportPrintout(ui, Destination::Printer, printerPort(session.options), {});
 }
 
 // The total of a fund list and the paying officer's signature block.
@@ -433,7 +433,7 @@ void printFundLists(Session& session) {
     }
     out.close();
     clearBelowTitle(ui);
-    if (printedAny) reportPrintout(ui, 1, printerPort(session.options), {});
+    if (printedAny) reportPrintout(ui, Destination::Printer, printerPort(session.options), {});
 }
 
 void printReceipts(Session& session) {

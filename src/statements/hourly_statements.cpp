@@ -101,7 +101,7 @@ protected:
         if (options().blankLineBeforeHeader) line();
         layout::PageHeader header;
         header.wide = wide();
-        header.administrative = options().staffCategory == 1;
+        header.administrative = options().staffCategory == StaffCategory::administrative;
         header.code690 = false;  // these statements keep the category's code
         header.yearText = options().payrollYearText;
         header.pageNumber = pageNumber_;

@@ -35,13 +35,13 @@ struct HourlyRun {
         options.payrollYear = 2023;
         options.payrollYearText = "2023";
         options.periodIndex = 19;
-        options.statementsMode = 1;
-        options.statementScope = 1;
+        options.statementsMode = StatementsMode::statements;
+        options.statementScope = StatementScope::all;
         options.overtimeTitle = "ΣΕΠΤ-ΟΚΤ"_cp;
         options.overtimeStart = Date{1, 9, 2023};
         options.overtimeEnd = Date{30, 10, 2023};
         setup.options = &options;
-        setup.outputDestination = 2;
+        setup.outputDestination = Destination::File;
         setup.service = &fixture.service;
         setup.fileBase = "TESTSX";
         setup.printer = buildPrinterControl(options.printerModel);

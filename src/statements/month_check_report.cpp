@@ -147,8 +147,8 @@ private:
         const RunOptions& o = header_.options;
         if (o.blankLineBeforeHeader) text_ += "\r\n";
         layout::PageHeader h;
-        h.wide = o.paperWidth == 0;
-        h.administrative = o.staffCategory == 1;
+        h.wide = o.paperWidth == PaperWidth::wide;
+        h.administrative = o.staffCategory == StaffCategory::administrative;
         h.code690 = o.headerCode690;
         h.yearText = fixedDigits(static_cast<std::uint32_t>(check_.period.year), 4);
         h.pageNumber = page_;

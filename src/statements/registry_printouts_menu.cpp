@@ -54,7 +54,7 @@ private:
 PrintoutOptions printoutOptionsOf(const Session& session) {
     const RunOptions& o = session.options;
     PrintoutOptions options;
-    options.narrowPaper = o.paperWidth == 1;
+    options.narrowPaper = o.paperWidth == PaperWidth::narrow;
     options.verticalBars = o.verticalBars;
     options.payrollYear = o.payrollYear;
     options.payrollYearText = o.payrollYearText;
@@ -120,7 +120,7 @@ void runYearlyPrintout(Session& session, std::string_view extension, const Emplo
         return;
     }
     TextOutputWriter writer(files->out);
-    if (session.options.statementScope == 1) {
+    if (session.options.statementScope == StatementScope::all) {
         const std::vector<EmployeeRecord> cards = files->payroll.readAllCards();
         const std::vector<RegistryRecord> records = files->registry.readAll();
         for (std::size_t i = 0; i < cards.size(); ++i)
@@ -177,7 +177,7 @@ void printStatistics(Session& session) {
 // cards picked one by one, each with the slot chosen for it (".beb").
 void printMonthCertificates(Session& session) {
     Ui& ui = session.ui;
-    session.outputDestination = 1;
+    session.outputDestination = Destination::Printer;
     session.options.verticalBars = false;
     registryPrintoutOptions(session);
     if (ui.escapePressed) {

@@ -1,5 +1,6 @@
 #include "statements/run_dialogs.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@ namespace misthos {
 
 namespace {
 
-std::string scopeText(int scope) { return scope == 0 ? "Ορισμένων"_cp : "Ολων"_cp; }
+std::string scopeText(StatementScope scope) { return scope == StatementScope::selected ? "Ορισμένων"_cp : "Ολων"_cp; }
+StatementScope otherScope(StatementScope scope) {
+    return scope == StatementScope::selected ? StatementScope::all : StatementScope::selected;
+}
 std::string allowancesText(bool whole) { return whole ? "Ολόκληρα"_cp : "Μέρος"_cp; }
 std::string yesNo(bool flag) { return Ui::yesNoText(flag); }
 
@@ -93,6 +97,107 @@ const std::string& continueText() {
     return text;
 }
 
+// ---- The statement and analysis options: one row table, one loop ------------
+
+// One option line: its label up to the colon, the value shown after it and
+// what Enter on the line changes.
+struct OptionRow {
+    const char* label;  // UTF-8
+    std::string (*shown)(const Session&);
+    void (*enter)(Session&);
+};
+
+std::string shownDestination(const Session& s) { return destinationName(s.outputDestination); }
+
+constexpr OptionRow kPrinterOrFile{" Εξοδος            :", shownDestination, [](Session& s) {
+    s.outputDestination = toggledDestination(s.outputDestination, Destination::Printer, Destination::File);
+}};
+constexpr OptionRow kScreenOrPrinter{" Εξοδος            :", shownDestination, [](Session& s) {
+    s.outputDestination = toggledDestination(s.outputDestination, Destination::Screen, Destination::Printer);
+}};
+constexpr OptionRow kRecordInRegistry{
+    " Καταχ. σε Μητρώο  :", [](const Session& s) { return yesNo(s.options.recordInRegistry); },
+    [](Session& s) { s.options.recordInRegistry = !s.options.recordInRegistry; }};
+constexpr OptionRow kScope{
+    " Κατάσταση         :", [](const Session& s) { return scopeText(s.options.statementScope); },
+    [](Session& s) { s.options.statementScope = otherScope(s.options.statementScope); }};
+constexpr OptionRow kWholePeriod{
+    " Ολο το διαστημα   :", [](const Session& s) { return yesNo(s.options.wholePeriod); },
+    [](Session& s) { s.options.wholePeriod = !s.options.wholePeriod; }};
+constexpr OptionRow kAllowances{
+    " Επιδόματα         :", [](const Session& s) { return allowancesText(s.options.allowancesWhole); },
+    [](Session& s) { s.options.allowancesWhole = !s.options.allowancesWhole; }};
+constexpr OptionRow kStrikes{
+    " Εγιναν Απεργίες   :", [](const Session& s) { return yesNo(s.options.strikesHappened); },
+    [](Session& s) { s.options.strikesHappened = !s.options.strikesHappened; }};
+constexpr OptionRow kQuarterly{
+    " Τρίμηνες Αποδοχές :", [](const Session& s) { return yesNo(s.options.quarterlyEarnings); },
+    [](Session& s) { s.options.quarterlyEarnings = !s.options.quarterlyEarnings; }};
+
+// A dialog of option rows, " Συνέχεια.." under them: its place (30 wide,
+// highlight 19), the text between a label and its value, and its rules.
+struct OptionDialog {
+    int x, y;
+    const char* separator;     // after each label's colon
+    const char* continueLine;  // UTF-8, blanks kept
+    std::span<const OptionRow> rows;
+    // What the destination allows, applied before every pass and on leaving.
+    void (*allowed)(Session&);
+    // In the registry main menu (reprinting stored periods), after every choice.
+    void (*reprinting)(Session&);
+};
+
+constexpr OptionRow kStatementRows[] = {kPrinterOrFile, kRecordInRegistry, kScope,    kWholePeriod,
+                                        kAllowances,    kStrikes,          kQuarterly};
+constexpr OptionRow kAnalysisRows[] = {kScreenOrPrinter, kScope, kWholePeriod, kAllowances, kStrikes, kQuarterly};
+
+constexpr OptionDialog kStatementOptions{
+    11, 9, " ", " Συνέχεια..     ", kStatementRows,
+    // The screen is not offered for statements.
+    [](Session& s) {
+        if (s.outputDestination == Destination::Screen) s.outputDestination = Destination::Printer;
+    },
+    // Nothing is written back and the stored days are taken as they are.
+    [](Session& s) {
+        s.options.recordInRegistry = false;
+        s.options.wholePeriod = true;
+        s.options.strikesHappened = false;
+    }};
+
+constexpr OptionDialog kAnalysisOptions{
+    14, 9, "", " Συνέχεια..        ", kAnalysisRows,
+    // No print file for analyses; on the screen the employees are picked one by one.
+    [](Session& s) {
+        if (s.outputDestination == Destination::File) s.outputDestination = Destination::Screen;
+        if (s.outputDestination == Destination::Screen) s.options.statementScope = StatementScope::selected;
+    },
+    [](Session& s) { s.options.wholePeriod = true; }};
+
+std::vector<std::string> optionLines(const Session& session, const OptionDialog& dialog) {
+    std::vector<std::string> lines;
+    for (const OptionRow& row : dialog.rows)
+        lines.push_back(utf8ToCp737(row.label) + dialog.separator + row.shown(session));
+    lines.push_back(utf8ToCp737(dialog.continueLine));
+    return lines;
+}
+
+// Rewrites the lines, chooses with the highlight on " Συνέχεια..", acts on
+// the line chosen, until " Συνέχεια.." or Esc.
+void runOptionDialog(Session& session, const OptionDialog& dialog) {
+    Ui& ui = session.ui;
+    const int continueLine = static_cast<int>(dialog.rows.size()) + 1;
+    ui.openPullDown(dialog.x, dialog.y, 30, continueLine, FrameStyle::Single);
+    for (;;) {
+        dialog.allowed(session);
+        writeLines(ui, optionLines(session, dialog));
+        const int line = chooseWithReset(ui, 19, continueLine);
+        if (!ui.escapePressed && line < continueLine) dialog.rows[std::size_t(line - 1)].enter(session);
+        if (!session.inPayrollMenu) dialog.reprinting(session);
+        if (ui.escapePressed || line == continueLine) break;
+    }
+    dialog.allowed(session);
+}
+
 }  // namespace
 
 int completeTypedYear(int typedYear) {
@@ -110,10 +215,10 @@ void chooseStatementsMode(Session& session) {
     ui.choosePullDown(13, selection);
     ui.escapePressed = false;  // the highlighted item counts as chosen
     if (selection == 1) {
-        session.options.statementsMode = 0;
+        session.options.statementsMode = StatementsMode::analyses;
         analysisOptions(session);
     } else {
-        session.options.statementsMode = 1;
+        session.options.statementsMode = StatementsMode::statements;
         statementOptions(session);
     }
 }
@@ -128,82 +233,9 @@ bool chooseRunKind(Session& session) {
     return !ui.escapePressed;
 }
 
-void statementOptions(Session& session) {
-    Ui& ui = session.ui;
-    RunOptions& o = session.options;
-    ui.openPullDown(11, 9, 30, 8, FrameStyle::Single);
-    for (;;) {
-        if (session.outputDestination == 0) session.outputDestination = 1;
-        writeLines(ui, {
-                           " Εξοδος            : "_cp + destinationName(session.outputDestination),
-                           " Καταχ. σε Μητρώο  : "_cp + yesNo(o.recordInRegistry),
-                           " Κατάσταση         : "_cp + scopeText(o.statementScope),
-                           " Ολο το διαστημα   : "_cp + yesNo(o.wholePeriod),
-                           " Επιδόματα         : "_cp + allowancesText(o.allowancesWhole),
-                           " Εγιναν Απεργίες   : "_cp + yesNo(o.strikesHappened),
-                           " Τρίμηνες Αποδοχές : "_cp + yesNo(o.quarterlyEarnings),
-                           " Συνέχεια..     "_cp,
-                       });
-        int line = chooseWithReset(ui, 19, 8);
-        if (!ui.escapePressed) {
-            switch (line) {
-                case 1: session.outputDestination = session.outputDestination == 1 ? 2 : 1; break;
-                case 2: o.recordInRegistry = !o.recordInRegistry; break;
-                case 3: o.statementScope = o.statementScope == 0 ? 1 : 0; break;
-                case 4: o.wholePeriod = !o.wholePeriod; break;
-                case 5: o.allowancesWhole = !o.allowancesWhole; break;
-                case 6: o.strikesHappened = !o.strikesHappened; break;
-                case 7: o.quarterlyEarnings = !o.quarterlyEarnings; break;
-                default: break;
-            }
-        }
-        if (!session.inPayrollMenu) {
-            // Reprinting stored periods: nothing is written back and the
-            // stored days are taken as they are.
-            o.recordInRegistry = false;
-            o.wholePeriod = true;
-            o.strikesHappened = false;
-        }
-        if (ui.escapePressed || line == 8) return;
-    }
-}
+void statementOptions(Session& session) { runOptionDialog(session, kStatementOptions); }
 
-void analysisOptions(Session& session) {
-    Ui& ui = session.ui;
-    RunOptions& o = session.options;
-    ui.openPullDown(14, 9, 30, 7, FrameStyle::Single);
-    for (;;) {
-        if (session.outputDestination == 2) session.outputDestination = 0;
-        if (session.outputDestination == 0) o.statementScope = 0;  // on screen each employee is picked
-        writeLines(ui, {
-                           " Εξοδος            :"_cp + destinationName(session.outputDestination),
-                           " Κατάσταση         :"_cp + scopeText(o.statementScope),
-                           " Ολο το διαστημα   :"_cp + yesNo(o.wholePeriod),
-                           " Επιδόματα         :"_cp + allowancesText(o.allowancesWhole),
-                           " Εγιναν Απεργίες   :"_cp + yesNo(o.strikesHappened),
-                           " Τρίμηνες Αποδοχές :"_cp + yesNo(o.quarterlyEarnings),
-                           " Συνέχεια..        "_cp,
-                       });
-        int line = chooseWithReset(ui, 19, 7);
-        if (!ui.escapePressed) {
-            switch (line) {
-                case 1: session.outputDestination = session.outputDestination == 0 ? 1 : 0; break;
-                case 2: o.statementScope = o.statementScope == 0 ? 1 : 0; break;
-                case 3: o.wholePeriod = !o.wholePeriod; break;
-                case 4: o.allowancesWhole = !o.allowancesWhole; break;
-                case 5: o.strikesHappened = !o.strikesHappened; break;
-                case 6: o.quarterlyEarnings = !o.quarterlyEarnings; break;
-                default: break;
-            }
-        }
-        if (!session.inPayrollMenu) o.wholePeriod = true;
-        if (ui.escapePressed || line == 7) {
-            // The screen takes the employees one by one, also after the last choice.
-            if (session.outputDestination == 0) o.statementScope = 0;
-            return;
-        }
-    }
-}
+void analysisOptions(Session& session) { runOptionDialog(session, kAnalysisOptions); }
 
 void monthYearDialog(Session& session) {
     Ui& ui = session.ui;
@@ -285,17 +317,18 @@ void overtimeDialog(Session& session) {
 void listOptions(Session& session) {
     Ui& ui = session.ui;
     RunOptions& o = session.options;
+    Destination& destination = session.outputDestination;
     // "Eξoδοs": the label as the lists have always shown it, Latin and Greek letters mixed.
     const std::string destinationLabel = " E" + "ξ"_cp + "o" + "δο"_cp + "s      : ";
     const std::string groupingTexts[3] = {"Ανα ΔΟΥ"_cp, "Ανα"_cp + align(" υπηρεσία"_cp, 10, 'L'), "Ολα    "_cp};
-    session.outputDestination = 0;
+    destination = Destination::Screen;
     o.listIncludeDeleted = false;
     ui.openPullDown(49, 11, 28, 5, FrameStyle::Single);
     int& selection = session.menus.listOptionsSelection;
     for (;;) {
         if (o.listGrouping < 1 || o.listGrouping > 3) o.listGrouping = 3;
         writeLines(ui, {
-                           destinationLabel + destinationName(session.outputDestination),
+                           destinationLabel + destinationName(destination),
                            " Αλφαβητικά  : "_cp + yesNo(o.listAlphabetical),
                            " Ελεγχος     : "_cp + groupingTexts[o.listGrouping - 1],
                            " Διαγραμμένοι: "_cp + yesNo(o.listIncludeDeleted),
@@ -306,7 +339,7 @@ void listOptions(Session& session) {
         ui.choosePullDown(14, selection);
         if (ui.escapePressed || selection == 5) return;
         switch (selection) {
-            case 1: session.outputDestination = session.outputDestination == 1 ? 0 : 1; break;
+            case 1: destination = toggledDestination(destination, Destination::Printer, Destination::Screen); break;
             case 2: o.listAlphabetical = !o.listAlphabetical; break;
             case 3: o.listGrouping = o.listGrouping % 3 + 1; break;
             case 4: o.listIncludeDeleted = !o.listIncludeDeleted; break;
@@ -318,19 +351,20 @@ void listOptions(Session& session) {
 void registryPrintoutOptions(Session& session) {
     Ui& ui = session.ui;
     RunOptions& o = session.options;
+    Destination& destination = session.outputDestination;
     ui.openPullDown(11, 9, 29, 4, FrameStyle::Single);
     for (;;) {
-        if (session.outputDestination == 0) session.outputDestination = 1;
+        if (destination == Destination::Screen) destination = Destination::Printer;
         writeLines(ui, {
-                           " Εξοδος           : "_cp + destinationName(session.outputDestination),
+                           " Εξοδος           : "_cp + destinationName(destination),
                            " Κατάσταση        : "_cp + scopeText(o.statementScope),
                            " Κατακόρ.γραμμές  : "_cp + yesNo(o.verticalBars),
                            continueText(),
                        });
         int line = chooseWithReset(ui, 18, 4);
         if (ui.escapePressed || line == 4) return;
-        if (line == 1) session.outputDestination = session.outputDestination == 1 ? 2 : 1;
-        if (line == 2) o.statementScope = o.statementScope == 0 ? 1 : 0;
+        if (line == 1) destination = toggledDestination(destination, Destination::Printer, Destination::File);
+        if (line == 2) o.statementScope = otherScope(o.statementScope);
         if (line == 3) o.verticalBars = !o.verticalBars;
     }
 }

@@ -17,8 +17,8 @@ struct Session;
 int completeTypedYear(int typedYear);
 
 // " Αναλύσεις" / " Καταστάσεις", starting on item 1; the highlighted item is
-// taken also after Esc: statementsMode 0 then analysisOptions, or
-// statementsMode 1 then statementOptions. Returns after the options dialog
+// taken also after Esc: pay analyses then analysisOptions, or statements
+// then statementOptions. Returns after the options dialog
 // (escapePressed tells whether it ended with Esc).
 void chooseStatementsMode(Session& session);
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/headless_terminal.h"
@@ -42,7 +46,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 TEST(RunDialogs, StatementDestinationCyclesBetweenPrinterAndFileOnly) {
     DialogSession d;
-    d.session.outputDestination = 0;  // the screen is never offered for statements
+    d.session.outputDestination = Destination::Screen;  // the screen is never offered for statements
     d.keys("<Snap><Home><Enter><Snap><Home><Enter><Snap><Home><Enter><Snap><Enter>");
     statementOptions(d.session);
     const char* expected[] = {"Εκτυπωτής", "Αρχείο", "Εκτυπωτής", "Αρχείο"};
@@ -50,13 +54,13 @@ TEST(RunDialogs, StatementDestinationCyclesBetweenPrinterAndFileOnly) {
         EXPECT_TRUE(contains(d.snapshotRow(i, 9), std::string(" Εξοδος            : ") + expected[i]))
             << d.snapshotRow(i, 9);
     }
-    EXPECT_EQ(d.session.outputDestination, 2);
+    EXPECT_EQ(d.session.outputDestination, Destination::File);
     EXPECT_FALSE(d.ui.escapePressed);
 }
 
 TEST(RunDialogs, EnterAloneEndsEveryDialogWithoutChanges) {
     DialogSession d;
-    d.session.outputDestination = 1;
+    d.session.outputDestination = Destination::Printer;
     RunOptions before = d.session.options;
     d.keys("<Enter><Enter><Enter><Enter><Enter><Enter>");
     statementOptions(d.session);
@@ -75,13 +79,13 @@ TEST(RunDialogs, EnterAloneEndsEveryDialogWithoutChanges) {
     EXPECT_EQ(after.overtimeTitle, before.overtimeTitle);
     EXPECT_TRUE(after.verticalBars);
     EXPECT_EQ(after.periodIndex, 19);  // the overtime dialog sets its period on leaving
-    EXPECT_EQ(d.session.outputDestination, 1);
+    EXPECT_EQ(d.session.outputDestination, Destination::Printer);
     EXPECT_EQ(d.terminal.stepsLeft(), 0u);
 }
 
 TEST(RunDialogs, RegistryMenuPutsBackTheReprintOptions) {
     DialogSession d(false);
-    d.session.outputDestination = 1;
+    d.session.outputDestination = Destination::Printer;
     // Registry writing on, strikes on, whole period off: each choice takes them back.
     d.keys("<Home><Down><Enter><Snap><Home><Down><Down><Down><Enter><Snap><Up><Up><Enter><Snap><Enter>");
     statementOptions(d.session);
@@ -100,8 +104,8 @@ TEST(RunDialogs, RegistryMenuPutsBackTheReprintOptions) {
 
 TEST(RunDialogs, AnalysesOnTheScreenTakeSelectedEmployees) {
     DialogSession d;
-    d.session.outputDestination = 2;  // no print file for analyses: the screen
-    d.session.options.statementScope = 1;
+    d.session.outputDestination = Destination::File;  // no print file for analyses: the screen
+    d.session.options.statementScope = StatementScope::all;
     d.keys("<Snap><Home><Down><Enter><Snap><Home><Enter><Home><Down><Enter><Snap><Enter>");
     analysisOptions(d.session);
     EXPECT_TRUE(contains(d.snapshotRow(0, 9), " Εξοδος            :Οθόνη"));
@@ -111,8 +115,71 @@ TEST(RunDialogs, AnalysesOnTheScreenTakeSelectedEmployees) {
     // On the printer the scope can be all employees.
     EXPECT_TRUE(contains(d.snapshotRow(2, 9), " Εξοδος            :Εκτυπωτής"));
     EXPECT_TRUE(contains(d.snapshotRow(2, 10), " Κατάσταση         :Ολων"));
-    EXPECT_EQ(d.session.options.statementScope, 1);
-    EXPECT_EQ(d.session.outputDestination, 1);
+    EXPECT_EQ(d.session.options.statementScope, StatementScope::all);
+    EXPECT_EQ(d.session.outputDestination, Destination::Printer);
+}
+
+// The two option dialogs row by row, frame included: each row's label, the
+// text between label and value (a blank in the statement options, none in
+// the analysis options) and its value, before and after Enter on every row.
+TEST(RunDialogs, BothOptionDialogsShowEveryRowAndEnterChangesItsOwnValue) {
+    auto framed = [](int indent, const std::vector<std::string>& rows) {
+        std::vector<std::string> lines{std::string(std::size_t(indent), ' ') + "┌" + [] {
+            std::string line;
+            for (int i = 0; i < 31; ++i) line += "─";
+            return line;
+        }() + "┐"};
+        for (const std::string& row : rows) lines.push_back(std::string(std::size_t(indent), ' ') + "│" + row + "│");
+        return lines;
+    };
+    auto expectWindow = [](const DialogSession& d, std::size_t snapshot, const std::vector<std::string>& lines) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string row = d.snapshotRow(snapshot, 8 + int(i));
+            EXPECT_EQ(row.substr(0, lines[i].size()), lines[i]) << "snapshot " << snapshot << " row " << 8 + i;
+        }
+    };
+    // Enter on row k: the highlight starts on " Συνέχεια..", Home takes it to row 1.
+    auto enterOnRows = [](std::initializer_list<int> rows) {
+        std::string keys;
+        for (int row : rows) {
+            keys += "<Home>";
+            for (int i = 1; i < row; ++i) keys += "<Down>";
+            keys += "<Enter>";
+        }
+        return keys;
+    };
+
+    DialogSession statements;
+    statements.session.outputDestination = Destination::Printer;
+    statements.session.options.strikesHappened = true;
+    statements.keys("<Snap>" + enterOnRows({1, 2, 3, 4, 5, 6, 7}) + "<Snap><Enter>");
+    statementOptions(statements.session);
+    expectWindow(statements, 0, framed(9, {
+        " Εξοδος            : Εκτυπωτής ", " Καταχ. σε Μητρώο  : οχι       ", " Κατάσταση         : Ολων      ",
+        " Ολο το διαστημα   : ναι       ", " Επιδόματα         : Μέρος     ", " Εγιναν Απεργίες   : ναι       ",
+        " Τρίμηνες Αποδοχές : οχι       ", " Συνέχεια..                    "}));
+    expectWindow(statements, 1, framed(9, {
+        " Εξοδος            : Αρχείο    ", " Καταχ. σε Μητρώο  : ναι       ", " Κατάσταση         : Ορισμένων ",
+        " Ολο το διαστημα   : οχι       ", " Επιδόματα         : Ολόκληρα  ", " Εγιναν Απεργίες   : οχι       ",
+        " Τρίμηνες Αποδοχές : ναι       ", " Συνέχεια..                    "}));
+    EXPECT_EQ(statements.session.outputDestination, Destination::File);
+    EXPECT_EQ(statements.terminal.stepsLeft(), 0u);
+
+    DialogSession analyses;
+    analyses.session.outputDestination = Destination::Printer;
+    analyses.session.options.strikesHappened = true;
+    analyses.keys("<Snap>" + enterOnRows({2, 3, 4, 5, 6, 1}) + "<Snap><Enter>");
+    analysisOptions(analyses.session);
+    expectWindow(analyses, 0, framed(12, {
+        " Εξοδος            :Εκτυπωτής  ", " Κατάσταση         :Ολων       ", " Ολο το διαστημα   :ναι        ",
+        " Επιδόματα         :Μέρος      ", " Εγιναν Απεργίες   :ναι        ", " Τρίμηνες Αποδοχές :οχι        ",
+        " Συνέχεια..                    "}));
+    expectWindow(analyses, 1, framed(12, {
+        " Εξοδος            :Οθόνη      ", " Κατάσταση         :Ορισμένων  ", " Ολο το διαστημα   :οχι        ",
+        " Επιδόματα         :Ολόκληρα   ", " Εγιναν Απεργίες   :οχι        ", " Τρίμηνες Αποδοχές :ναι        ",
+        " Συνέχεια..                    "}));
+    EXPECT_EQ(analyses.session.outputDestination, Destination::Screen);
+    EXPECT_EQ(analyses.terminal.stepsLeft(), 0u);
 }
 
 TEST(RunDialogs, TypedYearsAreCompleted) {
@@ -170,17 +237,17 @@ TEST(RunDialogs, BonusDialogDefaultsToChristmasAndKeepsTheHighlightOnEsc) {
 
 TEST(RunDialogs, StatementsModeTakesTheHighlightedItem) {
     DialogSession d;
-    d.session.outputDestination = 0;
+    d.session.outputDestination = Destination::Screen;
     d.keys("<Down><Esc><Enter>");  // Esc on " Καταστάσεις" still opens its options
     chooseStatementsMode(d.session);
-    EXPECT_EQ(d.session.options.statementsMode, 1);
-    EXPECT_EQ(d.session.outputDestination, 1);
+    EXPECT_EQ(d.session.options.statementsMode, StatementsMode::statements);
+    EXPECT_EQ(d.session.outputDestination, Destination::Printer);
     EXPECT_FALSE(d.ui.escapePressed);
 
     DialogSession esc;
     esc.keys("<Enter><Esc>");  // Esc in the options: the caller abandons the run
     chooseStatementsMode(esc.session);
-    EXPECT_EQ(esc.session.options.statementsMode, 0);
+    EXPECT_EQ(esc.session.options.statementsMode, StatementsMode::analyses);
     EXPECT_TRUE(esc.ui.escapePressed);
 }
 
@@ -198,7 +265,7 @@ TEST(RunDialogs, OvertimeTitleAndPeriod) {
 
 TEST(RunDialogs, ListOptionsCycleTheGrouping) {
     DialogSession d;
-    d.session.outputDestination = 1;
+    d.session.outputDestination = Destination::Printer;
     d.session.options.listIncludeDeleted = true;
     d.session.menus.listOptionsSelection = 5;
     d.keys("<Snap><Up><Up><Enter><Snap><Enter><Snap><Enter><Down><Down><Enter>");
@@ -215,13 +282,13 @@ TEST(RunDialogs, ListOptionsCycleTheGrouping) {
 
 TEST(RunDialogs, RegistryPrintoutOptions) {
     DialogSession d;
-    d.session.outputDestination = 0;
+    d.session.outputDestination = Destination::Screen;
     d.keys("<Snap><Home><Enter><Home><Enter><Up><Enter><Up><Up><Enter><Snap><Esc>");
     registryPrintoutOptions(d.session);
     EXPECT_TRUE(contains(d.snapshotRow(0, 9), " Εξοδος           : Εκτυπωτής"));
     EXPECT_TRUE(contains(d.snapshotRow(1, 9), " Εξοδος           : Εκτυπωτής"));
     EXPECT_TRUE(contains(d.snapshotRow(1, 11), " Κατακόρ.γραμμές  : ναι"));
-    EXPECT_EQ(d.session.options.statementScope, 0);
+    EXPECT_EQ(d.session.options.statementScope, StatementScope::selected);
     EXPECT_TRUE(d.session.options.verticalBars);
     EXPECT_TRUE(d.ui.escapePressed);
 }

@@ -11,7 +11,7 @@ inline constexpr const char* kRunKinds[] = {
     " Ειδικές αμοιβές ",     " Αύξηση Έτους ", " Αναδρομικά ",
 };
 
-// statementsMode + 1.
+// Items 1 and 2: StatementsMode analyses and statements.
 inline constexpr const char* kStatementsModes[] = {" Αναλύσεις", " Καταστάσεις"};
 
 }  // namespace misthos::run_menu_texts

@@ -217,13 +217,14 @@ void clearAfterRun(Session& session) {
 // What a run wrote, on the status line; a statement run that paid nobody
 // says that the period's earlier submission stays.
 void reportRunFiles(Session& session, const StatementOutcome& outcome, const std::string& xmlFile, bool submits) {
-    if (session.options.statementsMode != 1 || session.outputDestination == 0) return;
+    if (session.options.statementsMode != StatementsMode::statements) return;
+    if (session.outputDestination == Destination::Screen) return;
     if (submits && outcome.employees == 0) {
         session.ui.showStatus("Κανείς δεν πληρώθηκε· η προηγούμενη υποβολή XML μένει όπως ήταν"_cp);
         return;
     }
     std::vector<std::string> names = {outcome.printFile, outcome.depositList, xmlFile};
-    if (session.outputDestination == 1) {
+    if (session.outputDestination == Destination::Printer) {
         session.ui.showStatus(printerOutputMessage(printerPort(session.options)) + ", " + writtenFilesMessage(names));
         return;
     }

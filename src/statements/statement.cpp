@@ -88,7 +88,7 @@ StatementOutcome Statement::run() {
     // folder alone and changes it as one transaction: its print file,
     // deposit list, submission and registry periods are put in place
     // together at the end, or not at all. Analyses and the screen only read.
-    const bool writes = statementsMode() && (setup_.openedOutput || setup_.outputDestination != 0);
+    const bool writes = statementsMode() && (setup_.openedOutput || setup_.outputDestination != Destination::Screen);
     std::optional<WriteTransaction> transaction;
     std::optional<FolderLock> readLock;
     if (writes) transaction.emplace(); else readLock.emplace(LockMode::Shared);
@@ -102,7 +102,7 @@ StatementOutcome Statement::run() {
     // Everything that could stop the run is met before any output opens:
     // the registry's fit to the cards, then each employee's computation.
     openRegistryIfNeeded();
-    const bool printsAll = (setup_.openedOutput || setup_.outputDestination != 0) && runsOverAll();
+    const bool printsAll = (setup_.openedOutput || setup_.outputDestination != Destination::Screen) && runsOverAll();
     if (printsAll) computeEveryEmployee();
 
     // The output comes first: a run given up at the printer wait creates no
@@ -111,7 +111,7 @@ StatementOutcome Statement::run() {
         if (statementsMode()) openDepositList();
         openXml();
         const bool analyses = !statementsMode();
-        if (!setup_.openedOutput && setup_.outputDestination == 0) {
+        if (!setup_.openedOutput && setup_.outputDestination == Destination::Screen) {
             screenLoop();
         } else if (runsOverAll()) {
             if (analyses) printAnalysesAll(); else runAll();
@@ -163,8 +163,8 @@ bool Statement::openOutput() {
         return true;
     }
     switch (setup_.outputDestination) {
-        case 0: return true;  // the screen: each employee shown on the pay-items screen
-        case 1: {
+        case Destination::Screen: return true;  // each employee shown on the pay-items screen
+        case Destination::Printer: {
             bool escape = false;
             out_ = setup_.host->openPrinter(printer(), escape);
             return !escape;
@@ -412,7 +412,7 @@ void Statement::printPageHeader() {
     if (options().blankLineBeforeHeader) line();
     layout::PageHeader header;
     header.wide = wide();
-    header.administrative = options().staffCategory == 1;
+    header.administrative = options().staffCategory == StaffCategory::administrative;
     header.code690 = options().headerCode690;
     header.yearText = options().payrollYearText;
     header.pageNumber = pageNumber_;

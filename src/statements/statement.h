@@ -56,7 +56,7 @@ public:
 // Everything a statement run reads from outside.
 struct StatementSetup {
     RunOptions* options = nullptr;   // run options; the kind's set-up changes a few
-    int outputDestination = 2;       // 0 screen, 1 printer, 2 print file
+    Destination outputDestination = Destination::File;
     bool inPayrollMenu = true;       // false: reprinting stored periods from the registry menu
     const ServiceRecord* service = nullptr;
     std::string fileBase;            // currentFileBase
@@ -134,9 +134,9 @@ protected:
     virtual int registrySlot() const = 0;
 
     // ---- Helpers of the kinds ---------------------------------------------------
-    bool wide() const { return options().paperWidth == 0; }
-    bool statementsMode() const { return options().statementsMode == 1; }
-    bool allEmployees() const { return options().statementScope == 1; }
+    bool wide() const { return options().paperWidth == PaperWidth::wide; }
+    bool statementsMode() const { return options().statementsMode == StatementsMode::statements; }
+    bool allEmployees() const { return options().statementScope == StatementScope::all; }
     const RunOptions& options() const { return *setup_.options; }
     const PrinterControl& printer() const { return setup_.printer; }
     const ServiceRecord& service() const { return *setup_.service; }

@@ -39,7 +39,7 @@ std::string headingLine(int line, const std::array<std::string, kHeadingCount>& 
 // ---- Page header ---------------------------------------------------------
 
 struct PageHeader {
-    bool wide = false;            // paperWidth 0
+    bool wide = false;            // PaperWidth::wide
     bool administrative = false;  // staffCategory 1
     bool code690 = false;         // headerCode690
     std::string yearText;         // payrollYearText

@@ -44,12 +44,12 @@ std::vector<TestCard> smallService() {
 }
 
 struct RunSettings {
-    int paperWidth = 1;
+    PaperWidth paperWidth = PaperWidth::narrow;
     int printerModel = 4;
-    int scope = 1;
+    StatementScope scope = StatementScope::all;
     std::vector<int> picks;
     int employeesPerPage = 3;
-    int staffCategory = 0;
+    StaffCategory staffCategory = StaffCategory::teachers;
     bool quarterly = false;
     bool record = false;
     bool blankLine = false;
@@ -62,17 +62,17 @@ public:
         options.payrollYear = 2024;
         options.payrollYearText = "2024";
         options.periodIndex = 5;
-        options.statementsMode = 1;
+        options.statementsMode = StatementsMode::statements;
         options.statementScope = settings.scope;
-        options.paperWidth = static_cast<std::uint8_t>(settings.paperWidth);
+        options.paperWidth = settings.paperWidth;
         options.printerModel = static_cast<std::uint8_t>(settings.printerModel);
-        options.staffCategory = static_cast<std::uint8_t>(settings.staffCategory);
+        options.staffCategory = settings.staffCategory;
         options.quarterlyEarnings = settings.quarterly;
         options.recordInRegistry = settings.record;
         options.blankLineBeforeHeader = settings.blankLine;
         host.picks = settings.picks;
         setup.options = &options;
-        setup.outputDestination = 2;
+        setup.outputDestination = Destination::File;
         setup.service = &fixture.service;
         setup.fileBase = "TESTSX";
         setup.printer = buildPrinterControl(settings.printerModel);
@@ -128,11 +128,11 @@ TEST(Statement, WideStatementOfSelectedEmployees) {
     ServiceFixture fixture("wide_selected");
     fixture.write(smallService());
     RunSettings settings;
-    settings.paperWidth = 0;
+    settings.paperWidth = PaperWidth::wide;
     settings.printerModel = 0;
-    settings.scope = 0;
+    settings.scope = StatementScope::selected;
     settings.picks = {7, 1};
-    settings.staffCategory = 1;
+    settings.staffCategory = StaffCategory::administrative;
     settings.quarterly = true;
     settings.blankLine = true;
     StatementRun run(fixture, settings);
@@ -187,9 +187,9 @@ TEST(Statement, LeaveCompensationStatement) {
     ServiceFixture fixture("leave_compensation");
     fixture.write(threeFullYearCards());
     RunSettings settings;
-    settings.paperWidth = 0;
+    settings.paperWidth = PaperWidth::wide;
     settings.printerModel = 0;
-    settings.scope = 0;
+    settings.scope = StatementScope::selected;
     settings.picks = {3, 1};
     settings.record = true;
     StatementRun run(fixture, settings);
@@ -224,7 +224,7 @@ TEST(Statement, AnalysesWriteNeitherDepositListNorXml) {
     ServiceFixture fixture("analyses");
     fixture.write(smallService());
     StatementRun run(fixture, {});
-    run.options.statementsMode = 0;
+    run.options.statementsMode = StatementsMode::analyses;
     StatementOutcome outcome = run.run();
     EXPECT_TRUE(outcome.depositList.empty());
     EXPECT_TRUE(outcome.xmlFile.empty());
@@ -350,7 +350,7 @@ TEST(Statement, OneAnswerGovernsARunOverAllEmployees) {
     EXPECT_EQ(RegistryFile::openForReading("TESTSX").read(1).slot(5).quantity, 0);
 
     // Over selected employees each employee whose month is written is asked.
-    settings.scope = 0;
+    settings.scope = StatementScope::selected;
     settings.picks = {1, 2};
     StatementRun selected(fixture, settings);
     selected.host.overwriteAnswer = false;
@@ -368,7 +368,7 @@ TEST(Statement, CtrlBreakAtAQuestionMidRunChangesNothing) {
     settings.record = true;
     StatementRun(fixture, settings).run();
     const auto before = testing::treeContents(fixture.root());
-    settings.scope = 0;
+    settings.scope = StatementScope::selected;
     settings.picks = {1, 2, 6};
     StatementRun stopped(fixture, settings);
     stopped.host.breakAtQuestion = 2;
@@ -390,7 +390,7 @@ TEST(Statement, RegistryMenuReprintsTheStoredPeriod) {
         registry.write(6, record);
     }
     RunSettings settings;
-    settings.scope = 0;
+    settings.scope = StatementScope::selected;
     settings.picks = {7};
     StatementRun run(fixture, settings);
     run.setup.inPayrollMenu = false;

@@ -20,7 +20,9 @@ bool enterTeachingDataDirectory() {
     return false;
 }
 
-std::string dataDirectoryName(int staffCategory) { return staffCategory == 1 ? "danapl" : "anapl"; }
+std::string dataDirectoryName(StaffCategory staffCategory) {
+    return staffCategory == StaffCategory::administrative ? "danapl" : "anapl";
+}
 
 std::string fileBaseOf(std::string_view fileName) {
     std::string base(fileName.substr(0, 8));

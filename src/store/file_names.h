@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/staff_category.h"
+
 namespace misthos {
 
 // The data directories, relative to the data directory (and "anapl" relative
@@ -17,7 +19,7 @@ inline constexpr const char* kAdminDataDirectoryFromData = "..\\danapl";
 // caller then opens the parameters dialog.
 bool enterTeachingDataDirectory();
 // "anapl" or "danapl" by staff category (0 teachers, 1 administrative staff).
-std::string dataDirectoryName(int staffCategory);
+std::string dataDirectoryName(StaffCategory staffCategory);
 
 inline constexpr const char* kServiceFileName = "sxoleia.dat";
 inline constexpr const char* kYearEndWorkFileName = "temp.bak";
