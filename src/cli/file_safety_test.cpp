@@ -20,6 +20,7 @@
 #include "platform/config.h"
 #include "platform/dos_path.h"
 #include "platform/file_commit.h"
+#include "platform/shell_test_support.h"
 #include "platform/tree_test_support.h"
 #include "registry/card_operations.h"
 #include "registry/year_end.h"
@@ -31,22 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-};
+using Result = testing::ShellResult;
 
 Result runMisthos(const std::string& arguments, const std::string& environment = {}) {
-    std::string command = "MISTHOS_TODAY=2024-05-10 " + environment + " " + std::string(MISTHOS_BINARY) + " " +
-                          arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing::runShell("MISTHOS_TODAY=2024-05-10 " + environment + " " + std::string(MISTHOS_BINARY) + " " +
+                             arguments + " 2>&1");
 }
 
 // A demo installation with May 2024 already run and recorded for service 1:
@@ -77,6 +67,25 @@ public:
         EmployeeRecord card = payroll.readCard(sequenceNumber);
         change(card);
         payroll.writeCard(sequenceNumber, card);
+    }
+    // The interactive program on a key script: its ending and the screens
+    // it showed at each <Snap>.
+    struct Scripted {
+        Result ending;
+        std::string screens;
+    };
+    Scripted runKeys(const std::string& keys) const {
+        const fs::path script = fs::temp_directory_path() / (root_.filename().string() + ".keys");
+        const fs::path screens = script.string() + ".screens";
+        std::ofstream(script) << keys;
+        Scripted scripted;
+        scripted.ending = runMisthos("--root " + root_.string() + " --keys " + script.string() + " --screen-out " +
+                                     screens.string());
+        std::ifstream shown(screens);
+        scripted.screens.assign(std::istreambuf_iterator<char>(shown), {});
+        fs::remove(script);
+        fs::remove(screens);
+        return scripted;
     }
     void setPrinterPort(const std::string& target) {
         std::ofstream(root_ / "misthos.toml", std::ios::app) << "";
@@ -257,11 +266,6 @@ TEST(SpecialFiles, AFifoWhereADataFileBelongsIsRefusedAtOnce) {
     }
 }
 
-}  // namespace
-}  // namespace misthos
-
-namespace misthos {
-namespace {
 
 // Runs `work` in a child process with the commit killed at `step`; returns
 // once the child is gone.
@@ -341,41 +345,23 @@ TEST(KilledTransfer, LeavesTheCardInOneServiceOnly) {
     }
 }
 
-}  // namespace
-}  // namespace misthos
-
-namespace misthos {
-namespace {
 
 // Ctrl+Break (the end of a key script) at the working-days question of the
 // third employee of an interactive regular run to a print file with the
 // registry written: nothing of the run reaches the folder.
 TEST(StoppedRun, CtrlBreakAtAQuestionOfAnInteractiveRunChangesNothing) {
     Installation installation("interactive");
-    const fs::path keys = fs::temp_directory_path() / ("misthos_ctrl_break_" + std::to_string(::getpid()) + ".keys");
-    const fs::path screens = keys.string() + ".screens";
-    std::ofstream(keys) << "<Enter><Down><Enter>"                 // statements
-                        << "<Home><Enter><Home><Down><Enter>"     // to the print file, into the registry
-                        << "<Home><Down><Down><Down><Enter><Enter>"  // the days asked, then on
-                        << "<Home><Enter><Enter>1<Enter>"        // regular May, service 1
-                        << "30<Enter>30<Enter>30<Enter>30<Enter><Snap>";
     const auto before = testing::treeContents(installation.root());
-    Result run = runMisthos("--root " + installation.root().string() + " --keys " + keys.string() +
-                            " --screen-out " + screens.string());
-    EXPECT_EQ(run.exitCode, 255) << run.out;
-    std::ifstream shown(screens);
-    std::string screen{std::istreambuf_iterator<char>(shown), {}};
-    EXPECT_NE(screen.find("Μέρες"), std::string::npos) << screen;  // stopped at a question
+    auto run = installation.runKeys(std::string("<Enter><Down><Enter>")  // statements
+                                    + "<Home><Enter><Home><Down><Enter>"     // to the print file, into the registry
+                                    + "<Home><Down><Down><Down><Enter><Enter>"  // the days asked, then on
+                                    + "<Home><Enter><Enter>1<Enter>"         // regular May, service 1
+                                    + "30<Enter>30<Enter>30<Enter>30<Enter><Snap>");
+    EXPECT_EQ(run.ending.exitCode, 255) << run.ending.out;
+    EXPECT_NE(run.screens.find("Μέρες"), std::string::npos) << run.screens;  // stopped at a question
     EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), before), "");
-    fs::remove(keys);
-    fs::remove(screens);
 }
 
-}  // namespace
-}  // namespace misthos
-
-namespace misthos {
-namespace {
 
 // The interactive program meets another program's lock: the run says so
 // and the bar comes back; nothing is written.
@@ -383,30 +369,18 @@ TEST(FolderLock, TheInteractiveProgramSaysSoAndReturnsToTheBar) {
     Installation installation("interactive_lock");
     const fs::path data = installation.data();
     OtherProgram other(data);
-    const fs::path keys = fs::temp_directory_path() / ("misthos_busy_" + std::to_string(::getpid()) + ".keys");
-    const fs::path screens = keys.string() + ".screens";
-    std::ofstream(keys) << "<Enter><Down><Enter><Home><Enter><Enter><Home><Enter><Enter>1<Enter><Snap><Enter><Snap>";
     const auto before = testing::treeContents(installation.root());
-    Result run = runMisthos("--root " + installation.root().string() + " --keys " + keys.string() +
-                            " --screen-out " + screens.string());
+    auto run = installation.runKeys("<Enter><Down><Enter><Home><Enter><Enter><Home><Enter><Enter>1<Enter><Snap><Enter><Snap>");
     other.end();
-    EXPECT_EQ(run.exitCode, 255) << run.out;
-    std::ifstream shown(screens);
-    std::string screen{std::istreambuf_iterator<char>(shown), {}};
+    EXPECT_EQ(run.ending.exitCode, 255) << run.ending.out;
+    const std::string& screen = run.screens;
     const std::size_t busy = screen.find("Ένα άλλο misthos δουλεύει σε αυτά τα αρχεία");
     EXPECT_NE(busy, std::string::npos) << screen;
     // After a key the main bar is there again.
     EXPECT_NE(screen.find("Μισθοδοτικές", screen.find("----", busy)), std::string::npos) << screen;
     EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), before), "");
-    fs::remove(keys);
-    fs::remove(screens);
 }
 
-}  // namespace
-}  // namespace misthos
-
-namespace misthos {
-namespace {
 
 // A run that pays nobody writes no submission: the earlier one of the same
 // name stays, and the summary says "xml": null.
@@ -428,21 +402,15 @@ TEST(EmptyRun, KeepsTheEarlierSubmission) {
 // After an interactive run the status line names the files it wrote.
 TEST(InteractiveRun, NamesTheFilesItWrote) {
     Installation installation("written");
-    const fs::path keys = fs::temp_directory_path() / ("misthos_written_" + std::to_string(::getpid()) + ".keys");
-    const fs::path screens = keys.string() + ".screens";
-    std::ofstream(keys) << "<Enter><Down><Enter><Home><Enter><Home><Down><Down><Down><Down><Enter><Enter>"  // to a file, allowances whole
-                        << "<Home><Enter><Enter>1<Enter><Snap>";
-    Result run = runMisthos("--root " + installation.root().string() + " --keys " + keys.string() +
-                            " --screen-out " + screens.string());
-    EXPECT_EQ(run.exitCode, 255) << run.out;
-    std::ifstream shown(screens);
-    std::string screen{std::istreambuf_iterator<char>(shown), {}};
+    auto run = installation.runKeys(std::string("<Enter><Down><Enter>") +
+                                    "<Home><Enter><Home><Down><Down><Down><Down><Enter><Enter>"  // to a file, allowances whole
+                                    + "<Home><Enter><Enter>1<Enter><Snap>");
+    EXPECT_EQ(run.ending.exitCode, 255) << run.ending.out;
+    const std::string& screen = run.screens;
     const std::string base = installation.base();
     EXPECT_NE(screen.find("Γράφτηκαν: PRINTS\\" + base + ".mis, PRINTS\\" + base + ".el2, ..\\xml\\" + base),
               std::string::npos)
         << screen;
-    fs::remove(keys);
-    fs::remove(screens);
 }
 
 }  // namespace

@@ -3,13 +3,12 @@
 // registry slots and the endings.
 #include <gtest/gtest.h>
 
-#include "platform/tree_test_support.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
+#include "platform/shell_test_support.h"
+#include "platform/tree_test_support.h"
 #include "statements/statement_test_support.h"
 
 namespace misthos {
@@ -18,21 +17,10 @@ namespace {
 using testing::ServiceFixture;
 using testing::TestCard;
 
-struct CommandResult {
-    int exitCode = -1;
-    std::string out;
-};
+using CommandResult = testing::ShellResult;
 
 CommandResult runCommand(const std::string& arguments) {
-    std::string command = "MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " " + arguments + " 2>&1";
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing::runShell("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " " + arguments + " 2>&1");
 }
 
 // The numbers of a JSON array that follows `key`.

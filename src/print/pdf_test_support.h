@@ -7,27 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
+#include "platform/shell_test_support.h"
 
 namespace misthos::testing {
-
-struct ShellResult {
-    int exitCode = -1;
-    std::string out;  // stdout
-};
-
-// A shell command's exit code and what it writes on stdout.
-inline ShellResult runShell(const std::string& command) {
-    ShellResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 inline std::string commandOutput(const std::string& command) { return runShell(command).out; }
 

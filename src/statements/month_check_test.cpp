@@ -22,6 +22,7 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/shell_test_support.h"
 #include "registry/print_browser.h"
 #include "registry/registry_test_support.h"
 #include "statements/statement_test_support.h"
@@ -232,13 +233,10 @@ public:
         const fs::path errors = root_ / "stderr.txt";
         std::string line = "MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " " + arguments + " --root " +
                            root_.string() + " 2>" + errors.string();
+        testing::ShellResult shell = testing::runShell(line);
         CommandResult result;
-        FILE* pipe = popen(line.c_str(), "r");
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-        int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.exitCode = shell.exitCode;
+        result.out = std::move(shell.out);
         result.err = testing::readBytes(errors);
         return result;
     }
