@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         misthos::Config c = misthos::parseConfig(text);
         if (c.employeesPerPage <= 0 || c.titleLine.size() > 80) std::abort();
     } catch (const misthos::ProgramStop& stop) {
-        if (stop.code != kInvalidFileAccess || stop.detail.empty()) std::abort();
+        if (stop.code != misthos::kInvalidFileAccess || stop.detail.empty()) std::abort();
     }
     return 0;
 }
