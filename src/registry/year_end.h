@@ -28,12 +28,12 @@ bool isYearEndAccessCode(std::string_view typed, std::string_view codeGreek, std
 std::string registryBackupFileName(std::string_view base);
 
 // The closing of one service's files (base: the service's file base, in the
-// data directory): the registry file copied whole to registryBackupFileName
-// (replacing an older copy), "temp.bak" written with the live cards in
-// statement order (equal orders keep their file order), any old base + ".BAK"
-// erased, the payroll file kept as base + ".BAK" and "temp.bak" put in its
-// place, then the registry file rebuilt. At every moment base + ".eap" is the
-// old or the new file, whole. File errors end the run.
+// data directory), as one transaction: the old payroll file becomes base +
+// ".BAK" and the old registry registryBackupFileName (a matching pair,
+// replacing the previous one), the payroll file holds the live cards in
+// statement order (equal orders keep their file order) and the registry one
+// empty record per card. A stop at any moment leaves the year open or closed,
+// never between. File errors end the run.
 YearEndCounts closeServiceYear(const std::string& base);
 
 // The report lines after a service is closed (CP737, without line ends).

@@ -22,7 +22,6 @@ bool enterTeachingDataDirectory();
 std::string dataDirectoryName(StaffCategory staffCategory);
 
 inline constexpr const char* kServiceFileName = "sxoleia.dat";
-inline constexpr const char* kYearEndWorkFileName = "temp.bak";
 inline constexpr const char* kXmlDirectory = "..\\xml\\";
 inline constexpr const char* kNulDevice = "nul";
 
