@@ -413,5 +413,21 @@ TEST(InteractiveRun, NamesTheFilesItWrote) {
         << screen;
 }
 
+// A journal that is not whole (cut, or not a journal at all) is thrown away
+// by the next program: nothing of it is applied.
+TEST(Journal, OneThatIsNotWholeIsThrownAway) {
+    Installation installation("torn_journal");
+    const fs::path journal = installation.data() / kJournalFileName;
+    for (const std::string& bytes : {std::string("MISTHOS-JOURNAL-1\n\x01\x00"), std::string(5000, '\xff'),
+                                    std::string()}) {
+        const auto before = testing::treeContents(installation.root());
+        std::ofstream(journal, std::ios::binary) << bytes;
+        Result reopen = runMisthos("dump services --root " + installation.root().string());
+        EXPECT_EQ(reopen.exitCode, 0) << reopen.out;
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), before), "");
+    }
+}
+
 }  // namespace
 }  // namespace misthos

@@ -272,10 +272,11 @@ private:
 bool decodeJournal(const std::string& bytes, TransactionState& tx) {
     if (bytes.size() < kJournalMagic.size() + 8 || bytes.compare(0, kJournalMagic.size(), kJournalMagic) != 0)
         return false;
-    std::string body = bytes.substr(0, bytes.size() - 8);
-    JournalReader tail(bytes);
-    (void)tail.text(bytes.size() - 8);
-    if (tail.number(8) != fnv1a(body)) return false;
+    // The checksum of everything before it closes the journal.
+    const std::string body = bytes.substr(0, bytes.size() - 8);
+    const std::string closing = bytes.substr(bytes.size() - 8);
+    JournalReader checksum(closing);
+    if (checksum.number(8) != fnv1a(body)) return false;
     JournalReader in(body);
     (void)in.text(kJournalMagic.size());
     for (std::uint64_t n = in.number(4); in.ok() && n > 0; --n) {
