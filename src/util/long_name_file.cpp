@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 #include "platform/cp737.h"
@@ -17,15 +15,18 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr std::size_t kMaxNameLength = 255;
 
-// The DOS error of a failed open: a missing file is 2, but a missing
-// directory on the way to it is 3 ("Δε βρίσκω το μονοπάτι"), as is every
-// failure to create a file for want of its directory.
-int openError(int err, const std::filesystem::path& path, bool creating) {
-    if (err == ENOENT || err == ENOTDIR) {
-        std::error_code ec;
-        if (creating || !std::filesystem::is_directory(path.parent_path(), ec)) return kPathNotFound;
+// Runs an open of the file layer, giving its DOS error number (2 file not
+// found, 3 path not found, 5 not a regular file, ...) instead of ending the
+// run; 0 when it opened.
+template <class Open>
+int errorOf(Open&& open) {
+    try {
+        open();
+    } catch (const ProgramStop& stop) {
+        if (!stop.ioError) throw;
+        return stop.code;
     }
-    return dosErrorFromErrno(err);
+    return 0;
 }
 
 }  // namespace
@@ -40,34 +41,20 @@ void LongNameTextFile::assign(std::string_view dosName) {
 int LongNameTextFile::open(int flags, bool writing, bool seekEnd) {
     close();
     ResolvedName resolved = resolveDosName(name_);
-    std::filesystem::path path;
-    if (resolved.kind == ResolvedName::Kind::Null) path = "/dev/null";
-    else if (resolved.kind == ResolvedName::Kind::File) path = resolved.path;
-    else return 5;  // a printer port is not a file
-    if (writing && (flags & O_TRUNC) && resolved.kind == ResolvedName::Kind::File) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(path.parent_path(), ec)) return kPathNotFound;
-        try {
-            pending_ = PendingFile::create(path, cp737ToUtf8(name_));
-        } catch (const ProgramStop& stop) {
-            if (!stop.ioError) throw;
-            return stop.code;
-        }
-        fd_ = pending_.fd();
-        writing_ = true;
-        buffer_.clear();
-        readPos_ = 0;
-        return 0;
+    if (resolved.kind == ResolvedName::Kind::Printer) return 5;  // a printer port is not a file
+    int fd = -1;
+    int error = 0;
+    if (resolved.kind == ResolvedName::Kind::Null) {
+        fd = ::open("/dev/null", flags | O_CLOEXEC);
+        if (fd < 0) error = dosErrorFromErrno(errno);
+    } else if (writing && !seekEnd) {
+        // A file written whole: under a temporary name until close() puts it in place.
+        error = errorOf([&] { pending_ = PendingFile::create(resolved.path, cp737ToUtf8(name_)); });
+        fd = pending_.fd();
+    } else {
+        error = errorOf([&] { fd = openRegularFile(resolved.path, flags, cp737ToUtf8(name_)); });
     }
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0) return openError(errno, path, (flags & O_CREAT) != 0);
-    // A FIFO or a device where a text file belongs is refused, never waited on.
-    struct stat info {};
-    if (resolved.kind == ResolvedName::Kind::File && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return 5;
-    }
-    if (int status = ::fcntl(fd, F_GETFL); status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    if (error != 0) return error;
     if (seekEnd && ::lseek(fd, 0, SEEK_END) < 0) {
         int err = errno;
         ::close(fd);
@@ -81,7 +68,7 @@ int LongNameTextFile::open(int flags, bool writing, bool seekEnd) {
 }
 
 int LongNameTextFile::tryOpenRead() { return open(O_RDONLY, false, false); }
-int LongNameTextFile::tryOpenWrite() { return open(O_WRONLY | O_CREAT | O_TRUNC, true, false); }
+int LongNameTextFile::tryOpenWrite() { return open(O_WRONLY, true, false); }
 int LongNameTextFile::tryOpenAppend() { return open(O_WRONLY, true, true); }
 
 namespace {
