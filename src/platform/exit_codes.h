@@ -46,6 +46,7 @@ inline constexpr int kDriveNotReady = 152;
 inline constexpr int kSeekError = 156;
 inline constexpr int kPrinterOutOfPaper = 159;
 inline constexpr int kDeviceWriteFault = 160;
+inline constexpr int kDeviceReadFault = 161;
 inline constexpr int kHardwareFailure = 162;       // also any other system error
 
 // ---- Run-time errors (ProgramStop::ioError) --------------------------------------

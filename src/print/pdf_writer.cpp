@@ -17,10 +17,10 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-#include "platform/file_commit.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_commit.h"
 
 namespace misthos {
 
@@ -364,21 +364,10 @@ int writePrintoutPdfFile(ByteSource& source, const PrinterControl& control, PdfP
 }
 
 FileByteSource::FileByteSource(const fs::path& path, std::string nameForMessages) : name_(std::move(nameForMessages)) {
-    // Non-blocking, so that a FIFO is refused instead of waited on.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-        std::error_code ec;
-        if (errno == ENOENT && !fs::is_directory(path.parent_path().empty() ? "." : path.parent_path(), ec))
-            stopWithIoError(kPathNotFound, name_);
-        stopWithErrno(name_);
-    }
+    // A FIFO or a device is refused instead of waited on.
+    fd_ = openRegularFile(path, O_RDONLY, name_);
     struct stat info {};
     if (::fstat(fd_, &info) != 0) stopWithErrno(name_);
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        stopWithIoError(kAccessDenied, name_);
-    }
     size_ = static_cast<std::size_t>(info.st_size);
 }
 

@@ -1,14 +1,14 @@
 // The month check in the print-file browser: "Σ" on a monthly statement's
 // print file shows the check of that statement's month in the viewer.
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 
-#include "session/session.h"
 #include "pay/run_kinds.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_commit.h"
 #include "registry/print_browser.h"
+#include "session/session.h"
 #include "statements/month_check.h"
 #include "util/amounts.h"
 
@@ -19,18 +19,13 @@ namespace {
 // The head of the print file: enough for the title block of its first page.
 // Only a regular file is read (a FIFO would never end).
 std::string headOf(std::string_view dosName) {
-    const std::filesystem::path path = resolveDosPath(dosName);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        if (!std::filesystem::exists(path, ec)) stopWithIoError(kFileNotFound, cp737ToUtf8(dosName));
-        stopWithIoError(kAccessDenied, cp737ToUtf8(dosName) + ": not a regular file");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) stopWithErrno(cp737ToUtf8(dosName));
+    const std::string name = cp737ToUtf8(dosName);
+    std::FILE* file = openRegularFileForReading(resolveDosPath(dosName), name);
     std::string bytes(8192, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) stopWithErrno(cp737ToUtf8(dosName));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) stopWithIoError(kDeviceReadFault, name);
     return bytes;
 }
 
