@@ -463,8 +463,6 @@ void syncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-void simulateDiskFullAfter(long long bytes) { diskFullBudget() = bytes; }
-
 // ---- Whole files -------------------------------------------------------------------
 
 PendingFile::~PendingFile() { discard(); }

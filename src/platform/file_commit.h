@@ -57,10 +57,9 @@ void syncAndClose(int fd, const std::string& name);
 // fsync of a folder (after a rename or an unlink in it).
 void syncFolder(const std::filesystem::path& folder);
 
-// The test seam of a full disk: after `bytes` more bytes written through
-// writeAllBytes every write fails with ENOSPC (negative: never). The
-// environment variable MISTHOS_TEST_DISK_FULL_AFTER sets it at start.
-void simulateDiskFullAfter(long long bytes);
+// The test seam of a full disk: the environment variable
+// MISTHOS_TEST_DISK_FULL_AFTER=N makes every write through writeAllBytes fail
+// with ENOSPC once N bytes have been written.
 
 // ---- Whole files -------------------------------------------------------------
 

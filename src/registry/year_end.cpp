@@ -197,14 +197,10 @@ YearEndCounts closeServiceYear(const std::string& base) {
         compacted.write(std::string_view(
             reinterpret_cast<const char*>(&cards[std::size_t(position) * EmployeeRecord::kSize]), EmployeeRecord::kSize));
     }
-    PendingFile emptied = newWholeFile(registryName);
-    const std::string emptyRecord(RegistryRecord::kSize, '\0');
-    for (int i = 0; i < counts.live; ++i) emptied.write(emptyRecord);
-
     backup.commit();
     if (hasRegistry) registryBackup.commit();
     compacted.commit();
-    emptied.commit();
+    rebuildRegistryFile(base, counts.live);
     transaction.commit();
     return counts;
 }

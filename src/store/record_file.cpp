@@ -138,10 +138,6 @@ std::vector<std::uint8_t> RecordFile::readAll() const {
     return bytes;
 }
 
-void RecordFile::sync() {
-    if (fd_ >= 0 && ::fsync(fd_) != 0) stopWithErrno(name_);
-}
-
 void RecordFile::readRange(std::size_t offset, std::size_t size, std::uint8_t* out) const {
     if (!transactionOpen()) {
         readFully(fd_, out, size, static_cast<off_t>(offset), name_);

@@ -49,8 +49,6 @@ public:
     std::size_t append(const std::uint8_t* in);
     // Every record of the file in one read.
     std::vector<std::uint8_t> readAll() const;
-    // Forces the written records to disk (before a rename).
-    void sync();
 
 private:
     // The bytes at `offset`: from the disk, with a transaction's writes laid

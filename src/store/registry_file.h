@@ -55,8 +55,8 @@ void checkRegistryCoversPayroll(int registryRecords, int cardCount, const std::s
 // appendEmptyRegistryRecord: opens the registry file and appends one all-zero
 // record (a card was appended to the payroll file).
 void appendEmptyRegistryRecord(const std::string& base);
-// rebuildRegistryFile: one all-zero record for every card, written to a
-// temporary file and renamed into place (year-end closing).
+// rebuildRegistryFile: one all-zero record for every card, written whole
+// (year-end closing: put in place with the closing's other files).
 void rebuildRegistryFile(const std::string& base, int cardCount);
 
 // ---- Slots -------------------------------------------------------------------
