@@ -22,6 +22,7 @@ namespace misthos {
 namespace fs = std::filesystem;
 
 const char* const kJournalFileName = ".misthos-journal";
+const char* const kAppliedJournalFileName = ".misthos-journal-applied";
 
 namespace {
 
@@ -162,6 +163,7 @@ struct TransactionState {
     std::map<std::string, FileWrites> files;
     std::vector<std::pair<fs::path, fs::path>> renames;  // temporary -> target
     std::unique_ptr<FolderLock> lock;
+    std::string bootId;  // of a journal read back: the boot that wrote it
 };
 
 TransactionState& transaction() {
@@ -204,7 +206,25 @@ std::uint64_t fnv1a(const std::string& bytes) {
     return h;
 }
 
-constexpr std::string_view kJournalMagic = "MISTHOS-JOURNAL-1\n";
+// Version 2 names the boot that wrote it; version 1 journals (no boot) are
+// still read, and always applied again.
+constexpr std::string_view kJournalMagic = "MISTHOS-JOURNAL-2\n";
+constexpr std::string_view kJournalMagicWithoutBoot = "MISTHOS-JOURNAL-1\n";
+
+// The running system's boot: writes made since it are in the page cache at
+// least, so a journal applied in the same boot needs only a sync. The
+// MISTHOS_TEST_BOOT_ID variable stands for another boot in the tests.
+std::string currentBootId() {
+    if (const char* test = std::getenv("MISTHOS_TEST_BOOT_ID")) return test;
+    std::string id;
+    if (std::FILE* in = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, in)) id = line;
+        std::fclose(in);
+    }
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+}
 
 void putNumber(std::string& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -216,7 +236,15 @@ void putText(std::string& out, const std::string& text) {
 }
 
 std::string encodeJournal(const TransactionState& tx) {
-    std::string out(kJournalMagic);
+    std::size_t size = 64;
+    for (const auto& [path, writes] : tx.files) {
+        size += path.size() + 8;
+        for (const auto& [offset, bytes] : writes.runs) size += bytes.size() + 12;
+    }
+    std::string out;
+    out.reserve(size);
+    out += kJournalMagic;
+    putText(out, currentBootId());
     putNumber(out, tx.files.size(), 4);
     for (const auto& [path, writes] : tx.files) {
         putText(out, path);
@@ -270,8 +298,10 @@ private:
 // A journal read back; false when it is not whole (the stop came before it
 // was complete, so nothing of its operation reached the files).
 bool decodeJournal(const std::string& bytes, TransactionState& tx) {
-    if (bytes.size() < kJournalMagic.size() + 8 || bytes.compare(0, kJournalMagic.size(), kJournalMagic) != 0)
-        return false;
+    static_assert(kJournalMagic.size() == kJournalMagicWithoutBoot.size());
+    if (bytes.size() < kJournalMagic.size() + 8) return false;
+    const bool namesBoot = bytes.compare(0, kJournalMagic.size(), kJournalMagic) == 0;
+    if (!namesBoot && bytes.compare(0, kJournalMagic.size(), kJournalMagicWithoutBoot) != 0) return false;
     // The checksum of everything before it closes the journal.
     const std::string body = bytes.substr(0, bytes.size() - 8);
     const std::string closing = bytes.substr(bytes.size() - 8);
@@ -279,6 +309,7 @@ bool decodeJournal(const std::string& bytes, TransactionState& tx) {
     if (checksum.number(8) != fnv1a(body)) return false;
     JournalReader in(body);
     (void)in.text(kJournalMagic.size());
+    if (namesBoot) tx.bootId = in.text();
     for (std::uint64_t n = in.number(4); in.ok() && n > 0; --n) {
         FileWrites& file = tx.files[in.text()];
         for (std::uint64_t r = in.number(4); in.ok() && r > 0; --r) {
@@ -310,31 +341,68 @@ std::string readWholeFile(const fs::path& path) {
     return bytes;
 }
 
+// Whether applying a journal waits for its changes to reach the disk. Behind
+// a journal that is itself on the disk it need not: the journal holds every
+// change, so the next program syncs the files (or, after a crash of the
+// system, applies the journal again) before anything else changes them.
+enum class Durability { Synced, Deferred };
+
+// The folders of the renamed files, each once.
+std::vector<fs::path> renamedFolders(const TransactionState& tx) {
+    std::vector<fs::path> folders;
+    for (const auto& [from, to] : tx.renames) {
+        if (std::find(folders.begin(), folders.end(), to.parent_path()) == folders.end())
+            folders.push_back(to.parent_path());
+    }
+    return folders;
+}
+
 // Applies a journal's writes and renames; each step may be repeated (the
 // next program does it again after a kill in the middle).
-void applyJournal(const TransactionState& tx) {
+void applyJournal(const TransactionState& tx, Durability durability = Durability::Synced) {
     for (const auto& [path, writes] : tx.files) {
         int fd = openRegularFile(path, O_WRONLY, path);
         for (const auto& [offset, bytes] : writes.runs) {
             writeAllBytes(fd, bytes.data(), bytes.size(), static_cast<long long>(offset), path);
         }
-        syncAndClose(fd, path);
+        if (durability == Durability::Synced) {
+            syncAndClose(fd, path);
+        } else if (::close(fd) != 0) {
+            stopWithErrno(path);
+        }
     }
     if (!tx.files.empty()) killPoint("records");
-    std::vector<fs::path> folders;
     for (const auto& [from, to] : tx.renames) {
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(from, ec))) continue;  // renamed before the stop
         if (::rename(from.c_str(), to.c_str()) != 0) stopWithErrno(to.string());
         forgetTemporary(from);
-        if (std::find(folders.begin(), folders.end(), to.parent_path()) == folders.end())
-            folders.push_back(to.parent_path());
         killPoint("rename");
     }
-    for (const auto& folder : folders) syncFolder(folder);
+    if (durability == Durability::Synced) {
+        for (const auto& folder : renamedFolders(tx)) syncFolder(folder);
+    }
+}
+
+// What an applied journal's operation changed, made durable in the boot that
+// applied it: the record files synced, the renames' folders synced.
+void syncAppliedChanges(const TransactionState& tx) {
+    for (const auto& [path, writes] : tx.files) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;  // gone since; nothing of it to keep
+        syncAndClose(fd, path);
+    }
+    for (const auto& folder : renamedFolders(tx)) syncFolder(folder);
 }
 
 fs::path journalPath(const fs::path& folder) { return folder / kJournalFileName; }
+fs::path appliedJournalPath(const fs::path& folder) { return folder / kAppliedJournalFileName; }
+
+// A journal not yet completed, or one applied and not yet synced.
+bool holdsJournal(const fs::path& folder) {
+    std::error_code ec;
+    return fs::exists(journalPath(folder), ec) || fs::exists(appliedJournalPath(folder), ec);
+}
 
 void writeJournal(const fs::path& folder, const std::string& bytes) {
     fs::path temporary = newTemporaryPath(journalPath(folder));
@@ -358,22 +426,37 @@ void writeJournal(const fs::path& folder, const std::string& bytes) {
     syncFolder(folder);
 }
 
-void removeJournal(const fs::path& folder) {
-    if (::unlink(journalPath(folder).c_str()) != 0 && errno != ENOENT) stopWithErrno("journal");
-    syncFolder(folder);
+void removeJournal(const fs::path& journal) {
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) stopWithErrno("journal");
+    syncFolder(journal.parent_path());
 }
 
-// Completes or throws away the journal of `folder`; the caller holds its
-// exclusive lock.
+// Completes or throws away the journal of `folder`, and makes the changes
+// of an applied one durable; the caller holds its exclusive lock.
 void completeJournal(const fs::path& folder) {
     std::error_code ec;
+    if (fs::exists(appliedJournalPath(folder), ec)) {
+        // Applied by a program that did not wait for the disk: in the same
+        // boot its changes are in the page cache and a sync keeps them;
+        // after a crash of the system the journal brings them back.
+        TransactionState recorded;
+        if (decodeJournal(readWholeFile(appliedJournalPath(folder)), recorded)) {
+            CommitSection section;
+            if (!recorded.bootId.empty() && recorded.bootId == currentBootId()) {
+                syncAppliedChanges(recorded);
+            } else {
+                applyJournal(recorded);
+            }
+        }
+        removeJournal(appliedJournalPath(folder));
+    }
     if (!fs::exists(journalPath(folder), ec)) return;
     TransactionState recorded;
     if (decodeJournal(readWholeFile(journalPath(folder)), recorded)) {
         CommitSection section;
         applyJournal(recorded);
     }
-    removeJournal(folder);
+    removeJournal(journalPath(folder));
 }
 
 fs::path lockFolder(const fs::path& folder) {
@@ -614,6 +697,9 @@ WriteTransaction::WriteTransaction(const fs::path& folder) {
     }
     fs::path f = lockFolder(folder);
     tx.lock = std::make_unique<FolderLock>(LockMode::Exclusive, f);
+    // This program's previous operation here, applied without waiting for
+    // the disk, is made durable before this one changes anything.
+    if (holdsJournal(f)) completeJournal(f);
     tx.folder = f;
     tx.depth = 1;
     outer_ = true;
@@ -645,8 +731,11 @@ void WriteTransaction::commit() {
             writeJournal(tx.folder, journal);
             killPoint("journal");
             CommitSection section;
-            applyJournal(tx);
-            removeJournal(tx.folder);
+            // The journal on the disk keeps the operation: its changes need
+            // not wait for the disk here (see completeJournal).
+            applyJournal(tx, Durability::Deferred);
+            if (::rename(journalPath(tx.folder).c_str(), appliedJournalPath(tx.folder).c_str()) != 0)
+                stopWithErrno("journal");
         }
     } catch (...) {
         // A failure before the journal was whole leaves everything as it
@@ -676,8 +765,7 @@ FolderLock::FolderLock(LockMode mode, const fs::path& folder) : folder_(lockFold
         }
         it = locks.emplace(key, HeldLock{fd, 0, 0}).first;
         if (mode == LockMode::Exclusive) ++it->second.exclusive; else ++it->second.shared;
-        std::error_code ec;
-        if (fs::exists(journalPath(folder_), ec)) {
+        if (holdsJournal(folder_)) {
             // A stopped program's journal: completed before anything reads.
             if (mode == LockMode::Shared && !tryLock(fd, LockMode::Exclusive)) return;
             try {
@@ -737,10 +825,16 @@ void recoverDataFolder(const fs::path& folder) {
     }
     // The folders the data folders share (the XML submissions, the bank
     // files): only when no data folder beside holds a journal that may still
-    // name a temporary file there.
+    // name a temporary file there. Such journals are completed first when
+    // their folders are free.
     fs::path parent = f.parent_path();
     for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec) && fs::exists(journalPath(it->path()), ec)) return;
+        if (!it->is_directory(ec) || !holdsJournal(it->path())) continue;
+        try {
+            FolderLock settle(LockMode::Exclusive, it->path());  // completes it
+        } catch (const ProgramStop&) {
+        }
+        if (holdsJournal(it->path())) return;
     }
     for (const fs::path& shared : {parent / "xml", driveDirectory('c') / "euro", driveDirectory('a')}) {
         if (!shared.empty() && fs::is_directory(shared, ec)) removeDeadTemporaries(shared);

@@ -12,9 +12,12 @@
 //   WriteTransaction: while one is open, every record write is kept in
 //   memory (reads see it), and the whole files closed meanwhile wait for it.
 //   Its commit writes a journal beside the data (synced), then applies the
-//   record writes and the renames, then removes the journal. The next misthos
-//   that opens the folder completes a journal left by a kill; a journal not
-//   yet complete is thrown away. An operation is wholly in or wholly out.
+//   record writes and the renames without waiting for the disk and marks the
+//   journal applied. The next misthos that opens the folder, or the next
+//   operation there, completes a journal left by a kill (a journal not yet
+//   complete is thrown away) and syncs the changes of an applied one (applies
+//   it again after a crash of the system) before it changes anything. An
+//   operation is wholly in or wholly out, and on the disk once it returns.
 // - Writing operations hold an exclusive advisory lock on their data folder,
 //   reading ones a shared lock; a second program meets FolderBusy.
 // - A data file that is not a regular file (FIFO, device, folder) is refused
@@ -165,8 +168,9 @@ private:
 // lock for the time; does nothing on a folder without such leftovers.
 void recoverDataFolder(const std::filesystem::path& folder);
 
-// The journal's file name in a data folder.
+// The journal's file name in a data folder, and its name once applied.
 extern const char* const kJournalFileName;
+extern const char* const kAppliedJournalFileName;
 
 // For batch commands: SIGINT, SIGTERM and SIGHUP remove the temporary files
 // not yet committed and end the process (130, 143, 129); while a commit is

@@ -7,13 +7,17 @@
 #include <map>
 #include <string>
 
+#include "platform/file_commit.h"
+
 namespace misthos::testing {
 
-// Every regular file under `root` (relative path -> bytes).
+// Every regular file under `root` (relative path -> bytes), but for an
+// applied journal: it only says which files the last operation has yet to
+// sync, and the next operation there removes it.
 inline std::map<std::string, std::string> treeContents(const std::filesystem::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file() || entry.path().filename() == kAppliedJournalFileName) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files[std::filesystem::relative(entry.path(), root).string()] = {std::istreambuf_iterator<char>(in), {}};
     }
