@@ -551,13 +551,16 @@ void syncFolder(const fs::path& folder) {
 PendingFile::~PendingFile() { discard(); }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), target_(std::move(other.target_)),
+    : fd_(std::exchange(other.fd_, -1)), written_(std::exchange(other.written_, 0)),
+      writebackStarted_(std::exchange(other.writebackStarted_, 0)), target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)), name_(std::move(other.name_)), lock_(std::move(other.lock_)) {}
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     if (this != &other) {
         discard();
         fd_ = std::exchange(other.fd_, -1);
+        written_ = std::exchange(other.written_, 0);
+        writebackStarted_ = std::exchange(other.writebackStarted_, 0);
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
         name_ = std::move(other.name_);
@@ -594,6 +597,16 @@ PendingFile PendingFile::create(const fs::path& target, std::string name) {
 void PendingFile::write(std::string_view bytes) {
     if (fd_ < 0) stopWithIoError(kFileNotOpen, name_);
     writeAllBytes(fd_, bytes.data(), bytes.size(), -1, name_);
+    written_ += bytes.size();
+    // A long file (a whole service's statement, its submission) goes to the
+    // disk while the rest is still being formed, so that the sync at its
+    // commit has little left to wait for. Errors show at that sync.
+    constexpr std::uint64_t kWritebackStep = 1 << 20;
+    if (written_ - writebackStarted_ >= kWritebackStep) {
+        ::sync_file_range(fd_, static_cast<off64_t>(writebackStarted_),
+                          static_cast<off64_t>(written_ - writebackStarted_), SYNC_FILE_RANGE_WRITE);
+        writebackStarted_ = written_;
+    }
 }
 
 void PendingFile::commit() {

@@ -97,6 +97,8 @@ public:
 
 private:
     int fd_ = -1;
+    std::uint64_t written_ = 0;           // bytes written so far
+    std::uint64_t writebackStarted_ = 0;  // bytes handed to the disk ahead of the sync
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::string name_;
