@@ -2,7 +2,6 @@
 #include "statements/statement.h"
 
 #include <cmath>
-#include <map>
 
 #include "pay/run_kinds.h"
 #include "statements/hourly_statements.h"
@@ -139,7 +138,9 @@ void Statement::computeEveryEmployee() {
     precomputed_.clear();
     precomputed_.reserve(ordered_.size());
     for (auto& [card, position] : ordered_) {
-        card_ = card;
+        // The employee computed is the current one for the questions and
+        // messages meanwhile; the card goes back to its place after.
+        std::swap(card_, card);
         currentRecord_ = position;
         displayName_ = employeeFullName(card_.surname, card_.firstName);
         try {
@@ -151,6 +152,7 @@ void Statement::computeEveryEmployee() {
         }
         if (pay_.items[item::kGross] > 0) stopOnNegativeAmount();
         precomputed_.push_back(pay_);
+        std::swap(card_, card);
     }
     nextPrecomputed_ = 0;
     usePrecomputed_ = true;
@@ -228,21 +230,10 @@ std::vector<std::pair<EmployeeRecord, int>> Statement::takeOrderedCards() {
 }
 
 std::vector<std::pair<EmployeeRecord, int>> Statement::cardsInStatementOrder() {
-    employeeCount_ = 0;
-    std::vector<EmployeeRecord> cards = payroll_.readAllCards();
     // Live cards in statement order; a repeated statementOrder keeps the card read first.
-    std::map<std::uint16_t, int> order;
-    for (std::size_t p = 0; p < cards.size(); ++p) {
-        if (setup_.inPayrollMenu && cards[p].isDeleted()) continue;
-        ++employeeCount_;
-        order.emplace(cards[p].statementOrder, static_cast<int>(p));
-    }
-    std::vector<std::pair<EmployeeRecord, int>> ordered;
-    ordered.reserve(order.size());
-    for (const auto& [statementOrder, position] : order) {
-        ordered.emplace_back(std::move(cards[static_cast<std::size_t>(position)]), position);
-    }
-    return ordered;
+    PayrollFile::OrderedCards ordered = payroll_.readCardsInStatementOrder(setup_.inPayrollMenu);
+    employeeCount_ = ordered.considered;
+    return std::move(ordered.cards);
 }
 
 void Statement::runAll() {

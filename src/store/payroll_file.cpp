@@ -39,14 +39,47 @@ int PayrollFile::appendCard(const EmployeeRecord& card) {
     return static_cast<int>(file_.append(bytes.data())) + 1;
 }
 
+namespace {
+
+// The statement order of the card at `bytes`, without decoding the card.
+std::uint16_t statementOrderAt(const std::uint8_t* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+}  // namespace
+
 std::uint16_t PayrollFile::maxStatementOrder() const {
     std::vector<std::uint8_t> bytes = file_.readAll();
     std::uint16_t largest = 0;
     for (std::size_t at = 0; at < bytes.size(); at += EmployeeRecord::kSize) {
-        auto order = static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-        largest = std::max(largest, order);
+        largest = std::max(largest, statementOrderAt(bytes.data() + at));
     }
     return largest;
+}
+
+PayrollFile::OrderedCards PayrollFile::readCardsInStatementOrder(bool withoutDeleted) const {
+    const std::vector<std::uint8_t> bytes = file_.readAll();
+    const std::size_t count = bytes.size() / EmployeeRecord::kSize;
+    // (statement order, position) of each card looked at; sorted, the first
+    // position of each order is the card that stays.
+    std::vector<std::pair<std::uint16_t, int>> keys;
+    keys.reserve(count);
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::uint16_t order = statementOrderAt(bytes.data() + p * EmployeeRecord::kSize);
+        if (withoutDeleted && order == 0) continue;  // a deleted card
+        keys.emplace_back(order, static_cast<int>(p));
+    }
+    OrderedCards ordered;
+    ordered.considered = static_cast<int>(keys.size());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               keys.end());
+    ordered.cards.reserve(keys.size());
+    for (const auto& [order, position] : keys) {
+        ordered.cards.emplace_back(
+            EmployeeRecord::decode(bytes.data() + static_cast<std::size_t>(position) * EmployeeRecord::kSize), position);
+    }
+    return ordered;
 }
 
 std::vector<EmployeeRecord> PayrollFile::readAllCards() const {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/employee_record.h"
@@ -32,6 +33,15 @@ public:
     std::uint16_t maxStatementOrder() const;
     // Every card in file order, in one read.
     std::vector<EmployeeRecord> readAllCards() const;
+    // The cards in statement order, each with its position (from 0), in one
+    // read; of cards sharing a statement order the first in the file stays.
+    // Deleted cards are left out when asked. `considered` counts the cards
+    // looked at (the live ones when deleted cards are left out).
+    struct OrderedCards {
+        std::vector<std::pair<EmployeeRecord, int>> cards;
+        int considered = 0;
+    };
+    OrderedCards readCardsInStatementOrder(bool withoutDeleted) const;
 
     RecordFile& file() { return file_; }
 
