@@ -1,10 +1,13 @@
 #include "store/record_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 #include <system_error>
 
 #include "platform/cp737.h"
@@ -41,7 +44,8 @@ void writeFully(int fd, const std::uint8_t* in, std::size_t size, off_t offset, 
 RecordFile::~RecordFile() { close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(other.fd_), recordSize_(other.recordSize_), count_(other.count_), diskSize_(other.diskSize_),
+    : fd_(other.fd_), map_(std::exchange(other.map_, nullptr)), mapSize_(std::exchange(other.mapSize_, 0)),
+      recordSize_(other.recordSize_), count_(other.count_), diskSize_(other.diskSize_),
       name_(std::move(other.name_)),
       path_(std::move(other.path_)) {
     other.fd_ = -1;
@@ -51,6 +55,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = other.fd_;
+        map_ = std::exchange(other.map_, nullptr);
+        mapSize_ = std::exchange(other.mapSize_, 0);
         recordSize_ = other.recordSize_;
         count_ = other.count_;
         diskSize_ = other.diskSize_;
@@ -77,10 +83,28 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
                               " bytes) is not a whole number of " + std::to_string(recordSize) +
                               "-byte records; nothing was written");
     }
+    file.mapForReading();
     // Inside a transaction the records it appended count already.
     if (transactionOpen()) size = static_cast<std::size_t>(pending_records::size(file.path_, size));
     file.count_ = size / recordSize;
     return file;
+}
+
+void RecordFile::mapForReading() {
+    // Small files (the service table, a small service) are read whole or a
+    // record at a time; mapping them gains nothing.
+    constexpr std::size_t kMappedFrom = 1 << 20;
+    if (diskSize_ < kMappedFrom) return;
+    void* at = ::mmap(nullptr, diskSize_, PROT_READ, MAP_SHARED, fd_, 0);
+    if (at == MAP_FAILED) return;  // read through the descriptor then
+    map_ = static_cast<const std::uint8_t*>(at);
+    mapSize_ = diskSize_;
+}
+
+void RecordFile::unmap() {
+    if (map_) ::munmap(const_cast<std::uint8_t*>(map_), mapSize_);
+    map_ = nullptr;
+    mapSize_ = 0;
 }
 
 RecordFile RecordFile::open(const std::string& dosName, std::size_t recordSize) {
@@ -96,6 +120,7 @@ RecordFile RecordFile::create(const std::string& dosName, std::size_t recordSize
 }
 
 void RecordFile::close() {
+    unmap();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -138,15 +163,23 @@ std::vector<std::uint8_t> RecordFile::readAll() const {
     return bytes;
 }
 
+void RecordFile::readFromDisk(std::size_t offset, std::size_t size, std::uint8_t* out) const {
+    if (map_ && offset + size <= mapSize_) {
+        std::memcpy(out, map_ + offset, size);
+    } else {
+        readFully(fd_, out, size, static_cast<off_t>(offset), name_);
+    }
+}
+
 void RecordFile::readRange(std::size_t offset, std::size_t size, std::uint8_t* out) const {
     if (!transactionOpen()) {
-        readFully(fd_, out, size, static_cast<off_t>(offset), name_);
+        readFromDisk(offset, size, out);
         return;
     }
     // Records appended in the transaction lie beyond the file on disk.
     const std::size_t onDisk = diskSize_;
     std::size_t readable = offset >= onDisk ? 0 : std::min(size, onDisk - offset);
-    if (readable > 0) readFully(fd_, out, readable, static_cast<off_t>(offset), name_);
+    if (readable > 0) readFromDisk(offset, readable, out);
     std::fill(out + readable, out + size, std::uint8_t{0});
     pending_records::overlay(path_, offset, out, size);
 }

@@ -54,9 +54,17 @@ private:
     // The bytes at `offset`: from the disk, with a transaction's writes laid
     // over them; writes kept by the transaction while one is open.
     void readRange(std::size_t offset, std::size_t size, std::uint8_t* out) const;
+    void readFromDisk(std::size_t offset, std::size_t size, std::uint8_t* out) const;
     void writeRange(std::size_t offset, std::size_t size, const std::uint8_t* in);
     static RecordFile openWith(const std::string& dosName, std::size_t recordSize, int flags);
+    // Large files are also mapped for reading: a run reads one period of
+    // every registry record, and a read from the page cache costs no system
+    // call. Writes still go through the descriptor (the same page cache).
+    void mapForReading();
+    void unmap();
     int fd_ = -1;
+    const std::uint8_t* map_ = nullptr;
+    std::size_t mapSize_ = 0;
     std::size_t recordSize_ = 0;
     std::size_t count_ = 0;
     std::size_t diskSize_ = 0;  // bytes on disk (a transaction's appends lie beyond)
