@@ -151,16 +151,74 @@ void removeDeadTemporaries(const fs::path& folder) {
 
 // ---- Pending record writes -------------------------------------------------------
 
-// The kept writes of one file: runs that do not overlap, by offset.
-struct FileWrites {
-    std::map<std::uint64_t, std::vector<std::uint8_t>> runs;
-    std::uint64_t end = 0;
+// The kept writes of one file: runs that do not overlap, by offset, their
+// bytes in one growing store (a run's writes, thousands of registry
+// periods, cost no allocation each).
+class FileWrites {
+public:
+    void keep(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+    // Lays the kept bytes over `out`, which holds `size` bytes from `offset`.
+    void overlay(std::uint64_t offset, std::uint8_t* out, std::size_t size) const;
+    std::size_t runCount() const { return runs_.size(); }
+    std::size_t storedBytes() const { return store_.size(); }  // at least the bytes of the runs
+    std::uint64_t end() const { return end_; }
+    template <typename Visit>  // visit(offset, bytes, size) in offset order
+    void forEachRun(Visit&& visit) const {
+        for (const auto& [offset, run] : runs_) visit(offset, store_.data() + run.at, run.size);
+    }
+
+private:
+    struct Run {
+        std::size_t at;  // in store_
+        std::size_t size;
+    };
+    std::map<std::uint64_t, Run> runs_;
+    std::vector<std::uint8_t> store_;
+    std::uint64_t end_ = 0;
 };
+
+void FileWrites::keep(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+    const std::uint64_t end = offset + size;
+    auto first = runs_.upper_bound(offset);
+    if (first != runs_.begin()) {
+        auto before = std::prev(first);
+        if (before->first + before->second.size > offset) first = before;
+    }
+    auto last = first;
+    std::uint64_t start = offset, stop = end;
+    while (last != runs_.end() && last->first < end) {
+        start = std::min(start, last->first);
+        stop = std::max<std::uint64_t>(stop, last->first + last->second.size);
+        ++last;
+    }
+    // The merged run goes to the end of the store; the bytes of the runs it
+    // replaces stay there unused.
+    const std::size_t at = store_.size();
+    store_.resize(at + (stop - start));
+    for (auto it = first; it != last; ++it) {
+        std::memcpy(store_.data() + at + (it->first - start), store_.data() + it->second.at, it->second.size);
+    }
+    std::memcpy(store_.data() + at + (offset - start), data, size);
+    runs_.erase(first, last);
+    runs_.emplace(start, Run{at, stop - start});
+    end_ = std::max(end_, end);
+}
+
+void FileWrites::overlay(std::uint64_t offset, std::uint8_t* out, std::size_t size) const {
+    const std::uint64_t end = offset + size;
+    auto it = runs_.upper_bound(offset);
+    if (it != runs_.begin()) --it;
+    for (; it != runs_.end() && it->first < end; ++it) {
+        std::uint64_t runEnd = it->first + it->second.size;
+        std::uint64_t from = std::max(offset, it->first), to = std::min(end, runEnd);
+        if (from < to) std::memcpy(out + (from - offset), store_.data() + it->second.at + (from - it->first), to - from);
+    }
+}
 
 struct TransactionState {
     int depth = 0;
     fs::path folder;
-    std::map<std::string, FileWrites> files;
+    std::map<std::string, FileWrites, std::less<>> files;  // by path
     std::vector<std::pair<fs::path, fs::path>> renames;  // temporary -> target
     std::unique_ptr<FolderLock> lock;
     std::string bootId;  // of a journal read back: the boot that wrote it
@@ -171,37 +229,26 @@ TransactionState& transaction() {
     return state;
 }
 
-void keepWrite(FileWrites& file, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-    const std::uint64_t end = offset + size;
-    auto first = file.runs.upper_bound(offset);
-    if (first != file.runs.begin()) {
-        auto before = std::prev(first);
-        if (before->first + before->second.size() > offset) first = before;
-    }
-    auto last = first;
-    std::uint64_t start = offset, stop = end;
-    while (last != file.runs.end() && last->first < end) {
-        start = std::min(start, last->first);
-        stop = std::max<std::uint64_t>(stop, last->first + last->second.size());
-        ++last;
-    }
-    std::vector<std::uint8_t> merged(stop - start);
-    for (auto it = first; it != last; ++it) {
-        std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
-    }
-    std::memcpy(merged.data() + (offset - start), data, size);
-    file.runs.erase(first, last);
-    file.runs.emplace(start, std::move(merged));
-    file.end = std::max(file.end, end);
-}
-
 // ---- The journal -----------------------------------------------------------------
 
-std::uint64_t fnv1a(const std::string& bytes) {
+// The checksum that closes a journal: FNV-1a, over 8-byte words in version
+// 2 (one multiplication per word; a journal changed in one place always
+// gives another sum), over bytes in version 1.
+std::uint64_t journalChecksum(std::string_view bytes, bool overWords) {
+    constexpr std::uint64_t kPrime = 1099511628211ULL;
     std::uint64_t h = 1469598103934665603ULL;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ULL;
+    std::size_t i = 0;
+    if (overWords) {
+        for (; i + 8 <= bytes.size(); i += 8) {
+            std::uint64_t word = 0;
+            for (int b = 7; b >= 0; --b) word = (word << 8) | static_cast<unsigned char>(bytes[i + b]);
+            h ^= word;
+            h *= kPrime;
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        h ^= static_cast<unsigned char>(bytes[i]);
+        h *= kPrime;
     }
     return h;
 }
@@ -237,10 +284,7 @@ void putText(std::string& out, const std::string& text) {
 
 std::string encodeJournal(const TransactionState& tx) {
     std::size_t size = 64;
-    for (const auto& [path, writes] : tx.files) {
-        size += path.size() + 8;
-        for (const auto& [offset, bytes] : writes.runs) size += bytes.size() + 12;
-    }
+    for (const auto& [path, writes] : tx.files) size += path.size() + 8 + writes.storedBytes() + 12 * writes.runCount();
     std::string out;
     out.reserve(size);
     out += kJournalMagic;
@@ -248,25 +292,25 @@ std::string encodeJournal(const TransactionState& tx) {
     putNumber(out, tx.files.size(), 4);
     for (const auto& [path, writes] : tx.files) {
         putText(out, path);
-        putNumber(out, writes.runs.size(), 4);
-        for (const auto& [offset, bytes] : writes.runs) {
+        putNumber(out, writes.runCount(), 4);
+        writes.forEachRun([&](std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
             putNumber(out, offset, 8);
-            putNumber(out, bytes.size(), 4);
-            out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        }
+            putNumber(out, size, 4);
+            out.append(reinterpret_cast<const char*>(bytes), size);
+        });
     }
     putNumber(out, tx.renames.size(), 4);
     for (const auto& [from, to] : tx.renames) {
         putText(out, from.string());
         putText(out, to.string());
     }
-    putNumber(out, fnv1a(out), 8);
+    putNumber(out, journalChecksum(out, true), 8);
     return out;
 }
 
 class JournalReader {
 public:
-    explicit JournalReader(const std::string& bytes) : bytes_(bytes) {}
+    explicit JournalReader(std::string_view bytes) : bytes_(bytes) {}
     bool ok() const { return ok_; }
     std::uint64_t number(int size) {
         if (pos_ + static_cast<std::size_t>(size) > bytes_.size()) return fail();
@@ -275,13 +319,13 @@ public:
         pos_ += static_cast<std::size_t>(size);
         return value;
     }
-    std::string text(std::uint64_t size) {
-        if (!ok_ || size > bytes_.size() - pos_) return fail(), std::string();
-        std::string value = bytes_.substr(pos_, size);
+    std::string_view bytes(std::uint64_t size) {
+        if (!ok_ || size > bytes_.size() - pos_) return fail(), std::string_view();
+        std::string_view value = bytes_.substr(pos_, size);
         pos_ += size;
         return value;
     }
-    std::string text() { return text(number(4)); }
+    std::string text() { return std::string(bytes(number(4))); }
     std::size_t position() const { return pos_; }
 
 private:
@@ -290,7 +334,7 @@ private:
         pos_ = bytes_.size();
         return 0;
     }
-    const std::string& bytes_;
+    std::string_view bytes_;
     std::size_t pos_ = 0;
     bool ok_ = true;
 };
@@ -303,19 +347,18 @@ bool decodeJournal(const std::string& bytes, TransactionState& tx) {
     const bool namesBoot = bytes.compare(0, kJournalMagic.size(), kJournalMagic) == 0;
     if (!namesBoot && bytes.compare(0, kJournalMagic.size(), kJournalMagicWithoutBoot) != 0) return false;
     // The checksum of everything before it closes the journal.
-    const std::string body = bytes.substr(0, bytes.size() - 8);
-    const std::string closing = bytes.substr(bytes.size() - 8);
-    JournalReader checksum(closing);
-    if (checksum.number(8) != fnv1a(body)) return false;
+    const std::string_view body = std::string_view(bytes).substr(0, bytes.size() - 8);
+    JournalReader checksum(std::string_view(bytes).substr(bytes.size() - 8));
+    if (checksum.number(8) != journalChecksum(body, namesBoot)) return false;
     JournalReader in(body);
-    (void)in.text(kJournalMagic.size());
+    (void)in.bytes(kJournalMagic.size());
     if (namesBoot) tx.bootId = in.text();
     for (std::uint64_t n = in.number(4); in.ok() && n > 0; --n) {
         FileWrites& file = tx.files[in.text()];
         for (std::uint64_t r = in.number(4); in.ok() && r > 0; --r) {
             std::uint64_t offset = in.number(8);
-            std::string data = in.text(in.number(4));
-            file.runs[offset].assign(data.begin(), data.end());
+            std::string_view data = in.bytes(in.number(4));
+            file.keep(offset, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
         }
     }
     for (std::uint64_t n = in.number(4); in.ok() && n > 0; --n) {
@@ -362,9 +405,9 @@ std::vector<fs::path> renamedFolders(const TransactionState& tx) {
 void applyJournal(const TransactionState& tx, Durability durability = Durability::Synced) {
     for (const auto& [path, writes] : tx.files) {
         int fd = openRegularFile(path, O_WRONLY, path);
-        for (const auto& [offset, bytes] : writes.runs) {
-            writeAllBytes(fd, bytes.data(), bytes.size(), static_cast<long long>(offset), path);
-        }
+        writes.forEachRun([&](std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
+            writeAllBytes(fd, bytes, size, static_cast<long long>(offset), path);
+        });
         if (durability == Durability::Synced) {
             syncAndClose(fd, path);
         } else if (::close(fd) != 0) {
@@ -663,28 +706,22 @@ bool transactionOpen() { return transaction().depth > 0; }
 namespace pending_records {
 
 void write(const fs::path& path, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-    keepWrite(transaction().files[path.string()], offset, data, size);
+    auto& files = transaction().files;
+    auto found = files.find(path.native());
+    if (found == files.end()) found = files.emplace(path.native(), FileWrites{}).first;
+    found->second.keep(offset, data, size);
 }
 
 void overlay(const fs::path& path, std::uint64_t offset, std::uint8_t* data, std::size_t size) {
     auto& files = transaction().files;
-    auto found = files.find(path.string());
-    if (found == files.end()) return;
-    const auto& runs = found->second.runs;
-    const std::uint64_t end = offset + size;
-    auto it = runs.upper_bound(offset);
-    if (it != runs.begin()) --it;
-    for (; it != runs.end() && it->first < end; ++it) {
-        std::uint64_t runEnd = it->first + it->second.size();
-        std::uint64_t from = std::max(offset, it->first), to = std::min(end, runEnd);
-        if (from < to) std::memcpy(data + (from - offset), it->second.data() + (from - it->first), to - from);
-    }
+    auto found = files.find(path.native());
+    if (found != files.end()) found->second.overlay(offset, data, size);
 }
 
 std::uint64_t size(const fs::path& path, std::uint64_t diskSize) {
     auto& files = transaction().files;
-    auto found = files.find(path.string());
-    return found == files.end() ? diskSize : std::max(diskSize, found->second.end);
+    auto found = files.find(path.native());
+    return found == files.end() ? diskSize : std::max(diskSize, found->second.end());
 }
 
 }  // namespace pending_records
