@@ -140,7 +140,7 @@ void Statement::computeEveryEmployee() {
     for (auto& [card, position] : ordered_) {
         // The employee computed is the current one for the questions and
         // messages meanwhile; the card goes back to its place after.
-        std::swap(card_, card);
+        card_ = std::move(card);
         currentRecord_ = position;
         displayName_ = employeeFullName(card_.surname, card_.firstName);
         try {
@@ -152,7 +152,7 @@ void Statement::computeEveryEmployee() {
         }
         if (pay_.items[item::kGross] > 0) stopOnNegativeAmount();
         precomputed_.push_back(pay_);
-        std::swap(card_, card);
+        card = std::move(card_);
     }
     nextPrecomputed_ = 0;
     usePrecomputed_ = true;
