@@ -5,7 +5,7 @@
 # the outputs written). Then the PDF of its print file (`misthos pdf`): the
 # time, and the peak memory beside that of the PDF of its first tenth.
 #
-#   bench/run_bench.sh [path/to/misthos] [cards]
+#   bench/run_bench.sh [path/to/misthos] [cards]     (ROUNDS=n: rounds timed, 7 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MISTHOS=${1:-build/misthos}
@@ -46,34 +46,59 @@ with open(registry, "wb") as out:
     out.write(bytes(5875 * count))
 EOF
 
+# The run and the copies are timed ROUNDS times each, from the same
+# starting files (the run's outputs and registry periods put back between
+# rounds); the medians are compared, as one figure on a shared machine can be
+# far off either way.
+ROUNDS=${ROUNDS:-7}
+cp -a "$WORK/inst" "$WORK/pristine"
+restore() { rm -rf "$WORK/inst"; cp -a "$WORK/pristine" "$WORK/inst"; sync; }
 now() { date +%s.%N; }
-START=$(now)
-# The run with its peak memory (the largest resident size of the child).
-PEAK_KB=$(python3 - "$MISTHOS" "$WORK/inst" "$WORK/summary.json" "${RUN_ARGS[@]}" <<'EOF'
+seconds() { python3 -c "print(f'{$2 - $1:.4f}')"; }
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+
+RUNS=()
+for ((round = 1; round <= ROUNDS; round++)); do
+    restore
+    START=$(now)
+    "$MISTHOS" run --root "$WORK/inst" "${RUN_ARGS[@]}" --record >"$WORK/summary.json"
+    END=$(now)
+    RUNS+=("$(seconds "$START" "$END")")
+done
+RUN_SECONDS=$(median "${RUNS[@]}")
+
+# The run's peak memory (the largest resident size of the child), once more.
+restore
+PEAK_KB=$(python3 - "$MISTHOS" "$WORK/inst" "${RUN_ARGS[@]}" <<'EOF'
 import resource, subprocess, sys
-misthos, root, summary, args = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-with open(summary, "w") as out:
-    subprocess.run([misthos, "run", "--root", root, *args, "--record"], stdout=out, check=True)
+misthos, root, args = sys.argv[1], sys.argv[2], sys.argv[3:]
+subprocess.run([misthos, "run", "--root", root, *args, "--record"], stdout=subprocess.DEVNULL, check=True)
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
 EOF
 )
-END=$(now)
-RUN_SECONDS=$(python3 -c "print(f'{$END - $START:.3f}')")
 
-mkdir -p "$WORK/copy"
-START=$(now)
-cp "$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$DATA/PRINTS/"* "$WORK/inst/xml/"* "$WORK/copy/"
-END=$(now)
-COPY_SECONDS=$(python3 -c "print(f'{$END - $START:.3f}')")
+# The same bytes copied: the payroll file and the registry read, the outputs
+# written; then made durable, as the run makes its files: copied, then synced.
+SOURCES=("$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$DATA/PRINTS/"* "$WORK/inst/xml/"*)
+COPIES=()
+SYNCED=()
+for ((round = 1; round <= ROUNDS; round++)); do
+    rm -rf "$WORK/copy" "$WORK/copy2"
+    mkdir -p "$WORK/copy" "$WORK/copy2"
+    sync
+    START=$(now)
+    cp "${SOURCES[@]}" "$WORK/copy/"
+    END=$(now)
+    COPIES+=("$(seconds "$START" "$END")")
+    START=$(now)
+    cp "${SOURCES[@]}" "$WORK/copy2/"
+    sync "$WORK/copy2"/*
+    END=$(now)
+    SYNCED+=("$(seconds "$START" "$END")")
+done
+COPY_SECONDS=$(median "${COPIES[@]}")
+SYNCED_SECONDS=$(median "${SYNCED[@]}")
 BYTES=$(du -cb "$WORK/copy" | tail -1 | cut -f1)
-
-# The same copy made durable, as the run makes its files: copied, then synced.
-mkdir -p "$WORK/copy2"
-START=$(now)
-cp "$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$DATA/PRINTS/"* "$WORK/inst/xml/"* "$WORK/copy2/"
-sync "$WORK/copy2"/*
-END=$(now)
-SYNCED_SECONDS=$(python3 -c "print(f'{$END - $START:.3f}')")
 
 python3 - "$WORK/summary.json" <<EOF
 import json, sys
@@ -81,7 +106,9 @@ s = json.load(open(sys.argv[1]))
 print(f"cards: $CARDS, employees printed: {s['employees']}, gross total: {s['totals'][15]:.2f}")
 EOF
 [ -n "${KEEP_BENCH:-}" ] && echo "kept: $WORK"
-echo "run: ${RUN_SECONDS} s (peak memory $((PEAK_KB / 1024)) MB)   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s, copied and synced: ${SYNCED_SECONDS} s"
+echo "medians of $ROUNDS rounds: run ${RUN_SECONDS} s (peak memory $((PEAK_KB / 1024)) MB)   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s, copied and synced: ${SYNCED_SECONDS} s"
+echo "  runs: ${RUNS[*]}"
+echo "  synced copies: ${SYNCED[*]}"
 python3 -c "print(f'run / synced copy: {$RUN_SECONDS / $SYNCED_SECONDS:.2f}   run / plain copy: {$RUN_SECONDS / $COPY_SECONDS:.2f}')"
 
 # The PDF of the statement, and of its first tenth (cut after a form feed):

@@ -166,6 +166,12 @@ std::vector<std::uint8_t> RecordFile::readAll() const {
 void RecordFile::readFromDisk(std::size_t offset, std::size_t size, std::uint8_t* out) const {
     if (map_ && offset + size <= mapSize_) {
         std::memcpy(out, map_ + offset, size);
+        // Pages read through the mapping count as the program's memory until
+        // they are let go; they stay in the page cache. Every so many reads
+        // they are, so that a run over a large registry stays small.
+        constexpr unsigned kReadsBetweenReleases = 128;
+        if (++mappedReads_ % kReadsBetweenReleases == 0)
+            ::madvise(const_cast<std::uint8_t*>(map_), mapSize_, MADV_DONTNEED);
     } else {
         readFully(fd_, out, size, static_cast<off_t>(offset), name_);
     }

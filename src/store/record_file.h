@@ -65,6 +65,7 @@ private:
     int fd_ = -1;
     const std::uint8_t* map_ = nullptr;
     std::size_t mapSize_ = 0;
+    mutable unsigned mappedReads_ = 0;
     std::size_t recordSize_ = 0;
     std::size_t count_ = 0;
     std::size_t diskSize_ = 0;  // bytes on disk (a transaction's appends lie beyond)
