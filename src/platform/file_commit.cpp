@@ -152,30 +152,49 @@ void removeDeadTemporaries(const fs::path& folder) {
 // ---- Pending record writes -------------------------------------------------------
 
 // The kept writes of one file: runs that do not overlap, by offset, their
-// bytes in one growing store (a run's writes, thousands of registry
-// periods, cost no allocation each).
+// bytes in a store of large blocks (a run's writes, thousands of registry
+// periods, cost no allocation each, and are never moved).
 class FileWrites {
 public:
     void keep(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
     // Lays the kept bytes over `out`, which holds `size` bytes from `offset`.
     void overlay(std::uint64_t offset, std::uint8_t* out, std::size_t size) const;
     std::size_t runCount() const { return runs_.size(); }
-    std::size_t storedBytes() const { return store_.size(); }  // at least the bytes of the runs
+    std::size_t storedBytes() const { return stored_; }  // at least the bytes of the runs
     std::uint64_t end() const { return end_; }
     template <typename Visit>  // visit(offset, bytes, size) in offset order
     void forEachRun(Visit&& visit) const {
-        for (const auto& [offset, run] : runs_) visit(offset, store_.data() + run.at, run.size);
+        for (const auto& [offset, run] : runs_) visit(offset, run.bytes, run.size);
     }
 
 private:
     struct Run {
-        std::size_t at;  // in store_
+        std::uint8_t* bytes;  // in a block of the store
         std::size_t size;
     };
+    std::uint8_t* room(std::size_t size);
     std::map<std::uint64_t, Run> runs_;
-    std::vector<std::uint8_t> store_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::uint8_t* next_ = nullptr;  // the free bytes at the end of the last block
+    std::size_t blockLeft_ = 0;
+    std::size_t stored_ = 0;
     std::uint64_t end_ = 0;
 };
+
+std::uint8_t* FileWrites::room(std::size_t size) {
+    constexpr std::size_t kBlockSize = 1 << 20;
+    if (size > blockLeft_) {
+        const std::size_t block = std::max(size, kBlockSize);
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(block));
+        next_ = blocks_.back().get();
+        blockLeft_ = block;
+    }
+    std::uint8_t* at = next_;
+    next_ += size;
+    blockLeft_ -= size;
+    stored_ += size;
+    return at;
+}
 
 void FileWrites::keep(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
     const std::uint64_t end = offset + size;
@@ -191,16 +210,15 @@ void FileWrites::keep(std::uint64_t offset, const std::uint8_t* data, std::size_
         stop = std::max<std::uint64_t>(stop, last->first + last->second.size);
         ++last;
     }
-    // The merged run goes to the end of the store; the bytes of the runs it
-    // replaces stay there unused.
-    const std::size_t at = store_.size();
-    store_.resize(at + (stop - start));
+    // The merged run takes new room; the bytes of the runs it replaces stay
+    // where they are, unused.
+    std::uint8_t* merged = room(stop - start);
     for (auto it = first; it != last; ++it) {
-        std::memcpy(store_.data() + at + (it->first - start), store_.data() + it->second.at, it->second.size);
+        std::memcpy(merged + (it->first - start), it->second.bytes, it->second.size);
     }
-    std::memcpy(store_.data() + at + (offset - start), data, size);
+    std::memcpy(merged + (offset - start), data, size);
     runs_.erase(first, last);
-    runs_.emplace(start, Run{at, stop - start});
+    runs_.emplace(start, Run{merged, stop - start});
     end_ = std::max(end_, end);
 }
 
@@ -211,7 +229,7 @@ void FileWrites::overlay(std::uint64_t offset, std::uint8_t* out, std::size_t si
     for (; it != runs_.end() && it->first < end; ++it) {
         std::uint64_t runEnd = it->first + it->second.size;
         std::uint64_t from = std::max(offset, it->first), to = std::min(end, runEnd);
-        if (from < to) std::memcpy(out + (from - offset), store_.data() + it->second.at + (from - it->first), to - from);
+        if (from < to) std::memcpy(out + (from - offset), it->second.bytes + (from - it->first), to - from);
     }
 }
 
