@@ -1,6 +1,8 @@
 #include "exports/xml_psp.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "pay/pay_items.h"
 #include "platform/cp737.h"
@@ -12,7 +14,7 @@ namespace misthos {
 
 namespace {
 
-constexpr const char* NL = "\r\n";
+constexpr char NL[] = "\r\n";
 
 // Base of the rank code by scale step 0..8.
 constexpr std::array<int, 9> kRankBase = {681, 686, 691, 696, 701, 706, 710, 713, 715};
@@ -50,6 +52,11 @@ struct Number {
 };
 
 void put(std::string& s, std::string_view bytes) { s.append(bytes); }
+// A fixed piece of the document: its length is known, not counted again.
+template <std::size_t N>
+void put(std::string& s, const char (&bytes)[N]) {
+    s.append(bytes, N - 1);
+}
 void put(std::string& s, Text text) { appendXmlText(s, text.cp737, text.attribute); }
 void put(std::string& s, Amount a) { s += amountText(a.value, 0, 2); }
 void put(std::string& s, Number n) {
@@ -229,8 +236,15 @@ namespace {
 // (toUtf8) and the one escaping: every step works byte by byte, so a text
 // is the concatenation of the forms of its bytes. `plain` marks the bytes
 // that stay as they are (printable ASCII that XML does not reserve).
+constexpr std::size_t kLongestForm = 6;  // "&quot;"
+
+struct XmlByteForm {
+    std::uint8_t size = 0;
+    char bytes[kLongestForm] = {};
+};
+
 struct XmlByteForms {
-    std::array<std::string, 256> form;
+    std::array<XmlByteForm, 256> form;
     std::array<bool, 256> plain{};
 };
 
@@ -240,8 +254,10 @@ XmlByteForms makeXmlByteForms(bool attribute) {
         const char c = static_cast<char>(code);
         // A control character (a stray byte of a hand-edited record) has no
         // place in an XML document: it is left out.
-        if (code >= 0x20) forms.form[code] = xmlEscaped(toUtf8(std::string_view(&c, 1)), attribute);
-        forms.plain[code] = forms.form[code] == std::string_view(&c, 1);
+        const std::string form =
+            code < 0x20 ? std::string() : xmlEscaped(toUtf8(std::string_view(&c, 1)), attribute);
+        forms.form[code].size = static_cast<std::uint8_t>(form.copy(forms.form[code].bytes, kLongestForm));
+        forms.plain[code] = form == std::string_view(&c, 1);
     }
     return forms;
 }
@@ -256,16 +272,22 @@ const XmlByteForms& xmlByteForms(bool attribute) {
 
 void appendXmlText(std::string& out, std::string_view cp737, bool attribute) {
     const XmlByteForms& forms = xmlByteForms(attribute);
-    auto code = [&](std::size_t i) { return static_cast<unsigned char>(cp737[i]); };
-    for (std::size_t i = 0; i < cp737.size(); ++i) {
-        // A run of plain bytes (identifiers, amounts, Latin names) goes in whole.
-        std::size_t plainEnd = i;
-        while (plainEnd < cp737.size() && forms.plain[code(plainEnd)]) ++plainEnd;
-        out.append(cp737.substr(i, plainEnd - i));
-        if (plainEnd == cp737.size()) break;
-        out += forms.form[code(plainEnd)];
-        i = plainEnd;
+    auto code = [](char c) { return static_cast<unsigned char>(c); };
+    // Identifiers, amounts and Latin texts are plain throughout: they go in whole.
+    if (std::all_of(cp737.begin(), cp737.end(), [&](char c) { return forms.plain[code(c)]; })) {
+        out.append(cp737);
+        return;
     }
+    // Room for the longest form of every byte, cut back to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + cp737.size() * kLongestForm);
+    char* end = out.data() + start;
+    for (char c : cp737) {
+        const XmlByteForm& form = forms.form[code(c)];
+        std::memcpy(end, form.bytes, form.size);
+        end += form.size;
+    }
+    out.resize(std::size_t(end - out.data()));
 }
 
 std::string xmlText(std::string_view cp737, bool attribute) {
