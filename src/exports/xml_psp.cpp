@@ -1,7 +1,6 @@
 #include "exports/xml_psp.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "pay/pay_items.h"
@@ -58,12 +57,8 @@ void put(std::string& s, const char (&bytes)[N]) {
     s.append(bytes, N - 1);
 }
 void put(std::string& s, Text text) { appendXmlText(s, text.cp737, text.attribute); }
-void put(std::string& s, Amount a) { s += amountText(a.value, 0, 2); }
-void put(std::string& s, Number n) {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, n.value).ptr;
-    s.append(digits, end);
-}
+void put(std::string& s, Amount a) { s += amount(a.value); }
+void put(std::string& s, Number n) { s += number(n.value); }
 
 template <class... Pieces>
 void append(std::string& s, const Pieces&... pieces) {
@@ -118,7 +113,9 @@ void appendEmployerShareLines(std::string& s, std::string_view prefix, const std
     const std::pair<const char*, double> lines[] = {
         {"4033500", e.pension}, {"4033800", e.supplementary}, {"4034000", e.health}};
     for (const auto& [code, value] : lines)
-        if (value > 0) append(s, "<", prefix, "et code=\"", code, "\" kae=\"", Text{kae14, true}, "\" amount=\"", Amount{value}, "\"/>", NL);
+        if (value > 0)
+            append(s, "<", prefix, "et code=\"", code, "\" kae=\"", Text{kae14, true}, "\" amount=\"", Amount{value},
+                   "\"/>", NL);
 }
 
 void appendKae(std::string& s, const std::string& kae, double value, const std::string* commitment) {
@@ -381,8 +378,8 @@ void writeIncome23(ByteSink& out, const XmlContext& ctx, std::string_view income
     append(s, "<income type=", incomeType, ">");
     auto earning = [&](int k) {
         if (items[k] > 0)
-            append(s, " <gr code=\"", code(k), "\" kae=\"", Text{kae(k), true}, "\"  amount=\"", Amount{items[k]}, "\"/>",
-                   NL);
+            append(s, " <gr code=\"", code(k), "\" kae=\"", Text{kae(k), true}, "\"  amount=\"", Amount{items[k]},
+                   "\"/>", NL);
     };
     for (int k = item::kBasicSalary; k <= item::kTeachersAllowance; ++k) earning(k);
     earning(item::kIncentive);
