@@ -1,5 +1,8 @@
 #include "exports/xml_psp.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "pay/pay_items.h"
 #include "platform/cp737.h"
 #include "store/file_names.h"
@@ -10,7 +13,7 @@ namespace misthos {
 
 namespace {
 
-constexpr const char* NL = "\r\n";
+constexpr char NL[] = "\r\n";
 
 // Base of the rank code by scale step 0..8.
 constexpr std::array<int, 9> kRankBase = {681, 686, 691, 696, 701, 706, 710, 713, 715};
@@ -22,15 +25,53 @@ std::string number(long n) { return std::to_string(n); }
 
 std::string isoDate(Date d) { return formatIsoDate(d); }
 
+// ---- Building an element ----------------------------------------------------------------
+// A writer forms its element in one buffer, piece by piece in document
+// order, and hands it to the sink whole.
+
+// Room for an employee's income block (a dozen lines) without growing.
+constexpr std::size_t kElementBytes = 1024;
+
+std::string elementBuffer() {
+    std::string s;
+    s.reserve(kElementBytes);
+    return s;
+}
+
+// A text of the payroll (CP737) as it enters the document (xmlText).
+struct Text {
+    std::string_view cp737;
+    bool attribute = false;
+};
+struct Amount {
+    double value;
+};
+struct Number {
+    long value;
+};
+
+void put(std::string& s, std::string_view bytes) { s.append(bytes); }
+// A fixed piece of the document: its length is known, not counted again.
+template <std::size_t N>
+void put(std::string& s, const char (&bytes)[N]) {
+    s.append(bytes, N - 1);
+}
+void put(std::string& s, Text text) { appendXmlText(s, text.cp737, text.attribute); }
+void put(std::string& s, Amount a) { s += amount(a.value); }
+void put(std::string& s, Number n) { s += number(n.value); }
+
+template <class... Pieces>
+void append(std::string& s, const Pieces&... pieces) {
+    (put(s, pieces), ...);
+}
+
 // The registry number, or the tax number when the card has none; as stored.
-std::string ammText(const EmployeeRecord& card) {
-    return xmlText(trimRight(card.registryNumber).empty() ? card.taxNumber : card.registryNumber);
+std::string_view ammOf(const EmployeeRecord& card) {
+    return trimRight(card.registryNumber).empty() ? card.taxNumber : card.registryNumber;
 }
 
 // The staff category of the card: the first two characters of the branch.
-std::string categoryText(const EmployeeRecord& card) {
-    return xmlText(trimRight(card.branch).substr(0, 2), true);
-}
+std::string categoryOf(const EmployeeRecord& card) { return trimRight(card.branch).substr(0, 2); }
 
 const Config& settingsOf(const XmlContext& ctx) { return ctx.settings ? *ctx.settings : config(); }
 
@@ -73,14 +114,14 @@ void appendEmployerShareLines(std::string& s, std::string_view prefix, const std
         {"4033500", e.pension}, {"4033800", e.supplementary}, {"4034000", e.health}};
     for (const auto& [code, value] : lines)
         if (value > 0)
-            s += std::string("<").append(prefix) + "et code=\"" + code + "\" kae=\"" + kae14 + "\" amount=\"" +
-                 amount(value) + "\"/>" + NL;
+            append(s, "<", prefix, "et code=\"", code, "\" kae=\"", Text{kae14, true}, "\" amount=\"", Amount{value},
+                   "\"/>", NL);
 }
 
 void appendKae(std::string& s, const std::string& kae, double value, const std::string* commitment) {
-    s += "<KAE value=\"" + xmlText(kae, true) + "\" amount=\"" + amount(value) + "\"";
-    if (commitment) s += " Commitment=\"" + xmlText(*commitment, true) + "\"";
-    s += std::string("/>") + NL;
+    append(s, "<KAE value=\"", Text{kae, true}, "\" amount=\"", Amount{value}, "\"");
+    if (commitment) append(s, " Commitment=\"", Text{*commitment, true}, "\"");
+    append(s, "/>", NL);
 }
 
 // The fixed lines of the overtime declaration in the 2.2 header.
@@ -186,14 +227,71 @@ std::string xmlEscaped(std::string_view text, bool attribute) {
     return out;
 }
 
+namespace {
+
+// What each CP737 byte becomes in the document, from the one conversion
+// (toUtf8) and the one escaping: every step works byte by byte, so a text
+// is the concatenation of the forms of its bytes. `plain` marks the bytes
+// that stay as they are (printable ASCII that XML does not reserve).
+constexpr std::size_t kLongestForm = 6;  // "&quot;"
+
+struct XmlByteForm {
+    std::uint8_t size = 0;
+    char bytes[kLongestForm] = {};
+};
+
+struct XmlByteForms {
+    std::array<XmlByteForm, 256> form;
+    std::array<bool, 256> plain{};
+};
+
+XmlByteForms makeXmlByteForms(bool attribute) {
+    XmlByteForms forms;
+    for (int code = 0; code < 256; ++code) {
+        const char c = static_cast<char>(code);
+        // A control character (a stray byte of a hand-edited record) has no
+        // place in an XML document: it is left out.
+        const std::string form =
+            code < 0x20 ? std::string() : xmlEscaped(toUtf8(std::string_view(&c, 1)), attribute);
+        forms.form[code].size = static_cast<std::uint8_t>(form.copy(forms.form[code].bytes, kLongestForm));
+        forms.plain[code] = form == std::string_view(&c, 1);
+    }
+    return forms;
+}
+
+const XmlByteForms& xmlByteForms(bool attribute) {
+    static const XmlByteForms text = makeXmlByteForms(false);
+    static const XmlByteForms inAttribute = makeXmlByteForms(true);
+    return attribute ? inAttribute : text;
+}
+
+}  // namespace
+
+void appendXmlText(std::string& out, std::string_view cp737, bool attribute) {
+    const XmlByteForms& forms = xmlByteForms(attribute);
+    auto code = [](char c) { return static_cast<unsigned char>(c); };
+    // Identifiers, amounts and Latin texts are plain throughout: they go in whole.
+    if (std::all_of(cp737.begin(), cp737.end(), [&](char c) { return forms.plain[code(c)]; })) {
+        out.append(cp737);
+        return;
+    }
+    // Room for the longest form of every byte, cut back to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + cp737.size() * kLongestForm);
+    char* end = out.data() + start;
+    for (char c : cp737) {
+        const XmlByteForm& form = forms.form[code(c)];
+        std::memcpy(end, form.bytes, form.size);
+        end += form.size;
+    }
+    out.resize(std::size_t(end - out.data()));
+}
+
 std::string xmlText(std::string_view cp737, bool attribute) {
-    // A control character (a stray byte of a hand-edited record) has no
-    // place in an XML document: it is left out.
-    std::string printable;
-    printable.reserve(cp737.size());
-    for (char c : cp737)
-        if (static_cast<unsigned char>(c) >= 0x20) printable += c;
-    return xmlEscaped(toUtf8(printable), attribute);
+    std::string out;
+    out.reserve(cp737.size());
+    appendXmlText(out, cp737, attribute);
+    return out;
 }
 
 namespace {
@@ -258,37 +356,40 @@ void writeHeader23(ByteSink& out, const XmlContext& ctx) {
 }
 
 void writeEmployee23(ByteSink& out, const XmlContext& ctx, const EmployeeRecord& card) {
-    std::string s = NL;
-    s += "<employee><identification><lastName>" + xmlText(trimRight(card.surname)) + "</lastName>";
-    s += "<firstName>" + xmlText(trimRight(card.firstName)) + "</firstName>" + NL;
-    s += "<policeId></policeId><tin>" + xmlText(trimRight(card.taxNumber)) + "</tin>" + NL;
-    s += "<amka>" + xmlText(card.amka) + "</amka>";
-    s += "<amm>" + ammText(card) + "</amm>" + NL;
-    s += "<category value=\"" + categoryText(card) + "\" />";
-    s += "<scale> <rank>" + number(xmlRankCode(card)) + "</rank> </scale>";
-    if (card.deductionCategory == 2) s += "<newInsured/>";
-    s += "<bankAccount iban=\"GR" + xmlText(card.iban, true) + "\" /></identification>";
-    s += std::string("<payment contractType=\"22\" >") + NL;
+    std::string s = elementBuffer();
+    append(s, NL);
+    append(s, "<employee><identification><lastName>", Text{trimRight(card.surname)}, "</lastName>");
+    append(s, "<firstName>", Text{trimRight(card.firstName)}, "</firstName>", NL);
+    append(s, "<policeId></policeId><tin>", Text{trimRight(card.taxNumber)}, "</tin>", NL);
+    append(s, "<amka>", Text{card.amka}, "</amka>");
+    append(s, "<amm>", Text{ammOf(card)}, "</amm>", NL);
+    append(s, "<category value=\"", Text{categoryOf(card), true}, "\" />");
+    append(s, "<scale> <rank>", Number{xmlRankCode(card)}, "</rank> </scale>");
+    if (card.deductionCategory == 2) append(s, "<newInsured/>");
+    append(s, "<bankAccount iban=\"GR", Text{card.iban, true}, "\" /></identification>");
+    append(s, "<payment contractType=\"22\" >", NL);
     out.write(s);
 }
 
 void writeIncome23(ByteSink& out, const XmlContext& ctx, std::string_view incomeType, XmlItems items) {
     auto code = [&](int k) { return xmlIncomeCode23(k, ctx.staffCategory, ctx.runKind); };
-    auto kae = [&](int k) { return xmlText(xmlBudgetCode23(ctx, k), true); };
-    std::string s = "<income type=" + std::string(incomeType) + ">";
+    auto kae = [&](int k) { return xmlBudgetCode23(ctx, k); };
+    std::string s = elementBuffer();
+    append(s, "<income type=", incomeType, ">");
     auto earning = [&](int k) {
         if (items[k] > 0)
-            s += " <gr code=\"" + code(k) + "\" kae=\"" + kae(k) + "\"  amount=\"" + amount(items[k]) + "\"/>" + NL;
+            append(s, " <gr code=\"", code(k), "\" kae=\"", Text{kae(k), true}, "\"  amount=\"", Amount{items[k]},
+                   "\"/>", NL);
     };
     for (int k = item::kBasicSalary; k <= item::kTeachersAllowance; ++k) earning(k);
     earning(item::kIncentive);
     if (items[item::kEmployerInsurance] > 0)
-        s += "<et code=\"" + code(item::kEmployerInsurance) + "\" kae=\"" + kae(item::kEmployerInsurance) +
-             "\" amount=\"" + amount(items[item::kEmployerInsurance]) + "\"/>" + NL;
+        append(s, "<et code=\"", code(item::kEmployerInsurance), "\" kae=\"", Text{kae(item::kEmployerInsurance), true},
+               "\" amount=\"", Amount{items[item::kEmployerInsurance]}, "\"/>", NL);
     EmployerShares shares = employerShares23(items);
     appendEmployerShareLines(s, "", kae(item::kEmployerFunds), shares);
     auto deduction = [&](int k, double value) {
-        s += "<de code=\"" + code(k) + "\" amount=\"" + amount(value) + "\"/>" + NL;
+        append(s, "<de code=\"", code(k), "\" amount=\"", Amount{value}, "\"/>", NL);
     };
     for (int k = item::kIncomeTax; k <= item::kTeax; ++k)
         if (items[k] > 0) deduction(k, items[k]);
@@ -296,22 +397,25 @@ void writeIncome23(ByteSink& out, const XmlContext& ctx, std::string_view income
     for (int k = item::kFundPension; k <= item::kProvidentFund; ++k)  // the union fee (19) is not submitted
         if (a[k] > 0) deduction(k, a[k]);
     if (a[item::kInsuranceEmployer] > 0) deduction(item::kInsuranceEmployee, a[item::kInsuranceEmployee]);
-    s += std::string("</income>") + NL;
+    append(s, "</income>", NL);
     out.write(s);
 }
 
 void writeTaxIncome23(ByteSink& out, const XmlContext& ctx, std::string_view incomeType, XmlItems items) {
-    std::string s = "<income type=" + std::string(incomeType) + ">";
+    std::string s = elementBuffer();
+    append(s, "<income type=", incomeType, ">");
     if (items[item::kIncomeTax] > 0)
-        s += "<de code=\"" + xmlIncomeCode23(item::kIncomeTax, ctx.staffCategory, ctx.runKind) + "\" amount=\"" +
-             amount(items[item::kIncomeTax]) + "\"/>" + NL;
-    s += std::string("</income>") + NL;
+        append(s, "<de code=\"", xmlIncomeCode23(item::kIncomeTax, ctx.staffCategory, ctx.runKind), "\" amount=\"",
+               Amount{items[item::kIncomeTax]}, "\"/>", NL);
+    append(s, "</income>", NL);
     out.write(s);
 }
 
 void writeNet23(ByteSink& out, XmlItems items) {
-    out.write("<netAmount1 value=\"" + amount(items[item::kFirstHalf]) + "\"/>" + "<netAmount2 value=\"" +
-              amount(items[item::kSecondHalf]) + "\"/>" + "</payment>" + "</employee>" + NL);
+    std::string s = elementBuffer();
+    append(s, "<netAmount1 value=\"", Amount{items[item::kFirstHalf]}, "\"/>", "<netAmount2 value=\"",
+           Amount{items[item::kSecondHalf]}, "\"/>", "</payment>", "</employee>", NL);
+    out.write(s);
 }
 
 void writeTotals23(ByteSink& out, const XmlContext& ctx, const XmlTotals& totals, XmlItems columnTotals,
@@ -402,50 +506,52 @@ void writeHeader22(ByteSink& out, const XmlContext& ctx, std::string_view statem
 }
 
 void writeEmployee22(ByteSink& out, const EmployeeRecord& card) {
-    std::string s;
-    s += "<ns:employee><ns:identification><ns:lastName>" + xmlText(trimRight(card.surname)) + "</ns:lastName>";
-    s += "<ns:firstName>" + xmlText(trimRight(card.firstName)) + "</ns:firstName>";
-    s += "<ns:tin>" + xmlText(trimRight(card.taxNumber)) + "</ns:tin>" + NL;
-    s += "<ns:amm>" + ammText(card) + "</ns:amm>";
-    s += "<ns:category value=\"" + categoryText(card) + "\" />";
-    s += "<ns:scale> <ns:rank>" + number(xmlRankCode(card)) + "</ns:rank> </ns:scale>";
-    s += "<ns:bankAccount iban=\"GR" + xmlText(card.iban, true) + "\" /></ns:identification>";
-    s += std::string("<ns:payment contractType=\"22\" >") + NL;
+    std::string s = elementBuffer();
+    append(s, "<ns:employee><ns:identification><ns:lastName>", Text{trimRight(card.surname)}, "</ns:lastName>");
+    append(s, "<ns:firstName>", Text{trimRight(card.firstName)}, "</ns:firstName>");
+    append(s, "<ns:tin>", Text{trimRight(card.taxNumber)}, "</ns:tin>", NL);
+    append(s, "<ns:amm>", Text{ammOf(card)}, "</ns:amm>");
+    append(s, "<ns:category value=\"", Text{categoryOf(card), true}, "\" />");
+    append(s, "<ns:scale> <ns:rank>", Number{xmlRankCode(card)}, "</ns:rank> </ns:scale>");
+    append(s, "<ns:bankAccount iban=\"GR", Text{card.iban, true}, "\" /></ns:identification>");
+    append(s, "<ns:payment contractType=\"22\" >", NL);
     out.write(s);
 }
 
 void writeIncome22(ByteSink& out, const XmlContext& ctx, std::string_view statementTitle, Date start, Date end,
                    XmlItems items, const EmployerShares& shares) {
     auto code = [](int k) { return xmlDefaultIncomeCode(k); };
-    auto kae = [&](int k) { return xmlText(runBudgetCode(ctx, k), true); };
-    std::string s = "<ns:income type=\"0\" startDate=\"" + isoDate(start) + "\" endDate=\"" + isoDate(end) + "\">";
+    auto kae = [&](int k) { return runBudgetCode(ctx, k); };
     using namespace item;
-    s += " <ns:gr code=\"155\" kae=\"0511\"  amount=\"" + amount(items[kPartialSum]) + "\"" + NL;
-    s += "description=\"" + xmlText(statementTitle, true) + "\" units=\"" + unitsText(items[kOvertimeHours]) +
-         "\" payPerUnit=\"" + amount(items[kOvertimeRate]) + "\"/>" + NL;
+    std::string s = elementBuffer();
+    append(s, "<ns:income type=\"0\" startDate=\"", isoDate(start), "\" endDate=\"", isoDate(end), "\">");
+    append(s, " <ns:gr code=\"155\" kae=\"0511\"  amount=\"", Amount{items[kPartialSum]}, "\"", NL);
+    append(s, "description=\"", Text{statementTitle, true}, "\" units=\"", unitsText(items[kOvertimeHours]),
+           "\" payPerUnit=\"", Amount{items[kOvertimeRate]}, "\"/>", NL);
     if (items[kIncentive] > 0)
-        s += " <ns:gr code=\"" + code(kIncentive) + "\" kae=\"" + kae(kIncentive) + "\"  amount=\"" +
-             amount(items[kIncentive]) + "\"/>" + NL;
-    s += NL;
+        append(s, " <ns:gr code=\"", code(kIncentive), "\" kae=\"", Text{kae(kIncentive), true}, "\"  amount=\"",
+               Amount{items[kIncentive]}, "\"/>", NL);
+    append(s, NL);
     if (items[kEmployerInsurance] > 0)
-        s += "<ns:et code=\"" + code(kEmployerInsurance) + "\" kae=\"" + kae(kEmployerInsurance) + "\" amount=\"" +
-             amount(items[kEmployerInsurance]) + "\"/>" + NL;
+        append(s, "<ns:et code=\"", code(kEmployerInsurance), "\" kae=\"", Text{kae(kEmployerInsurance), true},
+               "\" amount=\"", Amount{items[kEmployerInsurance]}, "\"/>", NL);
     appendEmployerShareLines(s, "ns:", kae(kEmployerFunds), shares);
     PayItems a = withoutEmployerShares(items, shares);
     auto deduction = [&](int k, double value) {
-        s += "<ns:de code=\"" + code(k) + "\" amount=\"" + amount(value) + "\"/>" + NL;
+        append(s, "<ns:de code=\"", code(k), "\" amount=\"", Amount{value}, "\"/>", NL);
     };
     for (int k = kIncomeTax; k <= kProvidentFund; ++k)
         if (a[k] > 0) deduction(k, a[k]);
     if (a[kInsuranceEmployer] > 0) deduction(kInsuranceEmployee, a[kInsuranceEmployee]);
-    s += NL;
-    s += "</ns:income>";
+    append(s, NL, "</ns:income>");
     out.write(s);
 }
 
 void writeNet22(ByteSink& out, XmlItems items) {
-    out.write("<ns:netAmount1 value=\"" + amount(items[item::kFirstHalf]) + "\"/>" + "<ns:netAmount2 value=\"" +
-              amount(items[item::kSecondHalf]) + "\"/>" + "</ns:payment>" + "</ns:employee>" + NL);
+    std::string s = elementBuffer();
+    append(s, "<ns:netAmount1 value=\"", Amount{items[item::kFirstHalf]}, "\"/>", "<ns:netAmount2 value=\"",
+           Amount{items[item::kSecondHalf]}, "\"/>", "</ns:payment>", "</ns:employee>", NL);
+    out.write(s);
 }
 
 void writeTotals22(ByteSink& out, const XmlTotals& totals) {

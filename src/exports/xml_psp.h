@@ -148,6 +148,8 @@ std::string xmlBudgetCode23(const XmlContext& ctx, int item);
 // to UTF-8, XML's reserved characters escaped (the double quote too when
 // `attribute`).
 std::string xmlText(std::string_view cp737, bool attribute = false);
+// The same appended to `out`, the writers' element being formed.
+void appendXmlText(std::string& out, std::string_view cp737, bool attribute = false);
 // The escaping step alone, on a text that is already UTF-8.
 std::string xmlEscaped(std::string_view text, bool attribute = false);
 

@@ -11,6 +11,7 @@
 
 #include "platform/cp737.h"
 #include "platform/failure.h"
+#include "util/greek_text.h"
 
 namespace misthos {
 namespace {
@@ -439,6 +440,38 @@ TEST(XmlPsp, GreekTextIsUtf8AndOtherCharactersAreDropped) {
     // Box drawing (CP737 0xDA) has no place in a name: dropped.
     EXPECT_EQ(xmlText(std::string("A") + char(0xDA) + "B"), "AB");
     EXPECT_EQ(xmlEscaped("a\"b&", false), "a\"b&amp;");
+}
+
+// The writers append texts byte by byte from a table, with plain ASCII runs
+// copied whole; the result must be what the three steps give on the whole
+// text: control characters out, the letters to UTF-8, XML's characters escaped.
+TEST(XmlPsp, AppendedTextsEqualTheStepByStepConversion) {
+    auto stepByStep = [](std::string_view cp737, bool attribute) {
+        std::string printable;
+        for (char c : cp737)
+            if (static_cast<unsigned char>(c) >= 0x20) printable += c;
+        return xmlEscaped(toUtf8(printable), attribute);
+    };
+    std::vector<std::string> texts = {"", "ABC 123", "&", "<>\"&", "a&&b", "\"quoted\"", "ΠΑΠΑΔΟΠΟΥΛΟΣ"_cp,
+                                      "Ο'Νιλ & Υιοί <ΑΕ>"_cp, "\x01\x1F\x7F\x20", std::string(200, '&')};
+    std::string everyByte;
+    for (int code = 0; code < 256; ++code) {
+        texts.push_back(std::string(1, char(code)));
+        texts.push_back("x" + std::string(1, char(code)) + "y");
+        everyByte += char(code);
+    }
+    texts.push_back(everyByte);
+    texts.push_back(everyByte + everyByte.substr(32, 95) + "ΑΒ"_cp);
+    for (bool attribute : {false, true}) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(::testing::PrintToString(text) + (attribute ? " in an attribute" : ""));
+            const std::string expected = stepByStep(text, attribute);
+            EXPECT_EQ(xmlText(text, attribute), expected);
+            std::string element = "<e a=\"";
+            appendXmlText(element, text, attribute);
+            EXPECT_EQ(element, "<e a=\"" + expected);
+        }
+    }
 }
 
 TEST(XmlPsp, IncomeCodesAndBudgetCodesByStaffAndRun) {

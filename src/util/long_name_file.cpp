@@ -63,6 +63,8 @@ int LongNameTextFile::open(int flags, bool writing, bool seekEnd) {
     fd_ = fd;
     writing_ = writing;
     buffer_.clear();
+    // Output gathers in one block of its full size, written out whole when full.
+    if (writing) buffer_.reserve(kBufferSize);
     readPos_ = 0;
     return 0;
 }
@@ -108,9 +110,14 @@ void LongNameTextFile::writeLine(std::string_view text) {
 
 void LongNameTextFile::flush() {
     if (!isWriting() || buffer_.empty()) return;
-    std::string pending;
-    pending.swap(buffer_);
-    writeOut(pending.data(), pending.size());
+    // The block is spent whether or not the write succeeds; its room stays for the next one.
+    try {
+        writeOut(buffer_.data(), buffer_.size());
+    } catch (...) {
+        buffer_.clear();
+        throw;
+    }
+    buffer_.clear();
 }
 
 bool LongNameTextFile::fillBuffer() {

@@ -128,6 +128,25 @@ TEST_F(LongNameFileTest, AppendAndReadBackAcrossBlocks) {
     file.close();  // a second close does nothing
 }
 
+TEST_F(LongNameFileTest, ManyWritesAcrossBlocksArriveWholeAndInOrder) {
+    // Pieces of every size, one longer than a block, so that the block fills,
+    // goes out and is filled again many times.
+    LongNameTextFile file;
+    file.assign(kGreekName);
+    file.openWrite();
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        std::string piece(std::size_t(i % 257), char('a' + i % 26));
+        if (i == 1500) piece.assign(100000, '#');
+        file.write(piece);
+        expected += piece;
+    }
+    file.flush();
+    file.writeLine("end");
+    file.close();
+    EXPECT_EQ(readHostFile(root_ / "xml" / "ΣΧΟΛ 1 ΜΑΡΤΙΟΣ 2024 ΙΚΑ.xml"), expected + "end\r\n");
+}
+
 TEST_F(LongNameFileTest, NullDeviceWritesNothing) {
     LongNameTextFile file;
     file.assign("nul");
