@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/file_commit.h"
@@ -114,13 +113,16 @@ namespace {
 const PdfDrawingModule* loadedModule = nullptr;  // loaded once, never unloaded
 fs::path testModule;                             // set by tests only
 
+[[noreturn]] void stopOnModule(const fs::path& path, const std::string& why) {
+    throw ProgramStop(kFileNotFound, true, "PDF module " + path.string() + " cannot be loaded: " + why);
+}
+
 // The program's own folder (never the current one, nor one from the
 // environment: the module runs as the program).
 fs::path programFolder() {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) throw ProgramStop(kFileNotFound, true, std::string("PDF module ") + kPdfModuleFile +
-                                                       ": the program's own path is unknown (" + ec.message() + ")");
+    if (ec) stopOnModule(kPdfModuleFile, "the program's own path is unknown (" + ec.message() + ")");
     return program.parent_path();
 }
 
@@ -132,10 +134,6 @@ fs::path modulePath() {
     std::error_code ec;
     if (fs::exists(beside, ec)) return beside;
     return (folder / MISTHOS_PDF_MODULE_FROM_PROGRAM / kPdfModuleFile).lexically_normal();
-}
-
-[[noreturn]] void stopOnModule(const fs::path& path, const std::string& why) {
-    throw ProgramStop(kFileNotFound, true, "PDF module " + path.string() + " cannot be loaded: " + why);
 }
 
 std::string lastDlError() {

@@ -17,7 +17,6 @@
 // for a print file): "PRINTS\SXOL1.mis" gives "PDF/SXOL1.mis.pdf".
 #pragma once
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
