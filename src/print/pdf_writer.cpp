@@ -1,23 +1,14 @@
 #include "print/pdf_writer.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <exception>
-#include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
-
-#include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/file_commit.h"
@@ -28,17 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
 constexpr double kA4Short = 595.276, kA4Long = 841.890;  // points
-constexpr double kMargin = 28.35;                        // 10 mm
 constexpr double kNarrowCarriageInches = 8.5;
-constexpr const char* kFontFamily = "DejaVu Sans Mono";
-
-// The height a line's characters take: its spacing, at most 1/6 inch (a
-// zero spacing prints at 1/6 too).
-int glyphHeightUnits(const PrintedLine& line) {
-    return line.spacing > 0 ? std::min(line.spacing, kSixLinesPerInch) : kSixLinesPerInch;
-}
 
 // Where the visible part of a run ends: trailing blanks count only underlined.
 double visibleEnd(const TextRun& run) {
@@ -47,117 +29,10 @@ double visibleEnd(const TextRun& run) {
     return n == std::u32string::npos ? run.x : run.x + run.charWidth * static_cast<double>(n + 1);
 }
 
-// ---- Fonts ------------------------------------------------------------------
+// ---- Pages on the sheet ---------------------------------------------------------
 
-template <class T, void (*Free)(T*)>
-struct Deleter {
-    void operator()(T* p) const {
-        if (p) Free(p);
-    }
-};
-void unrefObject(GObject* p) { g_object_unref(p); }
-using SurfacePtr = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
-using ContextPtr = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
-using FacePtr = std::unique_ptr<cairo_font_face_t, Deleter<cairo_font_face_t, cairo_font_face_destroy>>;
-using ObjectPtr = std::unique_ptr<GObject, Deleter<GObject, unrefObject>>;
-
-// One face of the font with what drawing needs: metrics per em and the glyph
-// of each character (a printout has at most the 224 of the code page).
-struct Face {
-    FacePtr face;
-    ObjectPtr font;  // the PangoFont that owns the scaled font
-    cairo_scaled_font_t* scaled = nullptr;
-    double ascent = 0.93, descent = 0.24, advance = 0.6;  // per em
-    double underlinePosition = 0.1, underlineThickness = 0.05;
-    std::unordered_map<char32_t, unsigned long> glyphs;
-
-    unsigned long glyph(char32_t ch) {
-        auto it = glyphs.find(ch);
-        if (it != glyphs.end()) return it->second;
-        std::string utf8;
-        appendUtf8(utf8, ch);
-        cairo_glyph_t* found = nullptr;
-        int count = 0;
-        unsigned long index = 0;
-        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &found, &count,
-                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-            count == 1)
-            index = found[0].index;
-        cairo_glyph_free(found);
-        glyphs.emplace(ch, index);
-        return index;
-    }
-};
-
-// The font chosen through pango (fontconfig), regular or bold.
-Face loadFace(PangoFontMap* map, PangoContext* context, bool bold) {
-    constexpr double kEm = 100.0;
-    PangoFontDescription* description = pango_font_description_from_string(kFontFamily);
-    pango_font_description_set_absolute_size(description, kEm * PANGO_SCALE);
-    pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    PangoFont* font = pango_font_map_load_font(map, context, description);
-    pango_font_description_free(description);
-    if (!font) throw ProgramStop(kFileNotFound, true, std::string("font ") + kFontFamily + " not found");
-    Face f;
-    f.font.reset(G_OBJECT(font));
-    f.scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
-    if (!f.scaled || cairo_scaled_font_status(f.scaled) != CAIRO_STATUS_SUCCESS)
-        throw ProgramStop(kFileNotFound, true, std::string("font ") + kFontFamily + " cannot be used");
-    f.face.reset(cairo_font_face_reference(cairo_scaled_font_get_font_face(f.scaled)));
-    // The design metrics, unhinted, per em: the PDF places its glyphs by
-    // them, so runs at the font's own advance need no corrections.
-    cairo_matrix_t unit, identity;
-    cairo_matrix_init_identity(&unit);
-    cairo_matrix_init_identity(&identity);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_scaled_font_t* design = cairo_scaled_font_create(f.face.get(), &unit, &identity, options);
-    cairo_font_options_destroy(options);
-    cairo_font_extents_t extents;
-    cairo_scaled_font_extents(design, &extents);
-    f.ascent = extents.ascent;
-    f.descent = extents.descent;
-    cairo_glyph_t m{f.glyph(U'M'), 0, 0};
-    cairo_text_extents_t glyphExtents;
-    cairo_scaled_font_glyph_extents(design, &m, 1, &glyphExtents);
-    if (glyphExtents.x_advance > 0) f.advance = glyphExtents.x_advance;
-    cairo_scaled_font_destroy(design);
-    PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
-    if (metrics) {
-        const double pangoEm = kEm * PANGO_SCALE;
-        f.underlinePosition = -pango_font_metrics_get_underline_position(metrics) / pangoEm;
-        f.underlineThickness = pango_font_metrics_get_underline_thickness(metrics) / pangoEm;
-        pango_font_metrics_unref(metrics);
-    }
-    return f;
-}
-
-struct Fonts {
-    ObjectPtr context;
-    Face regular, bold;
-};
-
-Fonts loadFonts() {
-    PangoFontMap* map = pango_cairo_font_map_get_default();  // shared, not ours to free
-    Fonts fonts;
-    PangoContext* context = pango_font_map_create_context(map);
-    fonts.context.reset(G_OBJECT(context));
-    fonts.regular = loadFace(map, context, false);
-    fonts.bold = loadFace(map, context, true);
-    return fonts;
-}
-
-// ---- Drawing ------------------------------------------------------------------
-
-struct Paper {
-    double width = kA4Short, height = kA4Long;  // points
-};
-
-Paper paperSize(PdfPaper paper) {
-    Paper size;
-    if (paper == PdfPaper::landscape) std::swap(size.width, size.height);
-    return size;
+PdfSheet sheetOf(PdfPaper paper) {
+    return paper == PdfPaper::landscape ? PdfSheet{kA4Long, kA4Short} : PdfSheet{kA4Short, kA4Long};
 }
 
 // The right end of the widest line and the bottom of the lowest, in inches.
@@ -176,98 +51,30 @@ PageExtent extentOf(const PrintedPage& page) {
 }
 
 // Printed size on the sheet inside the margins, never enlarged.
-double scaleFor(const PageExtent& extent, const Paper& paper) {
+double scaleFor(const PageExtent& extent, const PdfSheet& sheet) {
     double scale = 1;
-    const double width = extent.width * kPointsPerInch, height = extent.height * kPointsPerInch;
-    if (width > 0) scale = std::min(scale, (paper.width - 2 * kMargin) / width);
-    if (height > 0) scale = std::min(scale, (paper.height - 2 * kMargin) / height);
+    const double width = extent.width * kPdfPointsPerInch, height = extent.height * kPdfPointsPerInch;
+    if (width > 0) scale = std::min(scale, (sheet.width - 2 * kPdfMargin) / width);
+    if (height > 0) scale = std::min(scale, (sheet.height - 2 * kPdfMargin) / height);
     return scale;
 }
 
-class PageDrawer {
+// The renderer's pages for the drawing module.
+class RenderedPages final : public PdfPageFeed {
 public:
-    PageDrawer(cairo_t* cr, Fonts& fonts, const Paper& paper) : cr_(cr), fonts_(fonts), paper_(paper) {}
+    RenderedPages(const PrinterControl& control, ByteSource& source, const PdfSheet& sheet)
+        : renderer_(control, source), sheet_(sheet) {}
 
-    void draw(const PrintedPage& page) {
-        scale_ = scaleFor(extentOf(page), paper_);
-        for (const PrintedLine& line : page.lines)
-            for (const TextRun& run : line.runs) drawRun(line, run);
+    bool next(PrintedPage& page, double& scale) override {
+        if (!renderer_.nextPage(page)) return false;
+        scale = scaleFor(extentOf(page), sheet_);
+        return true;
     }
 
 private:
-    double toPoints(double inches) const { return inches * kPointsPerInch * scale_; }
-
-    void drawRun(const PrintedLine& line, const TextRun& run) {
-        Face& face = run.style.bold ? fonts_.bold : fonts_.regular;
-        const double height = toPoints(static_cast<double>(glyphHeightUnits(line)) / kVerticalUnitsPerInch);
-        const double em = height / (face.ascent + face.descent);
-        const double top = kMargin + toPoints(static_cast<double>(line.top) / kVerticalUnitsPerInch);
-        const double baseline = top + face.ascent * em;
-        const double left = kMargin + toPoints(run.x);
-        const double step = toPoints(run.charWidth);
-        glyphs_.clear();
-        clusters_.clear();
-        utf8_.clear();
-        for (std::size_t i = 0; i < run.text.size(); ++i) {
-            const char32_t ch = run.text[i];
-            if (ch == U' ') continue;  // blanks are the gaps between the glyphs
-            const std::size_t before = utf8_.size();
-            appendUtf8(utf8_, ch);
-            glyphs_.push_back(cairo_glyph_t{face.glyph(ch), left + step * static_cast<double>(i), baseline});
-            clusters_.push_back(cairo_text_cluster_t{static_cast<int>(utf8_.size() - before), 1});
-        }
-        if (!glyphs_.empty()) {
-            // The glyphs widened or narrowed to the pitch: each advance is one
-            // character of the printed line.
-            cairo_matrix_t matrix;
-            cairo_matrix_init_scale(&matrix, step / face.advance, em);
-            cairo_set_font_face(cr_, face.face.get());
-            cairo_set_font_matrix(cr_, &matrix);
-            cairo_show_text_glyphs(cr_, utf8_.data(), static_cast<int>(utf8_.size()), glyphs_.data(),
-                                   static_cast<int>(glyphs_.size()), clusters_.data(),
-                                   static_cast<int>(clusters_.size()), static_cast<cairo_text_cluster_flags_t>(0));
-        }
-        if (run.style.underline && !run.text.empty()) {
-            const double thickness = std::max(face.underlineThickness * em, 0.3);
-            cairo_rectangle(cr_, left, baseline + face.underlinePosition * em - thickness / 2,
-                            step * static_cast<double>(run.text.size()), thickness);
-            cairo_fill(cr_);
-        }
-    }
-
-    cairo_t* cr_;
-    Fonts& fonts_;
-    const Paper paper_;
-    double scale_ = 1;
-    std::vector<cairo_glyph_t> glyphs_;
-    std::vector<cairo_text_cluster_t> clusters_;
-    std::string utf8_;
+    PageRenderer renderer_;
+    const PdfSheet sheet_;
 };
-
-// cairo's writer: the sink's failure is kept and thrown again after cairo
-// has returned (an exception must not pass through cairo's C frames).
-struct SinkClosure {
-    const PdfByteSink* sink;
-    std::exception_ptr failure;
-};
-
-cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned int length) {
-    auto* c = static_cast<SinkClosure*>(closure);
-    if (c->failure) return CAIRO_STATUS_WRITE_ERROR;
-    try {
-        (*c->sink)(std::string_view(reinterpret_cast<const char*>(data), length));
-    } catch (...) {
-        c->failure = std::current_exception();
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
-[[noreturn]] void stopOnCairo(cairo_status_t status) {
-    const std::string what = std::string("PDF: ") + cairo_status_to_string(status);
-    if (status == CAIRO_STATUS_NO_MEMORY) throw ProgramStop(kHeapOverflow, false, what);
-    throw ProgramStop(kDeviceWriteFault, true, what);  // the device (here the PDF) is written wrong
-}
 
 // ---- The file written whole -----------------------------------------------------
 
@@ -301,52 +108,74 @@ PdfPaper paperFor(const PrintoutSummary& summary) {
 
 namespace {
 
-// The second pass: the pages drawn one at a time into the sink.
-int drawPdf(ByteSource& source, const PrinterControl& control, PdfPaper paperChosen, const PdfByteSink& sink) {
-    const Paper paper = paperSize(paperChosen);
-    Fonts fonts = loadFonts();
+// ---- The drawing module ---------------------------------------------------------
 
-    SinkClosure closure{&sink, nullptr};
-    SurfacePtr surface(cairo_pdf_surface_create_for_stream(writeToSink, &closure, paper.width, paper.height));
-    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "misthos");
-    ContextPtr cr(cairo_create(surface.get()));
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr.get(), options);
-    cairo_font_options_destroy(options);
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+const PdfDrawingModule* loadedModule = nullptr;  // loaded once, never unloaded
+fs::path testModule;                             // set by tests only
 
-    int pages = 0;
-    try {
-        source.rewind();
-        PageRenderer renderer(control, source);
-        PageDrawer drawer(cr.get(), fonts, paper);
-        PrintedPage page;
-        while (renderer.nextPage(page)) {
-            drawer.draw(page);
-            cairo_show_page(cr.get());
-            ++pages;
-            if (closure.failure) std::rethrow_exception(closure.failure);
-            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) stopOnCairo(cairo_status(cr.get()));
-        }
-        cr.reset();
-        cairo_surface_finish(surface.get());
-        if (closure.failure) std::rethrow_exception(closure.failure);
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-            stopOnCairo(cairo_surface_status(surface.get()));
-    } catch (...) {
-        // Whatever failed, the rest cairo writes while it is torn down is not sent.
-        if (!closure.failure) closure.failure = std::current_exception();
-        throw;
+[[noreturn]] void stopOnModule(const fs::path& path, const std::string& why) {
+    throw ProgramStop(kFileNotFound, true, "PDF module " + path.string() + " cannot be loaded: " + why);
+}
+
+// The program's own folder (never the current one, nor one from the
+// environment: the module runs as the program).
+fs::path programFolder() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) stopOnModule(kPdfModuleFile, "the program's own path is unknown (" + ec.message() + ")");
+    return program.parent_path();
+}
+
+// Beside the program (a build folder), else where installing puts it.
+fs::path modulePath() {
+    if (!testModule.empty()) return testModule;
+    const fs::path folder = programFolder();
+    fs::path beside = folder / kPdfModuleFile;
+    std::error_code ec;
+    if (fs::exists(beside, ec)) return beside;
+    return (folder / MISTHOS_PDF_MODULE_FROM_PROGRAM / kPdfModuleFile).lexically_normal();
+}
+
+std::string lastDlError() {
+    const char* error = ::dlerror();
+    return error ? error : "unknown error";
+}
+
+const PdfDrawingModule& drawingModule() {
+    if (loadedModule) return *loadedModule;
+    const fs::path path = modulePath();
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) stopOnModule(path, lastDlError());
+    auto entry = reinterpret_cast<PdfDrawingModuleEntry>(::dlsym(handle, kPdfModuleEntry));
+    if (!entry) {
+        const std::string why = lastDlError();
+        ::dlclose(handle);
+        stopOnModule(path, why);
     }
-    return pages;
+    const PdfDrawingModule* module = entry();
+    if (!module || std::string_view(module->version) != MISTHOS_VERSION) {
+        const std::string why = std::string("it is not the module of misthos ") + MISTHOS_VERSION;
+        ::dlclose(handle);
+        stopOnModule(path, why);
+    }
+    loadedModule = module;
+    return *module;
+}
+
+// The second pass: the pages rendered again and drawn one at a time into the sink.
+int drawPdf(const PdfDrawingModule& module, ByteSource& source, const PrinterControl& control, PdfPaper paper,
+            const PdfByteSink& sink) {
+    const PdfSheet sheet = sheetOf(paper);
+    source.rewind();
+    RenderedPages pages(control, source, sheet);
+    return module.draw(pages, sheet, sink);
 }
 
 int drawPdfFile(ByteSource& source, const PrinterControl& control, PdfPaper paper, const fs::path& target) {
+    const PdfDrawingModule& module = drawingModule();
     // Written whole: a failure half way leaves the earlier PDF.
     PendingFile file = PendingFile::create(target, target.string());
-    const int pages = drawPdf(source, control, paper, [&](std::string_view bytes) { file.write(bytes); });
+    const int pages = drawPdf(module, source, control, paper, [&](std::string_view bytes) { file.write(bytes); });
     file.commit();
     return pages;
 }
@@ -356,7 +185,8 @@ int drawPdfFile(ByteSource& source, const PrinterControl& control, PdfPaper pape
 int writePrintoutPdf(ByteSource& source, const PrinterControl& control, const PdfByteSink& sink,
                      std::optional<PdfPaper> paper) {
     const PrintoutSummary summary = measurePrintout(source, control);
-    return summary.pages == 0 ? 0 : drawPdf(source, control, paper.value_or(paperFor(summary)), sink);
+    return summary.pages == 0 ? 0
+                              : drawPdf(drawingModule(), source, control, paper.value_or(paperFor(summary)), sink);
 }
 
 int writePrintoutPdfFile(ByteSource& source, const PrinterControl& control, PdfPaper paper, const fs::path& target) {
@@ -442,6 +272,11 @@ std::optional<fs::path> writePrintFilePdf(const fs::path& printFile, const Print
     fs::path target = pdfPathForPrintFile(printFile);
     drawPdfFile(source, control, paper, target);
     return target;
+}
+
+void setPdfModuleForTesting(const fs::path& module) {
+    testModule = module;
+    loadedModule = nullptr;
 }
 
 }  // namespace misthos

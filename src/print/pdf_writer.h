@@ -1,23 +1,28 @@
-// Printouts as PDF: the pages of the renderer drawn through cairo and pango
-// in DejaVu Sans Mono (embedded, the text selectable), each pitch set by the
-// width of its characters so that the columns line up as on paper. One PDF
-// page per printed page, on A4: portrait for a narrow-paper printout,
-// landscape for a wide one, each page scaled down when needed so that every
-// line is whole.
+// Printouts as PDF: the pages of the renderer drawn in DejaVu Sans Mono
+// (embedded, the text selectable), each pitch set by the width of its
+// characters so that the columns line up as on paper. One PDF page per
+// printed page, on A4: portrait for a narrow-paper printout, landscape for a
+// wide one, each page scaled down when needed so that every line is whole.
 // Two passes over the bytes (measure, then draw a page at a time), so memory
 // does not grow with the pages.
+//
+// The drawing itself (cairo and pango) is the module misthos-pdf.so
+// (print/pdf_drawing.h), loaded the first time a PDF is drawn from beside
+// the program (the build folder), else from where installing puts it
+// (<prefix>/lib/misthos), both found from the program's own path. A module
+// that cannot be loaded ends the drawing with error 2 naming the file.
 //
 // The PDFs of print files go to the "PDF" folder of the data directory,
 // beside "PRINTS" (whose listing takes every file of a service's base name
 // for a print file): "PRINTS\SXOL1.mis" gives "PDF/SXOL1.mis.pdf".
 #pragma once
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "print/page_render.h"
+#include "print/pdf_drawing.h"
 #include "print/printer.h"
 
 namespace misthos {
@@ -39,9 +44,6 @@ PrintoutSummary measurePrintout(ByteSource& source, const PrinterControl& contro
 // The paper when the printout's own is not known (a printer port): landscape
 // when most pages hold a line wider than the narrow carriage.
 PdfPaper paperFor(const PrintoutSummary& summary);
-
-// Where the PDF's bytes go as they are made; it throws ProgramStop on failure.
-using PdfByteSink = std::function<void(std::string_view)>;
 
 // The PDF of the printout into `sink`; the pages written. A printout that
 // prints nothing (no page) gives 0 and writes nothing. Without a paper it
@@ -101,5 +103,10 @@ std::filesystem::path pdfPathForPrintFile(const std::filesystem::path& printFile
 // the print file prints nothing, an empty file included.
 std::optional<std::filesystem::path> writePrintFilePdf(const std::filesystem::path& printFile,
                                                        const PrinterControl& control, PdfPaper paper);
+
+// Tests only: the drawing module is loaded from `module` from now on (an
+// empty path: from the program's own places again), the one loaded so far
+// forgotten.
+void setPdfModuleForTesting(const std::filesystem::path& module);
 
 }  // namespace misthos

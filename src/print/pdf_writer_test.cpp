@@ -1,9 +1,11 @@
 #include "print/pdf_writer.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -263,6 +265,73 @@ TEST_F(PdfFiles, AFailedWriteKeepsTheEarlierPdf) {
     } catch (const ProgramStop& stop) {
         EXPECT_EQ(stop.code, 3);
     }
+}
+
+// The drawing module loaded from another file for the test, the program's
+// own again after it.
+struct ModuleFileForTest {
+    explicit ModuleFileForTest(const fs::path& module) { setPdfModuleForTesting(module); }
+    ~ModuleFileForTest() { setPdfModuleForTesting({}); }
+};
+
+// A module that cannot be loaded ends the drawing with "file not found",
+// naming the file and why; nothing is written, an earlier PDF stays, and
+// the program's own module draws again afterwards.
+TEST_F(PdfFiles, AModuleThatCannotBeLoadedEndsNamingIt) {
+    const fs::path notElf = root / "text" / "misthos-pdf.so";
+    fs::create_directory(notElf.parent_path());
+    std::ofstream(notElf) << "not a shared object\n";
+    Dl_info math{};
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(static_cast<double (*)(double)>(&::cos)), &math), 0);
+    const struct {
+        fs::path module;
+        std::string why;  // in dlerror's words
+    } cases[] = {
+        {root / "none" / "misthos-pdf.so", "cannot open shared object file"},
+        {notElf, notElf.string()},
+        {math.dli_fname, "undefined symbol: misthos_pdf_drawing_module"},
+    };
+    const fs::path target = root / "old.pdf";
+    std::ofstream(target) << "the earlier PDF";
+    for (const auto& c : cases) {
+        ModuleFileForTest module(c.module);
+        const std::string beginning = "PDF module " + c.module.string() + " cannot be loaded: ";
+        StringByteSource source("text\r\n");
+        try {
+            writePrintoutPdfFile(source, buildPrinterControl(4), PdfPaper::portrait, target);
+            ADD_FAILURE() << "no ending for " << c.module;
+        } catch (const ProgramStop& stop) {
+            EXPECT_EQ(stop.code, kFileNotFound);
+            EXPECT_TRUE(stop.ioError);
+            EXPECT_EQ(stop.detail.rfind(beginning, 0), 0u) << stop.detail;
+            EXPECT_NE(stop.detail.find(c.why, beginning.size()), std::string::npos) << stop.detail;
+        }
+        std::string sent;
+        EXPECT_THROW(writePrintoutPdf(source, buildPrinterControl(4), [&](std::string_view pdf) { sent += pdf; }),
+                     ProgramStop);
+        EXPECT_EQ(sent, "");
+    }
+    EXPECT_EQ(fileBytes(target), "the earlier PDF");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root)) ++files;
+    EXPECT_EQ(files, 3);  // anapl, text and old.pdf
+
+    StringByteSource source("text\r\n");
+    EXPECT_EQ(writePrintoutPdfFile(source, buildPrinterControl(4), PdfPaper::portrait, target), 1);
+    EXPECT_EQ(pdfLayoutText(target), "text\n\f");
+}
+
+// An ending inside the module (here the font missing) comes back to the
+// program as its own: the message, the exit code, no PDF.
+TEST_F(PdfFiles, AnEndingInsideTheModuleReachesTheProgram) {
+    const fs::path noFonts = root / "no-fonts.conf", printFile = writePrintFile("SXOL1.mis", "text\r\n");
+    std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const testing::ShellResult result =
+        testing::runShell("FONTCONFIG_FILE=" + testing::quotedPath(noFonts) + " " + MISTHOS_BINARY + " pdf " +
+                          testing::quotedPath(printFile) + " --out " + testing::quotedPath(root / "x.pdf") + " 2>&1");
+    EXPECT_EQ(result.exitCode, kFileNotFound);
+    EXPECT_NE(result.out.find("(font DejaVu Sans Mono not found)"), std::string::npos) << result.out;
+    EXPECT_FALSE(fs::exists(root / "x.pdf"));
 }
 
 // Without the printout's paper (a printer port), landscape when most pages

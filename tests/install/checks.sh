@@ -23,11 +23,13 @@ render_page() {
   rm -f "$err"
 }
 
-# PREFIX holds bin/misthos (which answers --version with VERSION), the
-# manual page with every section, and the README.
+# PREFIX holds bin/misthos (which answers --version with VERSION and draws a
+# PDF through lib/misthos/misthos-pdf.so), the manual page with every
+# section, and the README. WORK is a scratch folder.
 check_installed_tree() {
-  local prefix=$1 version=$2 page
+  local prefix=$1 version=$2 work=$3 page
   [ -x "$prefix/bin/misthos" ] || fail "no executable $prefix/bin/misthos"
+  [ -f "$prefix/lib/misthos/misthos-pdf.so" ] || fail "no PDF module $prefix/lib/misthos/misthos-pdf.so"
   page=$prefix/share/man/man1/misthos.1.gz
   [ -f "$page" ] || fail "no manual page $page"
   [ -f "$prefix/share/doc/misthos/README.md" ] || fail "no README in $prefix/share/doc/misthos"
@@ -37,6 +39,8 @@ check_installed_tree() {
   local answer
   answer=$(cd / && "$prefix/bin/misthos" --version) || fail "the installed misthos --version failed"
   [ "$answer" = "misthos $version" ] || fail "misthos --version printed '$answer', not 'misthos $version'"
+
+  check_installed_pdf "$prefix" "$work"
 
   local roff
   roff=$(zcat "$page") || fail "$page is not gzip"
@@ -50,4 +54,20 @@ check_installed_tree() {
   for name in MISTHOS_TODAY misthos.toml sxoleia.dat NOALLINCYEAR 255 159; do
     grep -qF "$name" <<<"$text" || fail "the manual page does not mention $name"
   done
+}
+
+# The installed program draws a two-page PDF from a print file, run from
+# elsewhere (its module is found from the program's own place).
+check_installed_pdf() {
+  local prefix=$1 work=$2 answer text
+  printf 'INSTALLED PAYROLL\r\n\fPAGE 2\r\n' >"$work/printout.prn"
+  rm -f "$work/printout.pdf"
+  answer=$(cd / && "$prefix/bin/misthos" pdf "$work/printout.prn" --out "$work/printout.pdf" 2>&1) ||
+    fail "the installed misthos drew no PDF: $answer"
+  [ "$answer" = "{\"pdf\":\"$work/printout.pdf\",\"pages\":2,\"printerModel\":\"Epson Mode\"}" ] ||
+    fail "misthos pdf printed '$answer'"
+  answer=$(pdfinfo "$work/printout.pdf") || fail "pdfinfo cannot read the installed program's PDF"
+  grep -qx 'Pages: *2' <<<"$answer" || fail "the installed program's PDF is not of 2 pages: $answer"
+  text=$(pdftotext -layout "$work/printout.pdf" -) || fail "pdftotext failed"
+  [ "$text" = $'INSTALLED PAYROLL\n\fPAGE 2\n\f' ] || fail "the installed program's PDF reads '$text'"
 }
