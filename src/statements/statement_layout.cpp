@@ -20,11 +20,11 @@ const std::string& bar() {
 
 std::string amount(double x, int width) { return amountText(x, width, 2); }
 
-// Row `part` of the totals block (1..6): "│", the lead (blanks or the
-// centred text), the totals of the items k with k mod 6 = remainder, item
-// remainder in a field of firstWidth, each later one ending under the right
-// edge of its own column, then a bar closing the row in a field of
-// closingWidth (closingWidth - 1 blanks, then "│").
+// A row of the totals block: "│", the lead (blanks or the centred text),
+// the totals of the items k with k mod 6 = remainder, item remainder in a
+// field of firstWidth, each later one ending under the right edge of its own
+// column, then a bar closing the row in a field of closingWidth
+// (closingWidth - 1 blanks, then "│").
 std::string totalsRow(std::string_view lead, const Amounts& totals, int remainder, int firstWidth,
                       int closingWidth) {
     std::string row;
@@ -73,7 +73,7 @@ std::string boxLineOf(Append append, const Args&... args) {
 std::string boxLine(std::string_view left, std::string_view mid, std::string_view right) {
     static const std::string dash = "─"_cp;
     std::string line;
-    line.reserve(kBoxLineLength + left.size() + right.size());
+    line.reserve(kBoxLineLength);
     line += left;
     for (int c = 1; c <= kColumnCount; ++c) {
         if (c > 1) line += mid;
