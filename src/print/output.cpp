@@ -55,9 +55,11 @@ void TextOutput::write(std::string_view text) {
 
 void TextOutput::writeLine(std::string_view text) {
     if (!open_) return;
-    std::string line(text);
-    line += "\r\n";
-    write(line);
+    // The text and its line end go out in one write, joined in a buffer that
+    // keeps its room from line to line.
+    lineText_.assign(text);
+    lineText_ += "\r\n";
+    write(lineText_);
 }
 
 void TextOutput::control(PrinterSlot slot) { writeControlBytes(control_[slot]); }

@@ -84,6 +84,7 @@ private:
     OutputStream stream_;
     PrinterControl control_;
     std::unique_ptr<PrintoutSpool, PrintoutSpoolDeleter> pdfSpool_;  // a port that takes PDF
+    std::string lineText_;  // writeLine's text with its line end
 };
 
 // openScreenOutput: the screen destination.

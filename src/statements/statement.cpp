@@ -366,9 +366,11 @@ void Statement::printEmployee() {
 
 void Statement::writeDepositLine(double amount, double secondTotalAddend) {
     double charge = layout::depositCharge(amount);
-    std::string text = layout::depositListLine(displayName_, card_.bankAccount, amount,
-                                               pay_.items[item::kInsuranceTotal], charge);
-    depositList_.write(text + "\r\n");
+    lineText_.clear();
+    layout::appendDepositListLine(lineText_, displayName_, card_.bankAccount, amount,
+                                  pay_.items[item::kInsuranceTotal], charge);
+    lineText_ += "\r\n";
+    depositList_.write(lineText_);
     depositTotalAmount_ += amount;
     depositSecondTotal_ += secondTotalAddend;
 }
@@ -414,7 +416,11 @@ void Statement::printPageHeader() {
 }
 
 void Statement::printTitle() {
-    std::string title = upperText("Μισθοδοτική Κατάσταση"_cp);
+    // The texts every page repeats.
+    static const std::string upperTitle = upperText("Μισθοδοτική Κατάσταση"_cp);
+    static const std::string boxTop = layout::boxLine("┌"_cp, "┬"_cp, "┐"_cp);
+    static const std::string boxBelowHeadings = layout::boxLine("├"_cp, "┼"_cp, "┤"_cp);
+    std::string title = upperTitle;
     const int w = wide() ? 68 : 40;
     const int w2 = wide() ? 101 : 42;
     if (wide()) title = letterSpaced(title);
@@ -438,17 +444,23 @@ void Statement::printTitle() {
     out_.write(align(statementTitle_, w2, 'R'));
     if (!wide()) control(PrinterSlot::condensedPitch);
     line();
-    line(layout::boxLine("┌"_cp, "┬"_cp, "┐"_cp));
+    line(boxTop);
     for (int r = 0; r < 3; ++r) line(layout::headingLine(r, headings_));
-    line(layout::boxLine("├"_cp, "┼"_cp, "┤"_cp));
+    line(boxBelowHeadings);
 }
 
 void Statement::printEmployeeLines() {
     auto values = layout::employeeValues(card_, serialNumber_, pay_.daysWorked, pay_.insuranceDays, pay_.strikeDays);
-    line(layout::employeeLine1(values, pay_.items));
-    line(layout::employeeLine2(values, pay_.items));
+    lineText_.clear();
+    layout::appendEmployeeLine1(lineText_, values, pay_.items);
+    line(lineText_);
+    lineText_.clear();
+    layout::appendEmployeeLine2(lineText_, values, pay_.items);
+    line(lineText_);
     control(PrinterSlot::underlineOn);
-    out_.write(layout::employeeLine3(values, pay_.items));
+    lineText_.clear();
+    layout::appendEmployeeLine3(lineText_, values, pay_.items);
+    out_.write(lineText_);
     control(PrinterSlot::underlineOff);
     line();
 }

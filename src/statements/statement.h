@@ -146,7 +146,7 @@ protected:
     int configuredPerPage() const { return setup_.employeesPerPage; }
     RegistryFile& registry() { return registry_; }
     TextOutput& out() { return out_; }
-    void line(const std::string& text = {}) { out_.writeLine(text); }
+    void line(std::string_view text = {}) { out_.writeLine(text); }
     void control(PrinterSlot slot) { out_.control(slot); }
     void formFeed();
     // The bank deposit list: header (first page), one line per employee
@@ -172,6 +172,8 @@ protected:
     int currentRecord_ = 0;          // 0-based position in the payroll file
     PayResult pay_;
     std::string displayName_;
+    // The employee or deposit line being built; its room is kept from line to line.
+    std::string lineText_;
 
     // The statement's state.
     PayItems columnTotals_{};

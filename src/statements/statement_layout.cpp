@@ -10,6 +10,9 @@ namespace misthos::layout {
 
 namespace {
 
+// Every line of the box is this long.
+constexpr std::size_t kBoxLineLength = 128;
+
 const std::string& bar() {
     static const std::string text = "│"_cp;
     return text;
@@ -17,33 +20,61 @@ const std::string& bar() {
 
 std::string amount(double x, int width) { return amountText(x, width, 2); }
 
-// A bar closing a totals row in a field of `width`: width - 1 blanks, then "│".
-std::string barInField(int width) { return blanks(width - 1) + bar(); }
-
-// Row r of the totals block: the totals of the items k with k mod 6 = r,
-// item r in a field of firstWidth, each later one ending under the right
-// edge of its own column.
-std::string totalsRow(const Amounts& totals, int remainder, int firstWidth) {
-    std::string row = amount(totals[std::size_t(remainder)], firstWidth);
+// A row of the totals block: "│", the lead (blanks or the centred text),
+// the totals of the items k with k mod 6 = remainder, item remainder in a
+// field of firstWidth, each later one ending under the right edge of its own
+// column, then a bar closing the row in a field of closingWidth
+// (closingWidth - 1 blanks, then "│").
+std::string totalsRow(std::string_view lead, const Amounts& totals, int remainder, int firstWidth,
+                      int closingWidth) {
+    std::string row;
+    row.reserve(kBoxLineLength);
+    row += bar();
+    row += lead;
+    appendAmountText(row, totals[std::size_t(remainder)], firstWidth, 2);
     for (int k = remainder + 6; k < kItemCount; k += 6) {
         int c = itemColumn(k);
-        row += amount(totals[k], kColumnWidths[c - 1] + kColumnWidths[c] + 2);
+        appendAmountText(row, totals[k], kColumnWidths[c - 1] + kColumnWidths[c] + 2, 2);
     }
+    appendBlanks(row, closingWidth - 1);
+    row += bar();
     return row;
 }
 
+void appendItemCell(std::string& line, const Amounts& items, int item) {
+    appendAmountTextOrBlank(line, items[item], kColumnWidths[itemColumn(item)], 2);
+}
+
 // The cells of the items k with k mod 3 = line, each followed by "│".
-std::string itemCells(const Amounts& items, int line) {
-    std::string cells;
-    for (int k = line; k < kItemCount; k += 3) cells += itemCell(items, k) + bar();
-    return cells;
+void appendItemCells(std::string& text, const Amounts& items, int line) {
+    const std::string& closing = bar();
+    for (int k = line; k < kItemCount; k += 3) {
+        appendItemCell(text, items, k);
+        text += closing;
+    }
+}
+
+// The part of the branch before its first "/", at most 4 characters.
+std::string_view branchPrefixView(std::string_view branch) {
+    return branch.substr(0, branch.find('/')).substr(0, 4);
+}
+
+// A value-returning form of an append function, in a buffer of a box line's room.
+template <typename Append, typename... Args>
+std::string boxLineOf(Append append, const Args&... args) {
+    std::string line;
+    line.reserve(kBoxLineLength);
+    append(line, args...);
+    return line;
 }
 
 }  // namespace
 
 std::string boxLine(std::string_view left, std::string_view mid, std::string_view right) {
     static const std::string dash = "─"_cp;
-    std::string line(left);
+    std::string line;
+    line.reserve(kBoxLineLength);
+    line += left;
     for (int c = 1; c <= kColumnCount; ++c) {
         if (c > 1) line += mid;
         line.append(static_cast<std::size_t>(kColumnWidths[c]), dash[0]);
@@ -54,32 +85,50 @@ std::string boxLine(std::string_view left, std::string_view mid, std::string_vie
 
 std::string headingLine(int line, const std::array<std::string, kHeadingCount>& headings) {
     std::string text;
+    text.reserve(kBoxLineLength);
     for (int c = 1; c <= kColumnCount; ++c) {
-        text += bar() + align(headings[static_cast<std::size_t>((c - 1) * 3 + line)], kColumnWidths[c], 'L');
+        text += bar();
+        appendAligned(text, headings[static_cast<std::size_t>((c - 1) * 3 + line)], kColumnWidths[c], 'L');
     }
-    return text + bar();
+    text += bar();
+    return text;
 }
 
 std::array<std::string, 4> pageHeaderLines(const PageHeader& h) {
+    static const std::string ministry = "ΥΠΟΥΡΓΕΙΟ ΠΑΙΔΕΙΑΣ"_cp, codeLabel = "ΑΡΙΘ.ΚΩΔ. "_cp, year = "Ετος "_cp,
+                             number = "  Αρ."_cp, central = "ΚΕΝΤΡΙΚΗ ΥΠΗΡΕΣΙΑ"_cp,
+                             primary = "ΠΡΩΤΟΒΑΘΜΙΑ ΕΚΠΑΙΔΕΥΣΗ"_cp, liquidator = "Εκκαθαριστής:"_cp,
+                             page = "  Σελίδα  "_cp;
     const int w1 = h.wide ? 50 : 30;
     const int gap = h.wide ? 40 : 11;
-    std::string code = h.administrative ? "110" : "210";
+    std::string_view code = h.administrative ? "110" : "210";
     if (h.code690) code = "690";
-    std::string staff = h.administrative ? "ΚΕΝΤΡΙΚΗ ΥΠΗΡΕΣΙΑ"_cp : "ΠΡΩΤΟΒΑΘΜΙΑ ΕΚΠΑΙΔΕΥΣΗ"_cp;
-    return {
-        align("ΥΠΟΥΡΓΕΙΟ ΠΑΙΔΕΙΑΣ"_cp, w1, 'L') + "ΑΡΙΘ.ΚΩΔ. "_cp + align("19", 3, 'R') + blanks(gap) +
-            "Ετος "_cp + h.yearText + "  Αρ."_cp,
-        align(staff, w1, 'L') + "     >>   " + align(code, 3, 'R') + blanks(gap) + "Εκκαθαριστής:"_cp,
-        align(h.serviceTitle, w1, 'L') + "  Σελίδα  "_cp + intText(static_cast<std::int16_t>(h.pageNumber), 3) +
-            blanks(gap) + h.liquidatorName.substr(0, 26),
-        h.eapCode,
-    };
+    std::array<std::string, 4> lines;
+    std::string& first = lines[0];
+    appendAligned(first, ministry, w1, 'L');
+    first += codeLabel;
+    appendAligned(first, "19", 3, 'R');
+    appendBlanks(first, gap);
+    first += year;
+    first += h.yearText;
+    first += number;
+    std::string& second = lines[1];
+    appendAligned(second, h.administrative ? central : primary, w1, 'L');
+    second += "     >>   ";
+    appendAligned(second, code, 3, 'R');
+    appendBlanks(second, gap);
+    second += liquidator;
+    std::string& third = lines[2];
+    appendAligned(third, h.serviceTitle, w1, 'L');
+    third += page;
+    appendIntText(third, static_cast<std::int16_t>(h.pageNumber), 3);
+    appendBlanks(third, gap);
+    third.append(h.liquidatorName, 0, 26);
+    lines[3] = h.eapCode;
+    return lines;
 }
 
-std::string branchPrefix(std::string_view branch) {
-    std::string_view part = branch.substr(0, branch.find('/'));
-    return std::string(part.substr(0, 4));
-}
+std::string branchPrefix(std::string_view branch) { return std::string(branchPrefixView(branch)); }
 
 EmployeeValues employeeValues(const EmployeeRecord& card, int serialNumber, double daysWorked,
                               double insuranceDays, double strikeDays) {
@@ -98,36 +147,76 @@ EmployeeValues employeeValues(const EmployeeRecord& card, int serialNumber, doub
 }
 
 std::string itemCell(const Amounts& items, int item) {
-    return amountTextOrBlank(items[item], kColumnWidths[itemColumn(item)], 2);
+    std::string cell;
+    appendItemCell(cell, items, item);
+    return cell;
+}
+
+void appendEmployeeLine1(std::string& line, const EmployeeValues& v, const Amounts& items) {
+    const std::string& b = bar();
+    line += b;
+    appendIntText(line, static_cast<std::int16_t>(v.serialNumber), 3);
+    line += b;
+    appendAligned(line, v.displayName, 20, 'L');
+    line += b;
+    appendAmountText(line, v.daysWorked, 5, 1);
+    line += b;
+    appendItemCells(line, items, 0);
+}
+
+void appendEmployeeLine2(std::string& line, const EmployeeValues& v, const Amounts& items) {
+    const std::string& b = bar();
+    line += b;
+    line += v.amtNumberText;
+    line += b;
+    appendAligned(line, branchPrefixView(v.branch), 7, 'C');
+    if (v.oldScaleStep == 0) appendBlanks(line, 3);
+    else appendIntText(line, static_cast<std::int16_t>(v.oldScaleStep), 3);
+    appendAligned(line, v.registryNumber, 10, 'L');
+    line += b;
+    appendAmountText(line, v.insuranceDays, 5, 0);
+    line += b;
+    appendItemCells(line, items, 1);
+}
+
+void appendEmployeeLine3(std::string& line, const EmployeeValues& v, const Amounts& items) {
+    const std::string& b = bar();
+    line += b;
+    appendBlanks(line, 3);
+    line += b;
+    appendAmountTextOrBlank(line, v.strikeDays, 4, 1);
+    appendAligned(line, v.bankAccount, 16, 'R');
+    line += b;
+    appendBlanks(line, 5);
+    line += b;
+    appendItemCells(line, items, 2);
 }
 
 std::string employeeLine1(const EmployeeValues& v, const Amounts& items) {
-    return bar() + intText(static_cast<std::int16_t>(v.serialNumber), 3) + bar() + align(v.displayName, 20, 'L') +
-           bar() + amountText(v.daysWorked, 5, 1) + bar() + itemCells(items, 0);
+    return boxLineOf(appendEmployeeLine1, v, items);
 }
 
 std::string employeeLine2(const EmployeeValues& v, const Amounts& items) {
-    std::string step = v.oldScaleStep == 0 ? blanks(3) : intText(static_cast<std::int16_t>(v.oldScaleStep), 3);
-    return bar() + v.amtNumberText + bar() + align(branchPrefix(v.branch), 7, 'C') + step +
-           align(v.registryNumber, 10, 'L') + bar() + amountText(v.insuranceDays, 5, 0) + bar() + itemCells(items, 1);
+    return boxLineOf(appendEmployeeLine2, v, items);
 }
 
 std::string employeeLine3(const EmployeeValues& v, const Amounts& items) {
-    return bar() + blanks(3) + bar() + amountTextOrBlank(v.strikeDays, 4, 1) + align(v.bankAccount, 16, 'R') +
-           bar() + blanks(5) + bar() + itemCells(items, 2);
+    return boxLineOf(appendEmployeeLine3, v, items);
 }
 
 std::array<std::string, 8> totalsBlockLines(std::string_view text, const Amounts& t) {
+    static const std::string top = boxLine("├"_cp, "┴"_cp, "┤"_cp),
+                             bottom = "└"_cp + std::string(126, "─"_cp[0]) + "┘"_cp;
     std::string cut(text.substr(0, 80));
     return {
-        boxLine("├"_cp, "┴"_cp, "┤"_cp),
-        bar() + blanks(29) + totalsRow(t, 0, 9) + barInField(1),
-        bar() + align(cut, 37, 'C') + totalsRow(t, 3, 8) + barInField(9),
-        bar() + blanks(30) + totalsRow(t, 1, 8) + barInField(1),
-        bar() + blanks(37) + totalsRow(t, 4, 8) + barInField(9),
-        bar() + blanks(30) + totalsRow(t, 2, 8) + barInField(1),
-        bar() + blanks(37) + totalsRow(t, 5, 8) + barInField(9),
-        "└"_cp + std::string(126, "─"_cp[0]) + "┘"_cp,
+        top,
+        totalsRow(blanks(29), t, 0, 9, 1),
+        totalsRow(align(cut, 37, 'C'), t, 3, 8, 9),
+        totalsRow(blanks(30), t, 1, 8, 1),
+        totalsRow(blanks(37), t, 4, 8, 9),
+        totalsRow(blanks(30), t, 2, 8, 1),
+        totalsRow(blanks(37), t, 5, 8, 9),
+        bottom,
     };
 }
 
@@ -142,10 +231,23 @@ std::array<std::string, 4> depositListHeader(std::string_view serviceTitle, std:
     };
 }
 
+void appendDepositListLine(std::string& line, std::string_view displayName, std::string_view bankAccount,
+                           double amountPaid, double insurance, double charge) {
+    appendAligned(line, displayName, 18, 'L');
+    appendBlanks(line, 6);
+    appendAligned(line, bankAccount, 15, 'L');
+    appendAmountText(line, amountPaid, 11, 2);
+    appendAmountText(line, insurance, 9, 2);
+    appendAmountText(line, charge, 8, 2);
+    appendAmountText(line, amountPaid - charge, 10, 2);
+}
+
 std::string depositListLine(std::string_view displayName, std::string_view bankAccount, double amountPaid,
                             double insurance, double charge) {
-    return align(displayName, 18, 'L') + blanks(6) + align(bankAccount, 15, 'L') + amount(amountPaid, 11) +
-           amount(insurance, 9) + amount(charge, 8) + amount(amountPaid - charge, 10);
+    std::string line;
+    line.reserve(80);
+    appendDepositListLine(line, displayName, bankAccount, amountPaid, insurance, charge);
+    return line;
 }
 
 std::array<std::string, 2> depositListTotals(double totalAmount, double secondTotal) {

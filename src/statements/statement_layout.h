@@ -77,6 +77,11 @@ std::string itemCell(const Amounts& items, int item);
 std::string employeeLine1(const EmployeeValues& v, const Amounts& items);
 std::string employeeLine2(const EmployeeValues& v, const Amounts& items);
 std::string employeeLine3(const EmployeeValues& v, const Amounts& items);
+// The same lines appended to `line`: the statement builds each of them in
+// one buffer that keeps its room from employee to employee.
+void appendEmployeeLine1(std::string& line, const EmployeeValues& v, const Amounts& items);
+void appendEmployeeLine2(std::string& line, const EmployeeValues& v, const Amounts& items);
+void appendEmployeeLine3(std::string& line, const EmployeeValues& v, const Amounts& items);
 
 // ---- Totals block ------------------------------------------------------------
 
@@ -91,6 +96,8 @@ double depositCharge(double amount);
 std::array<std::string, 4> depositListHeader(std::string_view serviceTitle, std::string_view statementTitle);
 std::string depositListLine(std::string_view displayName, std::string_view bankAccount, double amount,
                             double insurance, double charge);
+void appendDepositListLine(std::string& line, std::string_view displayName, std::string_view bankAccount,
+                           double amount, double insurance, double charge);
 std::array<std::string, 2> depositListTotals(double totalAmount, double secondTotal);
 
 // ---- Closing pages -------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace misthos {
 
@@ -12,13 +14,17 @@ namespace {
 double roundHalfAway(double y) {
     double magnitude = std::fabs(y);
     double tolerance = magnitude * 1e-12 + 1e-9;
-    double rounded = std::floor(magnitude + 0.5 + tolerance);
+    double up = magnitude + 0.5 + tolerance;
+    // up is positive: below 2^52 its floor is its whole part, from there on it
+    // is whole already (or not finite).
+    double rounded = up < 0x1p52 ? static_cast<double>(static_cast<long long>(up)) : up;
     return y < 0 ? -rounded : rounded;
 }
 
-std::string padLeft(std::string text, int width) {
-    if (width > 0 && int(text.size()) < width) text.insert(0, std::size_t(width - int(text.size())), ' ');
-    return text;
+// `text` right-aligned in `width` at the end of `out` (a longer text whole).
+void appendPadded(std::string& out, std::string_view text, int width) {
+    if (width > 0 && text.size() < std::size_t(width)) out.append(std::size_t(width) - text.size(), ' ');
+    out.append(text);
 }
 
 // Scaled amounts below this are held exactly in a 64-bit integer and in a double.
@@ -31,9 +37,31 @@ double roundUnits(double x) { return roundHalfAway(x); }
 
 bool isNegativeAmount(double x) { return x < -0.005; }
 
-std::string intText(std::int16_t n, int width) { return padLeft(std::to_string(n), width); }
+void appendIntText(std::string& out, std::int16_t n, int width) {
+    char digits[8];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    const int value = n;
+    unsigned magnitude = static_cast<unsigned>(value < 0 ? -value : value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = '-';
+    appendPadded(out, std::string_view(p, std::size_t(end - p)), width);
+}
 
-std::string longText(std::int32_t n, int width) { return padLeft(std::to_string(n), width); }
+std::string intText(std::int16_t n, int width) {
+    std::string text;
+    appendIntText(text, n, width);
+    return text;
+}
+
+std::string longText(std::int32_t n, int width) {
+    std::string text;
+    appendPadded(text, std::to_string(n), width);
+    return text;
+}
 
 std::string fixedDigits(std::uint32_t n, int count) {
     if (count <= 0) return {};
@@ -49,44 +77,74 @@ std::string fixedDigitsLong(std::uint32_t n, int count) { return fixedDigits(n, 
 
 std::int32_t smallerLong(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 
-std::string amountText(double x, int width, int decimals) {
+namespace {
+// The two digits of n (0..99) before p; returns their start.
+char* putTwoDigits(char* p, unsigned long long n) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * n, 2);
+    return p;
+}
+
+// The text of amountText before its padding, built in `buffer`.
+std::string_view unpaddedAmountText(double x, int decimals, char (&buffer)[400]) {
     if (decimals < 0) decimals = 0;
     // Powers of ten up to the 15 decimals an exact amount can have.
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (decimals > 15) {
-        char buffer[400];
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
-        return padLeft(buffer, width);
+    if (decimals <= 15) {
+        const double scaled = roundHalfAway(x * kPowersOfTen[decimals]);
+        if (std::isfinite(scaled) && std::fabs(scaled) < kExactLimit) {
+            // The digits from the right, two at a time where they can: the
+            // decimals, the point, the units, the sign.
+            char* const end = buffer + sizeof buffer;
+            char* p = end;
+            auto units = static_cast<unsigned long long>(std::fabs(scaled));
+            int decimal = 0;
+            for (; decimal + 2 <= decimals; decimal += 2, units /= 100) p = putTwoDigits(p, units % 100);
+            if (decimal < decimals) {
+                *--p = char('0' + units % 10);
+                units /= 10;
+            }
+            if (decimals > 0) *--p = '.';
+            for (; units >= 100; units /= 100) p = putTwoDigits(p, units % 100);
+            if (units >= 10) p = putTwoDigits(p, units);
+            else *--p = char('0' + units);
+            if (scaled < 0) *--p = '-';
+            return {p, std::size_t(end - p)};
+        }
     }
-    const double scaled = roundHalfAway(x * kPowersOfTen[decimals]);
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= kExactLimit) {
-        char buffer[400];
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
-        return padLeft(buffer, width);
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
+    return buffer;
+}
+}  // namespace
+
+void appendAmountText(std::string& out, double x, int width, int decimals) {
+    char buffer[400];
+    appendPadded(out, unpaddedAmountText(x, decimals, buffer), width);
+}
+
+void appendAmountTextOrBlank(std::string& out, double x, int width, int decimals) {
+    if (x <= 0) {
+        if (width > 0) out.append(std::size_t(width), ' ');
+        return;
     }
-    // The digits from the right: the decimals, the point, the units, the sign.
-    char digits[40];
-    char* end = digits + sizeof digits;
-    char* p = end;
-    auto units = static_cast<unsigned long long>(std::fabs(scaled));
-    for (int i = 0; i < decimals; ++i, units /= 10) *--p = char('0' + units % 10);
-    if (decimals > 0) *--p = '.';
-    do {
-        *--p = char('0' + units % 10);
-        units /= 10;
-    } while (units != 0);
-    if (scaled < 0) *--p = '-';
-    const std::size_t length = static_cast<std::size_t>(end - p);
-    const std::size_t padding = width > 0 && length < std::size_t(width) ? std::size_t(width) - length : 0;
-    std::string text(padding, ' ');
-    text.append(p, length);
+    appendAmountText(out, x, width, decimals);
+}
+
+std::string amountText(double x, int width, int decimals) {
+    std::string text;
+    appendAmountText(text, x, width, decimals);
     return text;
 }
 
 std::string amountTextOrBlank(double x, int width, int decimals) {
-    if (x <= 0) return std::string(std::size_t(width > 0 ? width : 0), ' ');
-    return amountText(x, width, decimals);
+    std::string text;
+    appendAmountTextOrBlank(text, x, width, decimals);
+    return text;
 }
 
 std::string amountWithComma(double x, int width, int decimals) {

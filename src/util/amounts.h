@@ -25,6 +25,8 @@ std::string longText(std::int32_t n, int width);
 // `count` characters (7 -> "07", 2024 -> "24" with count 2).
 std::string fixedDigits(std::uint32_t n, int count);
 std::string fixedDigitsLong(std::uint32_t n, int count);
+// intText appended to `out`, for lines built in one buffer.
+void appendIntText(std::string& out, std::int16_t n, int width);
 // The smaller of two signed 32-bit numbers.
 std::int32_t smallerLong(std::int32_t a, std::int32_t b);
 
@@ -37,6 +39,9 @@ std::int32_t smallerLong(std::int32_t a, std::int32_t b);
 std::string amountText(double x, int width, int decimals);
 // `width` blanks when x <= 0, otherwise amountText: empty cells in statements.
 std::string amountTextOrBlank(double x, int width, int decimals);
+// The same two appended to `out`, for lines built in one buffer.
+void appendAmountText(std::string& out, double x, int width, int decimals);
+void appendAmountTextOrBlank(std::string& out, double x, int width, int decimals);
 // amountText with a decimal comma.
 std::string amountWithComma(double x, int width, int decimals);
 // The zero-filled digit field of bank files: `width` digits holding the amount

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace misthos {
 namespace {
 
@@ -18,6 +24,15 @@ TEST(NumberText, IntegersAreRightAlignedAndNeverCut) {
     EXPECT_EQ(intText(-32768, 0), "-32768");
     EXPECT_EQ(longText(1234567, 10), "   1234567");
     EXPECT_EQ(longText(-2147483647 - 1, 0), "-2147483648");
+    for (int n : {0, 7, -7, 999, -99, 32767, -32768}) {
+        for (int width : {0, 3, 6}) {
+            std::string line = "ab|";
+            appendIntText(line, static_cast<std::int16_t>(n), width);
+            EXPECT_EQ(line, "ab|" + intText(static_cast<std::int16_t>(n), width));
+            EXPECT_EQ(intText(static_cast<std::int16_t>(n), width).size(),
+                      std::max<std::size_t>(std::size_t(width), std::to_string(n).size()));
+        }
+    }
     EXPECT_EQ(smallerLong(-5, 3), -5);
     EXPECT_EQ(smallerLong(70000, 69999), 69999);
 }
@@ -70,6 +85,78 @@ TEST(AmountText, BlankCellsForZeroAndNegative) {
     EXPECT_EQ(amountTextOrBlank(-5, 8, 2), "        ");
     EXPECT_EQ(amountTextOrBlank(5, 8, 2), "    5.00");
     EXPECT_EQ(amountTextOrBlank(0, 0, 2), "");
+}
+
+// The statement lines are built by appending each cell to the line; the
+// appended text is the value form's, whatever the line held before.
+TEST(AmountText, AppendedCellsAreTheValueFormsOnEdgeValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct {
+        double x;
+        int width, decimals;
+        const char* text;
+        const char* orBlank;
+    } cases[] = {
+        {0, 8, 2, "    0.00", "        "},
+        {-0.0, 8, 2, "    0.00", "        "},
+        {-0.005, 8, 2, "   -0.01", "        "},   // half a cent below zero rounds away from it
+        {0.005, 8, 2, "    0.01", "    0.01"},
+        {-0.0049, 8, 2, "    0.00", "        "},  // rounds to zero: no sign
+        {2.675, 8, 2, "    2.68", "    2.68"},    // a hair below the half in binary
+        {2.675, 8, 1, "     2.7", "     2.7"},
+        {0.05, 5, 1, "  0.1", "  0.1"},
+        {0.5, 8, 0, "       1", "       1"},
+        {-0.5, 8, 0, "      -1", "        "},
+        {2.5, 3, 0, "  3", "  3"},
+        {1001 * 0.005, 6, 2, "  5.01", "  5.01"},
+        {0.07, 0, 2, "0.07", "0.07"},
+        {-1000, 8, 2, "-1000.00", "        "},           // exactly the width
+        {123456789.125, 8, 2, "123456789.13", "123456789.13"},  // wider than the field: whole
+        {9999999999999.99, 0, 2, "9999999999999.99", "9999999999999.99"},
+        {1e15, 4, 2, "1000000000000000.00", "1000000000000000.00"},  // past the exact range
+        {-1e15, 3, 0, "-1000000000000000", "   "},
+        {inf, 8, 2, "     inf", "     inf"},
+        {-inf, 8, 2, "    -inf", "        "},
+        {0.125, 0, 16, "0.1250000000000000", "0.1250000000000000"},  // more decimals than exact
+        {2.5, 5, -1, "    3", "    3"},   // no decimals below zero
+        {7.25, -1, 2, "7.25", "7.25"},   // no field
+        {0, -1, 2, "0.00", ""},
+    };
+    const std::string before = "ab|";
+    for (const auto& c : cases) {
+        EXPECT_EQ(amountText(c.x, c.width, c.decimals), c.text) << c.x << " " << c.decimals;
+        EXPECT_EQ(amountTextOrBlank(c.x, c.width, c.decimals), c.orBlank) << c.x << " " << c.decimals;
+        std::string line = before;
+        appendAmountText(line, c.x, c.width, c.decimals);
+        EXPECT_EQ(line, before + c.text) << c.x;
+        line = before;
+        appendAmountTextOrBlank(line, c.x, c.width, c.decimals);
+        EXPECT_EQ(line, before + c.orBlank) << c.x;
+    }
+}
+
+// The digits of amountText against the rounding functions the amounts are
+// formed with: every half cent over a range, and large amounts.
+TEST(AmountText, DigitsAgreeWithTheRoundingOfAmounts) {
+    auto reference = [](double x, int decimals) {
+        long long n = std::llround(decimals == 2 ? roundCents(x) * 100 : roundUnits(x));
+        std::string digits = std::to_string(n < 0 ? -n : n);
+        if (decimals == 2) {
+            if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+            digits.insert(digits.size() - 2, ".");
+        }
+        return (n < 0 ? "-" : "") + digits;
+    };
+    std::vector<double> amounts;
+    for (int halfCents = -200000; halfCents <= 200000; ++halfCents) amounts.push_back(halfCents / 200.0);
+    for (long long cents = 1; cents < 100000000000000LL; cents = cents * 7 + 3) {
+        amounts.push_back(cents / 100.0);
+        amounts.push_back(-(cents / 100.0) - 0.005);
+    }
+    for (double x : amounts) {
+        ASSERT_EQ(amountText(x, 0, 2), reference(x, 2)) << x;
+        ASSERT_EQ(amountText(x, 0, 0), reference(x, 0)) << x;
+    }
 }
 
 TEST(AmountText, DecimalComma) {

@@ -43,6 +43,13 @@ bool isGreekLetter(unsigned char c) {
     return (c >= 128 && c <= 175) || (c >= 224 && c <= 240) || c == 244 || c == 245;
 }
 
+// trimRight as a view into `text`.
+std::string_view trimmedRight(std::string_view text) {
+    text = text.substr(0, kTrimLimit);
+    std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -65,23 +72,34 @@ std::string capitalizeFirst(std::string_view text) {
 
 std::string blanks(int n) { return n > 0 ? std::string(std::size_t(n), ' ') : std::string(); }
 
-std::string align(std::string_view text, int width, char mode) {
-    if (width <= 0) return {};
+void appendBlanks(std::string& out, int n) {
+    if (n > 0) out.append(std::size_t(n), ' ');
+}
+
+void appendAligned(std::string& out, std::string_view text, int width, char mode) {
+    if (width <= 0) return;
     static const char greekLeft = "Α"_cp[0], greekRight = "Δ"_cp[0], greekCentre = "Κ"_cp[0];
-    int missing = width - int(text.size());
-    if (missing < 0) missing = 0;
-    char m = upperChar(mode);
-    std::string out;
+    // The blanks before and after the text; a longer text loses its right end.
+    const int missing = width > int(text.size()) ? width - int(text.size()) : 0;
+    int before = 0;
+    int after = 0;
+    const char m = upperChar(mode);
     if (m == 'L' || m == 'A' || m == greekLeft) {
-        out = std::string(text) + blanks(missing);
+        after = missing;
     } else if (m == 'R' || m == 'D' || m == greekRight) {
-        out = blanks(missing) + std::string(text);
+        before = missing;
     } else if (m == 'C' || m == 'K' || m == greekCentre) {
-        out = blanks(missing / 2) + std::string(text) + blanks(missing - missing / 2);
-    } else {
-        out = std::string(text);
+        before = missing / 2;
+        after = missing - before;
     }
-    if (out.size() > std::size_t(width)) out.resize(std::size_t(width));
+    appendBlanks(out, before);
+    out.append(text.substr(0, std::size_t(width)));
+    appendBlanks(out, after);
+}
+
+std::string align(std::string_view text, int width, char mode) {
+    std::string out;
+    appendAligned(out, text, width, mode);
     return out;
 }
 
@@ -89,11 +107,7 @@ std::string align(std::string_view text, int width, std::string_view mode) {
     return align(text, width, mode.empty() ? '\0' : mode[0]);
 }
 
-std::string trimRight(std::string_view text) {
-    text = text.substr(0, kTrimLimit);
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
+std::string trimRight(std::string_view text) { return std::string(trimmedRight(text)); }
 
 std::string trimLeft(std::string_view text) {
     text = text.substr(0, kTrimLimit);
@@ -140,7 +154,11 @@ std::string periodName(int n) {
 }
 
 std::string employeeFullName(std::string_view surname, std::string_view firstName) {
-    return trimRight(surname) + ' ' + trimRight(firstName);
+    const std::string_view first = trimmedRight(surname), second = trimmedRight(firstName);
+    std::string name;
+    name.reserve(first.size() + 1 + second.size());
+    name.append(first).append(1, ' ').append(second);
+    return name;
 }
 
 std::string toUtf8(std::string_view text) {

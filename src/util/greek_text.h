@@ -31,6 +31,9 @@ std::string blanks(int n);
 std::string align(std::string_view text, int width, char mode);
 // The same with the mode as a text (its first character; CP737, e.g. "Κ"_cp).
 std::string align(std::string_view text, int width, std::string_view mode);
+// blanks and align appended to `out`, for lines built in one buffer.
+void appendBlanks(std::string& out, int n);
+void appendAligned(std::string& out, std::string_view text, int width, char mode);
 // The first 80 characters without trailing / leading blanks.
 std::string trimRight(std::string_view text);
 std::string trimLeft(std::string_view text);

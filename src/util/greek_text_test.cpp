@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/cp737.h"
 
 namespace misthos {
@@ -51,6 +54,26 @@ TEST(GreekText, AlignPadsThenCuts) {
     for (const char* mode : {"L", "R", "C", "X"}) EXPECT_EQ(align("ABCDEFGHIJ", 6, mode), "ABCDEF") << mode;
     EXPECT_EQ(align(abc, 0, "L"), "");
     EXPECT_EQ(align("", 3, "C"), "   ");
+}
+
+TEST(GreekText, AppendedAlignmentKeepsTheLineBeforeIt) {
+    const std::string before = "│x"_cp;
+    for (std::string_view text : {"", "ABC", "ABCDEFGHIJ"}) {
+        for (int width : {-1, 0, 2, 3, 6, 7}) {
+            for (char mode : {'L', 'R', 'C', 'X'}) {
+                std::string line = before;
+                appendAligned(line, text, width, mode);
+                EXPECT_EQ(line, before + align(text, width, mode)) << text << " " << width << mode;
+                if (mode != 'X') {
+                    EXPECT_EQ(line.size(), before.size() + std::size_t(std::max(width, 0)));
+                }
+            }
+        }
+    }
+    std::string line = before;
+    appendBlanks(line, 3);
+    appendBlanks(line, -2);
+    EXPECT_EQ(line, before + "   ");
 }
 
 TEST(GreekText, BlanksAndTrimming) {
