@@ -98,12 +98,12 @@ protected:
         perPage_ = collectedAll_ ? pageSizeForAll(employeeCount_, configuredPerPage()) : 11;
     }
     PayResult computeEmployee(const EmployeeRecord&) override {
-        card_ = current_->image;
+        holdCard(current_->image);
         PayResult pay;
         pay.items = current_->differences;
         pay.strikeDays = current_->strikeDays;
         pay.daysWorked = current_->days;
-        computeDifferencesTotals(card_, pay);
+        computeDifferencesTotals(card(), pay);
         return pay;
     }
     int registrySlot() const override { return 21; }

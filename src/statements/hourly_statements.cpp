@@ -194,9 +194,9 @@ protected:
     }
 
     void printEmployeeLines() override {
-        line(layout::overtimeLine1(serialNumber_, card_, pay_.daysWorked, pay_.items));
+        line(layout::overtimeLine1(serialNumber_, card(), pay_.daysWorked, pay_.items));
         control(PrinterSlot::underlineOn);
-        out().write(layout::overtimeLine2(card_, pay_.hourlyRate, pay_.items));
+        out().write(layout::overtimeLine2(card(), pay_.hourlyRate, pay_.items));
         control(PrinterSlot::underlineOff);
         line();
     }
@@ -212,7 +212,7 @@ protected:
     void writeEmployeeXml() override {
         if (!statementsMode()) return;
         XmlContext ctx = xmlContext();
-        writeEmployee22(xml(), card_);
+        writeEmployee22(xml(), card());
         writeIncome22(xml(), ctx, statementTitle(), options().overtimeStart, options().overtimeEnd, pay_.items,
                       EmployerShares{pay_.employerFundPensionPart, pay_.employerFundSupplementaryPart,
                                      pay_.employerFundHealthPart});
@@ -267,9 +267,9 @@ protected:
     }
 
     void printEmployeeLines() override {
-        line(layout::specialFeeLine1(serialNumber_, card_, pay_.items));
+        line(layout::specialFeeLine1(serialNumber_, card(), pay_.items));
         control(PrinterSlot::underlineOn);
-        out().write(layout::specialFeeLine2(card_, pay_.items));
+        out().write(layout::specialFeeLine2(card(), pay_.items));
         control(PrinterSlot::underlineOff);
         line();
     }

@@ -138,21 +138,18 @@ void Statement::computeEveryEmployee() {
     precomputed_.clear();
     precomputed_.reserve(ordered_.size());
     for (auto& [card, position] : ordered_) {
-        // The employee computed is the current one for the questions and
-        // messages meanwhile; the card goes back to its place after.
-        card_ = std::move(card);
+        card_ = &card;
         currentRecord_ = position;
-        displayName_ = employeeFullName(card_.surname, card_.firstName);
+        displayName_ = employeeFullName(card_->surname, card_->firstName);
         try {
-            if (setup_.inPayrollMenu) pay_ = computeEmployee(card_); else reloadStoredPeriod();
+            if (setup_.inPayrollMenu) pay_ = computeEmployee(*card_); else reloadStoredPeriod();
         } catch (const ProgramStop& stop) {
             if (stop.ioError || stop.code == kExitCtrlBreak) throw;
-            setup_.host->announceStoppingEmployee(card_, stop.code);
-            throw employeeStop(card_, stop.code);
+            setup_.host->announceStoppingEmployee(*card_, stop.code);
+            throw employeeStop(*card_, stop.code);
         }
         if (pay_.items[item::kGross] > 0) stopOnNegativeAmount();
         precomputed_.push_back(pay_);
-        card = std::move(card_);
     }
     nextPrecomputed_ = 0;
     usePrecomputed_ = true;
@@ -224,9 +221,8 @@ XmlContext Statement::xmlContext() const {
 
 // ---- The loops ----------------------------------------------------------------------
 
-std::vector<std::pair<EmployeeRecord, int>> Statement::takeOrderedCards() {
-    if (usePrecomputed_) return std::move(ordered_);
-    return cardsInStatementOrder();
+void Statement::loadOrderedCards() {
+    if (!usePrecomputed_) ordered_ = cardsInStatementOrder();
 }
 
 std::vector<std::pair<EmployeeRecord, int>> Statement::cardsInStatementOrder() {
@@ -237,19 +233,20 @@ std::vector<std::pair<EmployeeRecord, int>> Statement::cardsInStatementOrder() {
 }
 
 void Statement::runAll() {
-    auto cards = takeOrderedCards();
+    loadOrderedCards();
     choosePageSize();
     onPage_ = serialNumber_ = 0;
-    for (auto& [card, position] : cards) {
-        card_ = std::move(card);
+    for (const auto& [card, position] : ordered_) {
+        card_ = &card;
         processEmployee(position, false);
     }
     finishStatement();
 }
 
 void Statement::printAnalysesAll() {
-    for (auto& [card, position] : takeOrderedCards()) {
-        card_ = std::move(card);
+    loadOrderedCards();
+    for (const auto& [card, position] : ordered_) {
+        card_ = &card;
         processEmployee(position, true);
     }
     finishAnalyses();
@@ -261,7 +258,7 @@ void Statement::selectedEmployeesLoop(bool analyses) {
     onPage_ = serialNumber_ = 0;
     while (auto sequenceNumber = setup_.host->pickEmployee(payroll_)) {
         registryWriting_.enabled = true;  // each answer governs its own employee
-        card_ = payroll_.readCard(*sequenceNumber);
+        holdCard(payroll_.readCard(*sequenceNumber));
         processEmployee(*sequenceNumber - 1, analyses);
     }
     if (analyses) {
@@ -273,17 +270,17 @@ void Statement::selectedEmployeesLoop(bool analyses) {
 
 void Statement::screenLoop() {
     while (auto sequenceNumber = setup_.host->pickEmployee(payroll_)) {
-        card_ = payroll_.readCard(*sequenceNumber);
+        holdCard(payroll_.readCard(*sequenceNumber));
         currentRecord_ = *sequenceNumber - 1;
-        displayName_ = employeeFullName(card_.surname, card_.firstName);
+        displayName_ = employeeFullName(card_->surname, card_->firstName);
         computeCurrent();
-        setup_.host->showOnScreen(card_, pay_, statementTitle_, runKind());
+        setup_.host->showOnScreen(*card_, pay_, statementTitle_, runKind());
     }
 }
 
 void Statement::processEmployee(int position, bool analyses) {
     currentRecord_ = position;
-    displayName_ = employeeFullName(card_.surname, card_.firstName);
+    displayName_ = employeeFullName(card_->surname, card_->firstName);
     computeCurrent();
     if (!(pay_.items[item::kGross] > 0)) return;
     if (analyses) {
@@ -300,8 +297,8 @@ void Statement::processEmployee(int position, bool analyses) {
 void Statement::stopOnNegativeAmount() {
     for (double x : pay_.items) {
         if (isNegativeAmount(x)) {
-            setup_.host->announceStoppingEmployee(card_, 5);
-            throw employeeStop(card_, kExitNegativeAmount);
+            setup_.host->announceStoppingEmployee(*card_, 5);
+            throw employeeStop(*card_, kExitNegativeAmount);
         }
     }
 }
@@ -310,7 +307,7 @@ void Statement::computeCurrent() {
     if (usePrecomputed_ && nextPrecomputed_ < precomputed_.size()) {
         pay_ = precomputed_[nextPrecomputed_++];
     } else if (setup_.inPayrollMenu) {
-        pay_ = computeEmployee(card_);
+        pay_ = computeEmployee(*card_);
     } else {
         reloadStoredPeriod();
     }
@@ -357,7 +354,7 @@ void Statement::printEmployee() {
     addToTotals();
     if (statementsMode() && !differencesMode_) {
         XmlContext ctx = xmlContext();
-        writeEmployee23(xml(), ctx, card_);
+        writeEmployee23(xml(), ctx, *card_);
         writeIncome23(xml(), ctx, incomeTypeText(runKind(), options().quarterlyEarnings), pay_.items);
         writeNet23(xml(), pay_.items);
     }
@@ -367,7 +364,7 @@ void Statement::printEmployee() {
 void Statement::writeDepositLine(double amount, double secondTotalAddend) {
     double charge = layout::depositCharge(amount);
     lineText_.clear();
-    layout::appendDepositListLine(lineText_, displayName_, card_.bankAccount, amount,
+    layout::appendDepositListLine(lineText_, displayName_, card_->bankAccount, amount,
                                   pay_.items[item::kInsuranceTotal], charge);
     lineText_ += "\r\n";
     depositList_.write(lineText_);
@@ -450,7 +447,7 @@ void Statement::printTitle() {
 }
 
 void Statement::printEmployeeLines() {
-    auto values = layout::employeeValues(card_, serialNumber_, pay_.daysWorked, pay_.insuranceDays, pay_.strikeDays);
+    auto values = layout::employeeValues(*card_, serialNumber_, pay_.daysWorked, pay_.insuranceDays, pay_.strikeDays);
     lineText_.clear();
     layout::appendEmployeeLine1(lineText_, values, pay_.items);
     line(lineText_);
@@ -556,14 +553,14 @@ void Statement::printCashBookCredits() {
 }
 
 void Statement::writeToRegistry() {
-    writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_.statementOrder,
+    writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_->statementOrder,
                       registryWriting_, setup_.host->overwriteQuestion());
 }
 
 // ---- Pay analyses ------------------------------------------------------------------
 
 void Statement::printAnalysis() {
-    auto lines = layout::payAnalysisLines(service().title, statementTitle_, card_, pay_.items, tables_.names,
+    auto lines = layout::payAnalysisLines(service().title, statementTitle_, *card_, pay_.items, tables_.names,
                                           printer().underlineOn(), printer().underlineOff());
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) line(lines[i]);
     out_.write(lines.back());

@@ -167,8 +167,15 @@ protected:
     void printEmployeeOnPage();
     void endEmployeeOnPage();
 
-    // The current employee.
-    EmployeeRecord card_;
+    // The current employee: a card of the run's ordered list (ordered_), or
+    // the one read for it alone (holdCard).
+    const EmployeeRecord& card() const { return *card_; }
+    void holdCard(EmployeeRecord card) {
+        heldCard_ = std::move(card);
+        card_ = &heldCard_;
+    }
+    EmployeeRecord heldCard_;
+    const EmployeeRecord* card_ = &heldCard_;
     int currentRecord_ = 0;          // 0-based position in the payroll file
     PayResult pay_;
     std::string displayName_;
@@ -196,8 +203,9 @@ private:
     // The live cards (every card in the registry menu) in statement order,
     // with their positions; counts them in employeeCount.
     std::vector<std::pair<EmployeeRecord, int>> cardsInStatementOrder();
-    // The cards of the run over all: those computed beforehand, or read now.
-    std::vector<std::pair<EmployeeRecord, int>> takeOrderedCards();
+    // The cards of the run over all into ordered_: those computed
+    // beforehand, or read now.
+    void loadOrderedCards();
     // Every employee of a run over all computed before anything is written;
     // an employee that would stop the run stops it here, named.
     void computeEveryEmployee();
