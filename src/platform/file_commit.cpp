@@ -421,9 +421,10 @@ std::vector<fs::path> renamedFolders(const TransactionState& tx) {
 // Applies a journal's writes and renames; each step may be repeated (the
 // next program does it again after a kill in the middle).
 void applyJournal(const TransactionState& tx, Durability durability = Durability::Synced) {
-    for (const auto& [path, writes] : tx.files) {
+    for (const auto& file : tx.files) {
+        const std::string& path = file.first;
         int fd = openRegularFile(path, O_WRONLY, path);
-        writes.forEachRun([&](std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
+        file.second.forEachRun([&](std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
             writeAllBytes(fd, bytes, size, static_cast<long long>(offset), path);
         });
         if (durability == Durability::Synced) {
