@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/config.h"
 #include "platform/dos_path.h"
@@ -25,6 +26,7 @@
 #include "registry/card_operations.h"
 #include "registry/year_end.h"
 #include "store/payroll_file.h"
+#include "store/registry_record.h"
 #include "store/service_table.h"
 
 namespace misthos {
@@ -141,6 +143,64 @@ TEST(StoppedRun, LeavesEveryFileOfTheFolderAsItWas) {
             EXPECT_NE(run.out.find(cause.named), std::string::npos) << cause.name << ": " << run.out;
         }
         EXPECT_EQ(testing::treeContents(installation.root()), before) << cause.name;
+    }
+}
+
+// A service of thousands of cards is computed several employees at once;
+// the employee named is still the first in statement order that stops the
+// run, whatever stops a later one (in the same part of the work or another).
+TEST(StoppedRun, ALargeServiceStopsAtTheFirstEmployeeInStatementOrder) {
+    Installation installation("large");
+    const std::string base = installation.base();
+    const fs::path payroll = installation.data() / (base + ".eap");
+    constexpr int kCards = 3000;
+    {
+        // The demo's live cards over and over, numbered in file order, and
+        // an empty registry to fit them.
+        std::vector<EmployeeRecord> live;
+        for (const EmployeeRecord& card : PayrollFile::openForReading(base).readAllCards())
+            if (!card.isDeleted()) live.push_back(card);
+        ASSERT_FALSE(live.empty());
+        std::ofstream out(payroll, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < kCards; ++i) {
+            EmployeeRecord card = live[static_cast<std::size_t>(i) % live.size()];
+            card.statementOrder = static_cast<std::uint16_t>(i + 1);
+            const auto bytes = card.encoded();
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        std::ofstream(installation.data() / "MHTR" / (base + ".mtr"), std::ios::binary | std::ios::trunc)
+            << std::string(static_cast<std::size_t>(kCards) * RegistryRecord::kSize, '\0');
+    }
+    const auto saved = testing::treeContents(installation.root());
+    ASSERT_EQ(runMisthos(installation.runArguments()).exitCode, 0);  // the grown service runs whole
+
+    auto blankGrade = [](EmployeeRecord& c) { c.grade = 0; };
+    auto unknownBranch = [](EmployeeRecord& c) { c.branch = "XX99"; };
+    auto negativeAmounts = [](EmployeeRecord& c) { c.unpaidLeave = true; };
+    struct Case {
+        int first;
+        std::function<void(EmployeeRecord&)> firstChange;
+        int later;
+        std::function<void(EmployeeRecord&)> laterChange;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {100, unknownBranch, 2800, blankGrade, 7},       // a stop far later
+        {100, negativeAmounts, 2800, blankGrade, 5},     // a negative amount before a stop
+        {1600, blankGrade, 2900, negativeAmounts, 10},   // both past the first part
+        {200, unknownBranch, 300, blankGrade, 7},        // both in one part
+        {2999, blankGrade, 3000, unknownBranch, 10},     // the last two
+    };
+    for (const Case& c : cases) {
+        installation.editCard(c.first, c.firstChange);
+        installation.editCard(c.later, c.laterChange);
+        Result run = runMisthos(installation.runArguments() + " --record");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.first << ": " << run.out;
+        EXPECT_NE(run.out.find("α/α " + std::to_string(c.first) + ")"), std::string::npos) << c.first << ": " << run.out;
+        // The cards put back for the next case.
+        for (const auto& [name, bytes] : saved) {
+            std::ofstream(installation.root() / name, std::ios::binary | std::ios::trunc) << bytes;
+        }
     }
 }
 

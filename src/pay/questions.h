@@ -40,6 +40,9 @@ public:
     virtual ~Questions() = default;
     // The operator's answer (a number); the default when the operator keeps it.
     virtual double ask(const Question& question) = 0;
+    // False when every answer is known beforehand (nobody is asked): the
+    // employees may then be computed in any order, several at once.
+    virtual bool asksTheOperator() const { return true; }
 };
 
 // The answers of a batch computation: each given answer, otherwise the
@@ -52,6 +55,7 @@ public:
     std::optional<double> overtimeHours;
 
     double ask(const Question& question) override;
+    bool asksTheOperator() const override { return false; }
 };
 
 }  // namespace misthos

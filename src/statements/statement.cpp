@@ -2,6 +2,7 @@
 #include "statements/statement.h"
 
 #include <cmath>
+#include <exception>
 
 #include "pay/run_kinds.h"
 #include "statements/hourly_statements.h"
@@ -12,6 +13,7 @@
 #include "store/file_names.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
+#include "util/slices.h"
 
 namespace misthos {
 
@@ -135,6 +137,14 @@ StatementOutcome Statement::run() {
 
 void Statement::computeEveryEmployee() {
     ordered_ = cardsInStatementOrder();
+    const bool atOnce = setup_.inPayrollMenu && questions() && !questions()->asksTheOperator() &&
+                        computesEachEmployeeAlone();
+    if (atOnce) computeOrderedAtOnce(); else computeOrderedOneByOne();
+    nextPrecomputed_ = 0;
+    usePrecomputed_ = true;
+}
+
+void Statement::computeOrderedOneByOne() {
     precomputed_.clear();
     precomputed_.reserve(ordered_.size());
     for (auto& [card, position] : ordered_) {
@@ -148,11 +158,50 @@ void Statement::computeEveryEmployee() {
             setup_.host->announceStoppingEmployee(*card_, stop.code);
             throw employeeStop(*card_, stop.code);
         }
-        if (pay_.items[item::kGross] > 0) stopOnNegativeAmount();
+        checkComputedEmployee();
         precomputed_.push_back(pay_);
     }
-    nextPrecomputed_ = 0;
-    usePrecomputed_ = true;
+}
+
+void Statement::computeOrderedAtOnce() {
+    const std::size_t count = ordered_.size();
+    precomputed_.assign(count, PayResult{});
+    // What stopped each employee's computation; a slice goes no further
+    // than its first, as the run stops there or before.
+    std::vector<std::exception_ptr> stops(count);
+    constexpr std::size_t kEmployeesPerSlice = 512;
+    forEachSlice(count, kEmployeesPerSlice, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            try {
+                precomputed_[i] = computeEmployee(ordered_[i].first);
+            } catch (...) {
+                stops[i] = std::current_exception();
+                return;
+            }
+        }
+    });
+    // In statement order, as one by one: the first employee stopped by the
+    // computation or by a negative amount stops the run.
+    for (std::size_t i = 0; i < count; ++i) {
+        card_ = &ordered_[i].first;
+        currentRecord_ = ordered_[i].second;
+        if (stops[i]) {
+            displayName_ = employeeFullName(card_->surname, card_->firstName);
+            try {
+                std::rethrow_exception(stops[i]);
+            } catch (const ProgramStop& stop) {
+                if (stop.ioError || stop.code == kExitCtrlBreak) throw;
+                setup_.host->announceStoppingEmployee(*card_, stop.code);
+                throw employeeStop(*card_, stop.code);
+            }
+        }
+        pay_ = precomputed_[i];
+        checkComputedEmployee();
+    }
+}
+
+void Statement::checkComputedEmployee() {
+    if (pay_.items[item::kGross] > 0) stopOnNegativeAmount();
 }
 
 bool Statement::openOutput() {
@@ -597,6 +646,7 @@ protected:
         return computation_(card, context(), *questions());
     }
     int registrySlot() const override { return slot_; }
+    bool computesEachEmployeeAlone() const override { return true; }  // a function of the card and the run
 
 private:
     Computation computation_;

@@ -132,6 +132,10 @@ protected:
 
     // The registry slot the kind's writeToRegistry fills.
     virtual int registrySlot() const = 0;
+    // True when computeEmployee depends on the card, the run and the answers
+    // only (no state of the statement), so that employees may be computed
+    // several at once.
+    virtual bool computesEachEmployeeAlone() const { return false; }
 
     // ---- Helpers of the kinds ---------------------------------------------------
     bool wide() const { return options().paperWidth == PaperWidth::wide; }
@@ -209,6 +213,14 @@ private:
     // Every employee of a run over all computed before anything is written;
     // an employee that would stop the run stops it here, named.
     void computeEveryEmployee();
+    // The computations of computeEveryEmployee: on several processors when
+    // nothing is asked and each employee is computed alone, one by one
+    // otherwise. The employee that stops the run is the same either way:
+    // the first in statement order.
+    void computeOrderedAtOnce();
+    void computeOrderedOneByOne();
+    // The checks after an employee's computation: a negative amount stops.
+    void checkComputedEmployee();
     // Computing one employee: the kind's computation in the payroll menu, the
     // stored period in the registry menu.
     void computeCurrent();

@@ -6,6 +6,7 @@
 #include "store/file_names.h"
 #include "util/amounts.h"
 #include "util/dates.h"
+#include "util/slices.h"
 
 namespace misthos {
 
@@ -74,11 +75,17 @@ PayrollFile::OrderedCards PayrollFile::readCardsInStatementOrder(bool withoutDel
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                keys.end());
-    ordered.cards.reserve(keys.size());
-    for (const auto& [order, position] : keys) {
-        ordered.cards.emplace_back(
-            EmployeeRecord::decode(bytes.data() + static_cast<std::size_t>(position) * EmployeeRecord::kSize), position);
-    }
+    // Decoded on several processors: each card is decoded alone.
+    ordered.cards.resize(keys.size());
+    constexpr std::size_t kCardsPerSlice = 512;
+    forEachSlice(keys.size(), kCardsPerSlice, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const int position = keys[i].second;
+            ordered.cards[i].first =
+                EmployeeRecord::decode(bytes.data() + static_cast<std::size_t>(position) * EmployeeRecord::kSize);
+            ordered.cards[i].second = position;
+        }
+    });
     return ordered;
 }
 
