@@ -145,7 +145,6 @@ void Statement::computeEveryEmployee() {
 }
 
 void Statement::computeOrderedOneByOne() {
-    precomputedXml_.clear();
     precomputed_.clear();
     precomputed_.reserve(ordered_.size());
     for (auto& [card, position] : ordered_) {
@@ -167,10 +166,6 @@ void Statement::computeOrderedOneByOne() {
 void Statement::computeOrderedAtOnce() {
     const std::size_t count = ordered_.size();
     precomputed_.assign(count, PayResult{});
-    // The submission's elements of the employees paid are formed with their
-    // pay, as they too depend on the card and the pay alone.
-    const bool formsXml = writesEmployeeXml();
-    precomputedXml_.assign(formsXml ? count : 0, std::string());
     // What stopped each employee's computation; a slice goes no further
     // than its first, as the run stops there or before.
     std::vector<std::exception_ptr> stops(count);
@@ -179,11 +174,6 @@ void Statement::computeOrderedAtOnce() {
         for (std::size_t i = begin; i < end; ++i) {
             try {
                 precomputed_[i] = computeEmployee(ordered_[i].first);
-                if (formsXml && precomputed_[i].items[item::kGross] > 0) {
-                    StringSink element;
-                    formEmployeeXml(element, ordered_[i].first, precomputed_[i].items);
-                    precomputedXml_[i] = std::move(element.text);
-                }
             } catch (...) {
                 stops[i] = std::current_exception();
                 return;
@@ -411,23 +401,13 @@ void Statement::printEmployee() {
     printEmployeeOnPage();
     if (statementsMode()) writeDepositLine(pay_.items[item::kFirstHalf], pay_.items[item::kInsuranceTotal]);
     addToTotals();
-    if (writesEmployeeXml()) {
-        const std::size_t current = nextPrecomputed_ - 1;  // computeCurrent took it
-        if (usePrecomputed_ && current < precomputedXml_.size()) {
-            xml().write(precomputedXml_[current]);
-            std::string().swap(precomputedXml_[current]);
-        } else {
-            formEmployeeXml(xml(), *card_, pay_.items);
-        }
+    if (statementsMode() && !differencesMode_) {
+        XmlContext ctx = xmlContext();
+        writeEmployee23(xml(), ctx, *card_);
+        writeIncome23(xml(), ctx, incomeTypeText(runKind(), options().quarterlyEarnings), pay_.items);
+        writeNet23(xml(), pay_.items);
     }
     endEmployeeOnPage();
-}
-
-void Statement::formEmployeeXml(ByteSink& out, const EmployeeRecord& card, const PayItems& items) const {
-    XmlContext ctx = xmlContext();
-    writeEmployee23(out, ctx, card);
-    writeIncome23(out, ctx, incomeTypeText(runKind(), options().quarterlyEarnings), items);
-    writeNet23(out, items);
 }
 
 void Statement::writeDepositLine(double amount, double secondTotalAddend) {

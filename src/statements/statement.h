@@ -221,9 +221,6 @@ private:
     void computeOrderedOneByOne();
     // The checks after an employee's computation: a negative amount stops.
     void checkComputedEmployee();
-    // The employee's element of the submission (version 2.3).
-    void formEmployeeXml(ByteSink& out, const EmployeeRecord& card, const PayItems& items) const;
-    bool writesEmployeeXml() const { return statementsMode() && !differencesMode_; }
     // Computing one employee: the kind's computation in the payroll menu, the
     // stored period in the registry menu.
     void computeCurrent();
@@ -263,7 +260,6 @@ private:
     int analysesPrinted_ = 0;        // the employees of an analyses run
     std::vector<std::pair<EmployeeRecord, int>> ordered_;
     std::vector<PayResult> precomputed_;
-    std::vector<std::string> precomputedXml_;  // formed with the pay, in a run computed at once
     std::size_t nextPrecomputed_ = 0;
     bool usePrecomputed_ = false;
 };
