@@ -1,6 +1,7 @@
 #include "session/run_adapters.h"
 #include "statements/statement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -145,6 +146,8 @@ void Statement::computeEveryEmployee() {
 }
 
 void Statement::computeOrderedOneByOne() {
+    serialNumbers_.clear();
+    formedWindow_.clear();
     precomputed_.clear();
     precomputed_.reserve(ordered_.size());
     for (auto& [card, position] : ordered_) {
@@ -198,6 +201,56 @@ void Statement::computeOrderedAtOnce() {
         pay_ = precomputed_[i];
         checkComputedEmployee();
     }
+    // The serial numbers the print pass gives: the paid employees counted
+    // in statement order. Their texts are formed ahead of it.
+    serialNumbers_.assign(count, 0);
+    int paid = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (precomputed_[i].items[item::kGross] > 0) serialNumbers_[i] = ++paid;
+    }
+    constexpr std::size_t kFormedAhead = 2048;
+    formedWindow_.assign(statementsMode() ? std::min(count, kFormedAhead) : 0, FormedEmployee{});
+    formedFrom_ = count;  // nothing formed yet
+}
+
+const Statement::FormedEmployee* Statement::formedCurrent() {
+    if (!usePrecomputed_ || nextPrecomputed_ == 0 || formedWindow_.empty()) return nullptr;
+    const std::size_t current = nextPrecomputed_ - 1;  // computeCurrent took it
+    if (current >= serialNumbers_.size() || serialNumbers_[current] == 0) return nullptr;
+    if (current < formedFrom_ || current >= formedFrom_ + formedWindow_.size()) formWindowFrom(current);
+    const FormedEmployee& formed = formedWindow_[current - formedFrom_];
+    return formed.serialNumber == serialNumber_ ? &formed : nullptr;
+}
+
+void Statement::formWindowFrom(std::size_t first) {
+    // A sink that appends to a kept string: the window's room serves again.
+    class Appending final : public ByteSink {
+    public:
+        explicit Appending(std::string& text) : text_(text) {}
+        void write(std::string_view bytes) override { text_.append(bytes); }
+
+    private:
+        std::string& text_;
+    };
+    formedFrom_ = first;
+    const std::size_t count = std::min(formedWindow_.size(), ordered_.size() - first);
+    const bool formsXml = writesEmployeeXml();
+    constexpr std::size_t kEmployeesPerSlice = 256;
+    forEachSlice(count, kEmployeesPerSlice, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t i = first + k;
+            FormedEmployee& formed = formedWindow_[k];
+            formed.serialNumber = serialNumbers_[i];
+            formed.xml.clear();
+            if (formed.serialNumber == 0) continue;
+            formEmployeeLines(formed.lines, ordered_[i].first, precomputed_[i], formed.serialNumber);
+            if (formsXml) {
+                Appending element(formed.xml);
+                formEmployeeXml(element, ordered_[i].first, precomputed_[i].items);
+            }
+        }
+    });
+    for (std::size_t k = count; k < formedWindow_.size(); ++k) formedWindow_[k].serialNumber = 0;
 }
 
 void Statement::checkComputedEmployee() {
@@ -401,13 +454,18 @@ void Statement::printEmployee() {
     printEmployeeOnPage();
     if (statementsMode()) writeDepositLine(pay_.items[item::kFirstHalf], pay_.items[item::kInsuranceTotal]);
     addToTotals();
-    if (statementsMode() && !differencesMode_) {
-        XmlContext ctx = xmlContext();
-        writeEmployee23(xml(), ctx, *card_);
-        writeIncome23(xml(), ctx, incomeTypeText(runKind(), options().quarterlyEarnings), pay_.items);
-        writeNet23(xml(), pay_.items);
+    if (writesEmployeeXml()) {
+        const FormedEmployee* formed = formedCurrent();
+        if (formed) xml().write(formed->xml); else formEmployeeXml(xml(), *card_, pay_.items);
     }
     endEmployeeOnPage();
+}
+
+void Statement::formEmployeeXml(ByteSink& out, const EmployeeRecord& card, const PayItems& items) const {
+    XmlContext ctx = xmlContext();
+    writeEmployee23(out, ctx, card);
+    writeIncome23(out, ctx, incomeTypeText(runKind(), options().quarterlyEarnings), items);
+    writeNet23(out, items);
 }
 
 void Statement::writeDepositLine(double amount, double secondTotalAddend) {
@@ -496,19 +554,24 @@ void Statement::printTitle() {
 }
 
 void Statement::printEmployeeLines() {
-    auto values = layout::employeeValues(*card_, serialNumber_, pay_.daysWorked, pay_.insuranceDays, pay_.strikeDays);
-    lineText_.clear();
-    layout::appendEmployeeLine1(lineText_, values, pay_.items);
-    line(lineText_);
-    lineText_.clear();
-    layout::appendEmployeeLine2(lineText_, values, pay_.items);
-    line(lineText_);
+    const FormedEmployee* formed = formedCurrent();
+    if (!formed) formEmployeeLines(employeeLines_, *card_, pay_, serialNumber_);
+    const std::array<std::string, 3>& lines = formed ? formed->lines : employeeLines_;
+    line(lines[0]);
+    line(lines[1]);
     control(PrinterSlot::underlineOn);
-    lineText_.clear();
-    layout::appendEmployeeLine3(lineText_, values, pay_.items);
-    out_.write(lineText_);
+    out_.write(lines[2]);
     control(PrinterSlot::underlineOff);
     line();
+}
+
+void Statement::formEmployeeLines(std::array<std::string, 3>& lines, const EmployeeRecord& card, const PayResult& pay,
+                                  int serialNumber) const {
+    auto values = layout::employeeValues(card, serialNumber, pay.daysWorked, pay.insuranceDays, pay.strikeDays);
+    for (auto& text : lines) text.clear();
+    layout::appendEmployeeLine1(lines[0], values, pay.items);
+    layout::appendEmployeeLine2(lines[1], values, pay.items);
+    layout::appendEmployeeLine3(lines[2], values, pay.items);
 }
 
 void Statement::printTotalsBlock(const std::string& text) {

@@ -185,6 +185,7 @@ protected:
     std::string displayName_;
     // The employee or deposit line being built; its room is kept from line to line.
     std::string lineText_;
+    std::array<std::string, 3> employeeLines_;
 
     // The statement's state.
     PayItems columnTotals_{};
@@ -221,6 +222,23 @@ private:
     void computeOrderedOneByOne();
     // The checks after an employee's computation: a negative amount stops.
     void checkComputedEmployee();
+    // The texts of a paid employee: the statement's three lines for its
+    // serial number, and its element of the submission (version 2.3).
+    void formEmployeeLines(std::array<std::string, 3>& lines, const EmployeeRecord& card, const PayResult& pay,
+                           int serialNumber) const;
+    void formEmployeeXml(ByteSink& out, const EmployeeRecord& card, const PayItems& items) const;
+    bool writesEmployeeXml() const { return statementsMode() && !differencesMode_; }
+    // A run computed at once forms its paid employees' texts a window at a
+    // time, on several processors, just before the print pass writes them.
+    struct FormedEmployee {
+        int serialNumber = 0;  // the serial number formed for; 0: unpaid
+        std::array<std::string, 3> lines;
+        std::string xml;
+    };
+    // The texts formed for the employee being printed (its serial number
+    // that of the page), or null.
+    const FormedEmployee* formedCurrent();
+    void formWindowFrom(std::size_t first);
     // Computing one employee: the kind's computation in the payroll menu, the
     // stored period in the registry menu.
     void computeCurrent();
@@ -260,6 +278,9 @@ private:
     int analysesPrinted_ = 0;        // the employees of an analyses run
     std::vector<std::pair<EmployeeRecord, int>> ordered_;
     std::vector<PayResult> precomputed_;
+    std::vector<int> serialNumbers_;  // of each employee in ordered_ when printed; 0: unpaid
+    std::vector<FormedEmployee> formedWindow_;
+    std::size_t formedFrom_ = 0;      // the employee of ordered_ the window starts at
     std::size_t nextPrecomputed_ = 0;
     bool usePrecomputed_ = false;
 };
