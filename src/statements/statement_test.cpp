@@ -433,5 +433,79 @@ TEST(Statement, StrikeDaysRebuiltFromTheStoredDeduction) {
     EXPECT_DOUBLE_EQ(rebuiltStrikeDays(items, 30), 1.4);
 }
 
+// The fixed items of the fixture's cards found by the card itself (its
+// amtNumber is its sequence number), so that the employees may be computed
+// several at once, as the run kinds' own computations are.
+class FixedItemsAtOnce : public testing::FixedItemsStatement {
+public:
+    FixedItemsAtOnce(StatementSetup setup, const ServiceFixture& fixture)
+        : FixedItemsStatement(setup, fixture), fixture_(fixture) {}
+
+protected:
+    PayResult computeEmployee(const EmployeeRecord& card) override {
+        const TestCard& fixed = fixture_.card(card.amtNumber - 1);
+        PayResult pay;
+        pay.items = fixed.items;
+        pay.daysWorked = fixed.daysWorked;
+        pay.insuranceDays = fixed.daysWorked * 25 / 30;
+        pay.strikeDays = fixed.strikeDays;
+        return pay;
+    }
+    bool computesEachEmployeeAlone() const override { return true; }
+
+private:
+    const ServiceFixture& fixture_;
+};
+
+// A service of 5,000 cards: computed and formed several employees at once
+// (in slices, a window of texts at a time), its statement, deposit list,
+// submission and registry periods are byte for byte those of the employees
+// taken one by one.
+TEST(Statement, AServiceComputedAtOnceGivesTheOutputsOfOneByOne) {
+    ServiceFixture fixture("at_once");
+    std::vector<TestCard> cards;
+    int paid = 0;
+    const char* surnames[] = {"ΑΝΤΩΝΙΟΥ", "ΒΑΣΙΛΕΙΟΥ-ΠΑΠΑΔΟΠΟΥΛΟΥ", "ΓΕΩΡΓΙΟΥ", "ΔΗΜΗΤΡΙΟΥ", "O'BRIEN & ΣΙΑ"};
+    for (int i = 0; i < 5000; ++i) {
+        TestCard card;
+        card.statementOrder = static_cast<std::uint16_t>(5000 - i);  // statement order against file order
+        card.surname = surnames[i % 5];
+        card.firstName = "ΕΛΕΝΗ " + std::to_string(i);
+        // Every seventh is paid nothing: left out, the serial numbers close up.
+        if (i % 7 != 3) {
+            card.items = consistentItems(900 + i % 911, i % 3 * 35.0, i % 5 * 12.5, i % 11 * 7.25, i % 4);
+            ++paid;
+        }
+        card.daysWorked = 30 - i % 3;
+        cards.push_back(card);
+    }
+    fixture.write(cards);
+    auto outputs = [&](const std::string& depositList) {
+        return std::vector<std::string>{fixture.printFile("mis"), fixture.printFile(depositList),
+                                        testing::readBytes(fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ.xml"),
+                                        testing::readBytes(fixture.data() / "MHTR" / "TESTSX.mtr")};
+    };
+    RunSettings settings;
+    settings.employeesPerPage = 11;
+    settings.record = true;
+    StatementRun oneByOne(fixture, settings);
+    const StatementOutcome first = oneByOne.run();
+    const auto expected = outputs("el1");
+    const std::string emptyRegistry(5000 * RegistryRecord::kSize, '\0');
+    testing::writeBytes(fixture.data() / "MHTR" / "TESTSX.mtr", emptyRegistry);
+
+    StatementRun atOnce(fixture, settings);
+    FixedItemsAtOnce statement(atOnce.setup, fixture);
+    const StatementOutcome second = statement.run();
+    EXPECT_EQ(first.employees, paid);
+    EXPECT_EQ(second.employees, first.employees);
+    const auto actual = outputs("el2");
+    const char* names[] = {"print file", "deposit list", "submission", "registry"};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FALSE(expected[k].empty()) << names[k];
+        EXPECT_TRUE(actual[k] == expected[k]) << names[k] << " differs";
+    }
+}
+
 }  // namespace
 }  // namespace misthos
