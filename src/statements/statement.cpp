@@ -106,6 +106,8 @@ StatementOutcome Statement::run() {
     openRegistryIfNeeded();
     const bool printsAll = (setup_.openedOutput || setup_.outputDestination != Destination::Screen) && runsOverAll();
     if (printsAll) computeEveryEmployee();
+    // Each employee's period of the registry is read before it is written.
+    if (printsAll && options().recordInRegistry && setup_.inPayrollMenu) registry_.preloadSlot(registrySlot());
 
     // The output comes first: a run given up at the printer wait creates no
     // deposit list and leaves the period's earlier XML submission as it was.

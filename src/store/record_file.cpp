@@ -1,7 +1,6 @@
 #include "store/record_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/file_commit.h"
+#include "util/slices.h"
 
 namespace misthos {
 
@@ -44,7 +44,8 @@ void writeFully(int fd, const std::uint8_t* in, std::size_t size, off_t offset, 
 RecordFile::~RecordFile() { close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(other.fd_), map_(std::exchange(other.map_, nullptr)), mapSize_(std::exchange(other.mapSize_, 0)),
+    : fd_(other.fd_), preloaded_(std::move(other.preloaded_)), preloadedOffset_(other.preloadedOffset_),
+      preloadedSize_(std::exchange(other.preloadedSize_, 0)), preloadedCount_(other.preloadedCount_),
       recordSize_(other.recordSize_), count_(other.count_), diskSize_(other.diskSize_),
       name_(std::move(other.name_)),
       path_(std::move(other.path_)) {
@@ -55,8 +56,10 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = other.fd_;
-        map_ = std::exchange(other.map_, nullptr);
-        mapSize_ = std::exchange(other.mapSize_, 0);
+        preloaded_ = std::move(other.preloaded_);
+        preloadedOffset_ = other.preloadedOffset_;
+        preloadedSize_ = std::exchange(other.preloadedSize_, 0);
+        preloadedCount_ = other.preloadedCount_;
         recordSize_ = other.recordSize_;
         count_ = other.count_;
         diskSize_ = other.diskSize_;
@@ -83,28 +86,10 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
                               " bytes) is not a whole number of " + std::to_string(recordSize) +
                               "-byte records; nothing was written");
     }
-    file.mapForReading();
     // Inside a transaction the records it appended count already.
     if (transactionOpen()) size = static_cast<std::size_t>(pending_records::size(file.path_, size));
     file.count_ = size / recordSize;
     return file;
-}
-
-void RecordFile::mapForReading() {
-    // Small files (the service table, a small service) are read whole or a
-    // record at a time; mapping them gains nothing.
-    constexpr std::size_t kMappedFrom = 1 << 20;
-    if (diskSize_ < kMappedFrom) return;
-    void* at = ::mmap(nullptr, diskSize_, PROT_READ, MAP_SHARED, fd_, 0);
-    if (at == MAP_FAILED) return;  // read through the descriptor then
-    map_ = static_cast<const std::uint8_t*>(at);
-    mapSize_ = diskSize_;
-}
-
-void RecordFile::unmap() {
-    if (map_) ::munmap(const_cast<std::uint8_t*>(map_), mapSize_);
-    map_ = nullptr;
-    mapSize_ = 0;
 }
 
 RecordFile RecordFile::open(const std::string& dosName, std::size_t recordSize) {
@@ -120,7 +105,7 @@ RecordFile RecordFile::create(const std::string& dosName, std::size_t recordSize
 }
 
 void RecordFile::close() {
-    unmap();
+    dropPreloaded();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -141,7 +126,36 @@ void RecordFile::write(std::size_t position, const std::uint8_t* in) {
 void RecordFile::readPart(std::size_t position, std::size_t offset, std::size_t size, std::uint8_t* out) const {
     if (fd_ < 0) stopWithIoError(kFileNotOpen, name_);
     if (position >= count_ || offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
+    if (size == preloadedSize_ && offset == preloadedOffset_ && position < preloadedCount_) {
+        std::memcpy(out, preloaded_.data() + position * size, size);
+        if (transactionOpen()) pending_records::overlay(path_, position * recordSize_ + offset, out, size);
+        return;
+    }
     readRange(position * recordSize_ + offset, size, out);
+}
+
+void RecordFile::preloadPart(std::size_t offset, std::size_t size) {
+    if (fd_ < 0) stopWithIoError(kFileNotOpen, name_);
+    if (offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
+    dropPreloaded();
+    const std::size_t count = diskSize_ / recordSize_;
+    std::vector<std::uint8_t> part(count * size);
+    constexpr std::size_t kRecordsPerSlice = 1024;
+    forEachSlice(count, kRecordsPerSlice, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t p = begin; p < end; ++p) {
+            readFully(fd_, part.data() + p * size, size, static_cast<off_t>(p * recordSize_ + offset), name_);
+        }
+    });
+    preloaded_ = std::move(part);
+    preloadedOffset_ = offset;
+    preloadedSize_ = size;
+    preloadedCount_ = count;
+}
+
+void RecordFile::dropPreloaded() {
+    preloaded_ = {};
+    preloadedSize_ = 0;
+    preloadedCount_ = 0;
 }
 
 void RecordFile::writePart(std::size_t position, std::size_t offset, std::size_t size, const std::uint8_t* in) {
@@ -163,29 +177,15 @@ std::vector<std::uint8_t> RecordFile::readAll() const {
     return bytes;
 }
 
-void RecordFile::readFromDisk(std::size_t offset, std::size_t size, std::uint8_t* out) const {
-    if (map_ && offset + size <= mapSize_) {
-        std::memcpy(out, map_ + offset, size);
-        // Pages read through the mapping count as the program's memory until
-        // they are let go; they stay in the page cache. Every so many reads
-        // they are, so that a run over a large registry stays small.
-        constexpr unsigned kReadsBetweenReleases = 128;
-        if (++mappedReads_ % kReadsBetweenReleases == 0)
-            ::madvise(const_cast<std::uint8_t*>(map_), mapSize_, MADV_DONTNEED);
-    } else {
-        readFully(fd_, out, size, static_cast<off_t>(offset), name_);
-    }
-}
-
 void RecordFile::readRange(std::size_t offset, std::size_t size, std::uint8_t* out) const {
     if (!transactionOpen()) {
-        readFromDisk(offset, size, out);
+        readFully(fd_, out, size, static_cast<off_t>(offset), name_);
         return;
     }
     // Records appended in the transaction lie beyond the file on disk.
     const std::size_t onDisk = diskSize_;
     std::size_t readable = offset >= onDisk ? 0 : std::min(size, onDisk - offset);
-    if (readable > 0) readFromDisk(offset, readable, out);
+    if (readable > 0) readFully(fd_, out, readable, static_cast<off_t>(offset), name_);
     std::fill(out + readable, out + size, std::uint8_t{0});
     pending_records::overlay(path_, offset, out, size);
 }
@@ -195,6 +195,7 @@ void RecordFile::writeRange(std::size_t offset, std::size_t size, const std::uin
         pending_records::write(path_, offset, in, size);
         return;
     }
+    dropPreloaded();  // the part read ahead may be the one written
     writeFully(fd_, in, size, static_cast<off_t>(offset), name_);
     diskSize_ = std::max(diskSize_, offset + size);
 }

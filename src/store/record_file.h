@@ -44,6 +44,11 @@ public:
     // Reads or rewrites `size` bytes at `offset` inside record `position`
     // (one period of a registry record, without the other 24).
     void readPart(std::size_t position, std::size_t offset, std::size_t size, std::uint8_t* out) const;
+    // Reads that part of every record at once (on several processors): a
+    // run over a whole service reads one period of each registry record in
+    // turn, and its later readPart calls of that part are served from
+    // memory. A write outside a transaction lets it go.
+    void preloadPart(std::size_t offset, std::size_t size);
     void writePart(std::size_t position, std::size_t offset, std::size_t size, const std::uint8_t* in);
     // Writes a record after the last one; returns its position.
     std::size_t append(const std::uint8_t* in);
@@ -54,18 +59,14 @@ private:
     // The bytes at `offset`: from the disk, with a transaction's writes laid
     // over them; writes kept by the transaction while one is open.
     void readRange(std::size_t offset, std::size_t size, std::uint8_t* out) const;
-    void readFromDisk(std::size_t offset, std::size_t size, std::uint8_t* out) const;
     void writeRange(std::size_t offset, std::size_t size, const std::uint8_t* in);
     static RecordFile openWith(const std::string& dosName, std::size_t recordSize, int flags);
-    // Large files are also mapped for reading: a run reads one period of
-    // every registry record, and a read from the page cache costs no system
-    // call. Writes still go through the descriptor (the same page cache).
-    void mapForReading();
-    void unmap();
+    void dropPreloaded();
     int fd_ = -1;
-    const std::uint8_t* map_ = nullptr;
-    std::size_t mapSize_ = 0;
-    mutable unsigned mappedReads_ = 0;
+    std::vector<std::uint8_t> preloaded_;  // preloadPart's bytes, record after record
+    std::size_t preloadedOffset_ = 0;
+    std::size_t preloadedSize_ = 0;        // 0: nothing preloaded
+    std::size_t preloadedCount_ = 0;       // the records on disk then
     std::size_t recordSize_ = 0;
     std::size_t count_ = 0;
     std::size_t diskSize_ = 0;  // bytes on disk (a transaction's appends lie beyond)

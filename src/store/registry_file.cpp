@@ -63,6 +63,11 @@ RegistrySlot RegistryFile::readSlot(int position, int k) const {
     return RegistrySlot::decode(bytes.data());
 }
 
+void RegistryFile::preloadSlot(int k) {
+    if (k < 1 || k > RegistryRecord::kSlotCount) return;  // readSlot refuses it, named
+    file_.preloadPart(RegistryRecord::slotOffset(k), RegistrySlot::kSize);
+}
+
 void RegistryFile::writeSlot(int position, int k, const RegistrySlot& slot) {
     std::array<std::uint8_t, RegistrySlot::kSize> bytes{};
     slot.encode(bytes.data());

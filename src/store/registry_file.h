@@ -36,6 +36,9 @@ public:
     // Slot k of record p alone: a run that stores one period reads and
     // writes its 235 bytes, not the whole year.
     RegistrySlot readSlot(int position, int k) const;
+    // Slot k of every record read at once: the readSlot calls of a run over
+    // the whole service then cost no read each.
+    void preloadSlot(int k);
     void writeSlot(int position, int k, const RegistrySlot& slot);
     // Appends 5875 zero bytes.
     void appendEmpty();
