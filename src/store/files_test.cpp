@@ -3,6 +3,7 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_commit.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/payroll_file.h"
@@ -233,6 +234,40 @@ TEST_F(Files, TextOutputsAndTheNulSink) {
     EXPECT_EQ(readBytes(data() / "PRINTS" / "SX.mis").size(), 8u);  // the stopped one dropped
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data() / "PRINTS"), {}), 1);
     EXPECT_EQ(stopCode([] { openTextFileForWriting("NOSUCH\\x.txt"); }), 3);
+}
+
+// One period of every registry record read at once: each later read of it
+// is what the file holds, with the writes of an open transaction laid over
+// it; a write outside a transaction is seen too.
+TEST_F(Files, APreloadedSlotReadsAsTheFileWithItsWrites) {
+    createServiceFiles("PRE");
+    const int records = 3000;  // several slices of the preload
+    std::vector<std::uint8_t> bytes = testing::junk(records * RegistryRecord::kSize, 7);
+    writeBytes(data() / "MHTR" / "PRE.mtr", bytes);
+    RegistryFile registry = RegistryFile::open("PRE");
+    auto slotBytes = [&](int position, int k) {
+        const auto* at = bytes.data() + position * RegistryRecord::kSize + RegistryRecord::slotOffset(k);
+        return RegistrySlot::decode(at).raw;
+    };
+    registry.preloadSlot(7);
+    for (int p : {0, 1, 1499, 2999}) {
+        EXPECT_EQ(registry.readSlot(p, 7).raw, slotBytes(p, 7)) << p;
+        EXPECT_EQ(registry.readSlot(p, 8).raw, slotBytes(p, 8)) << p;  // another slot: from the file
+    }
+    RegistrySlot changed = registry.readSlot(1499, 7);
+    changed.quantity = 30;
+    changed.amounts[0] = 1234.5;
+    {
+        WriteTransaction transaction;
+        registry.writeSlot(1499, 7, changed);
+        EXPECT_EQ(registry.readSlot(1499, 7).quantity, 30);
+        EXPECT_EQ(registry.readSlot(1499, 7).amounts[0], 1234.5);
+        EXPECT_EQ(registry.readSlot(1500, 7).raw, slotBytes(1500, 7));
+    }  // not committed: the file keeps its bytes
+    EXPECT_EQ(registry.readSlot(1499, 7).raw, slotBytes(1499, 7));
+    registry.writeSlot(2000, 7, changed);  // outside a transaction: on the disk at once
+    EXPECT_EQ(registry.readSlot(2000, 7).amounts[0], 1234.5);
+    EXPECT_EQ(registry.readSlot(1999, 7).raw, slotBytes(1999, 7));
 }
 
 }  // namespace
