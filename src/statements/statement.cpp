@@ -106,7 +106,8 @@ StatementOutcome Statement::run() {
     openRegistryIfNeeded();
     const bool printsAll = (setup_.openedOutput || setup_.outputDestination != Destination::Screen) && runsOverAll();
     if (printsAll) computeEveryEmployee();
-    // Each employee's period of the registry is read before it is written.
+    // Each employee's registry period is read before it is written: those
+    // of a run over all are read at once.
     if (printsAll && options().recordInRegistry && setup_.inPayrollMenu) registry_.preloadSlot(registrySlot());
 
     // The output comes first: a run given up at the printer wait creates no
