@@ -438,23 +438,11 @@ TEST(Statement, StrikeDaysRebuiltFromTheStoredDeduction) {
 // several at once, as the run kinds' own computations are.
 class FixedItemsAtOnce : public testing::FixedItemsStatement {
 public:
-    FixedItemsAtOnce(StatementSetup setup, const ServiceFixture& fixture)
-        : FixedItemsStatement(setup, fixture), fixture_(fixture) {}
+    using FixedItemsStatement::FixedItemsStatement;
 
 protected:
-    PayResult computeEmployee(const EmployeeRecord& card) override {
-        const TestCard& fixed = fixture_.card(card.amtNumber - 1);
-        PayResult pay;
-        pay.items = fixed.items;
-        pay.daysWorked = fixed.daysWorked;
-        pay.insuranceDays = fixed.daysWorked * 25 / 30;
-        pay.strikeDays = fixed.strikeDays;
-        return pay;
-    }
+    PayResult computeEmployee(const EmployeeRecord& card) override { return fixedPay(card.amtNumber - 1); }
     bool computesEachEmployeeAlone() const override { return true; }
-
-private:
-    const ServiceFixture& fixture_;
 };
 
 // A service of 5,000 cards: computed and formed several employees at once

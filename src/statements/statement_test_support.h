@@ -197,9 +197,10 @@ public:
           fixture_(fixture) {}
 
 protected:
-    PayResult computeEmployee(const EmployeeRecord& card) override {
-        const TestCard& fixed = fixture_.card(currentRecord_);
-        (void)card;
+    PayResult computeEmployee(const EmployeeRecord&) override { return fixedPay(currentRecord_); }
+    // The pay of the fixture's card at `position`.
+    PayResult fixedPay(int position) const {
+        const TestCard& fixed = fixture_.card(position);
         PayResult pay;
         pay.items = fixed.items;
         pay.daysWorked = fixed.daysWorked;
