@@ -85,7 +85,6 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     const std::filesystem::path& target() const { return target_; }
-    const std::filesystem::path& temporaryPath() const { return temporary_; }
     const std::string& name() const { return name_; }
 
     void write(std::string_view bytes);

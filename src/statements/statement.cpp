@@ -160,9 +160,7 @@ void Statement::computeOrderedOneByOne() {
         try {
             if (setup_.inPayrollMenu) pay_ = computeEmployee(*card_); else reloadStoredPeriod();
         } catch (const ProgramStop& stop) {
-            if (stop.ioError || stop.code == kExitCtrlBreak) throw;
-            setup_.host->announceStoppingEmployee(*card_, stop.code);
-            throw employeeStop(*card_, stop.code);
+            stopAtCurrentEmployee(stop);
         }
         checkComputedEmployee();
         precomputed_.push_back(pay_);
@@ -187,7 +185,11 @@ void Statement::computeOrderedAtOnce() {
         }
     });
     // In statement order, as one by one: the first employee stopped by the
-    // computation or by a negative amount stops the run.
+    // computation or by a negative amount stops the run. The paid ones are
+    // counted for the serial numbers the print pass gives them; their texts
+    // are formed ahead of it.
+    serialNumbers_.assign(count, 0);
+    int paid = 0;
     for (std::size_t i = 0; i < count; ++i) {
         card_ = &ordered_[i].first;
         currentRecord_ = ordered_[i].second;
@@ -196,20 +198,12 @@ void Statement::computeOrderedAtOnce() {
             try {
                 std::rethrow_exception(stops[i]);
             } catch (const ProgramStop& stop) {
-                if (stop.ioError || stop.code == kExitCtrlBreak) throw;
-                setup_.host->announceStoppingEmployee(*card_, stop.code);
-                throw employeeStop(*card_, stop.code);
+                stopAtCurrentEmployee(stop);
             }
         }
         pay_ = precomputed_[i];
         checkComputedEmployee();
-    }
-    // The serial numbers the print pass gives: the paid employees counted
-    // in statement order. Their texts are formed ahead of it.
-    serialNumbers_.assign(count, 0);
-    int paid = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (precomputed_[i].items[item::kGross] > 0) serialNumbers_[i] = ++paid;
+        if (pay_.items[item::kGross] > 0) serialNumbers_[i] = ++paid;
     }
     constexpr std::size_t kFormedAhead = 2048;
     formedWindow_.assign(statementsMode() ? std::min(count, kFormedAhead) : 0, FormedEmployee{});
@@ -254,6 +248,12 @@ void Statement::formWindowFrom(std::size_t first) {
         }
     });
     for (std::size_t k = count; k < formedWindow_.size(); ++k) formedWindow_[k].serialNumber = 0;
+}
+
+void Statement::stopAtCurrentEmployee(const ProgramStop& stop) {
+    if (stop.ioError || stop.code == kExitCtrlBreak) throw;  // the ending as it is
+    setup_.host->announceStoppingEmployee(*card_, stop.code);
+    throw employeeStop(*card_, stop.code);
 }
 
 void Statement::checkComputedEmployee() {

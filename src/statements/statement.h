@@ -222,6 +222,10 @@ private:
     void computeOrderedOneByOne();
     // The checks after an employee's computation: a negative amount stops.
     void checkComputedEmployee();
+    // Inside the handler of a computation's stop: an ending of the program
+    // (a file's error, Ctrl+Break) goes on as it is, any other stops the run
+    // named after the current employee.
+    [[noreturn]] void stopAtCurrentEmployee(const ProgramStop& stop);
     // The texts of a paid employee: the statement's three lines for its
     // serial number, and its element of the submission (version 2.3).
     void formEmployeeLines(std::array<std::string, 3>& lines, const EmployeeRecord& card, const PayResult& pay,
