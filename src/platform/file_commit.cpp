@@ -493,32 +493,30 @@ void removeJournal(const fs::path& journal) {
     syncFolder(journal.parent_path());
 }
 
-// Completes or throws away the journal of `folder`, and makes the changes
-// of an applied one durable; the caller holds its exclusive lock.
-void completeJournal(const fs::path& folder) {
+// Completes one journal file, or throws it away when it is not whole. An
+// applied one of this boot needs only its files synced (its changes are in
+// the page cache at least); after a crash of the system, and for a journal
+// not yet applied, its changes are applied (again).
+void completeJournalFile(const fs::path& journal, bool applied) {
     std::error_code ec;
-    if (fs::exists(appliedJournalPath(folder), ec)) {
-        // Applied by a program that did not wait for the disk: in the same
-        // boot its changes are in the page cache and a sync keeps them;
-        // after a crash of the system the journal brings them back.
-        TransactionState recorded;
-        if (decodeJournal(readWholeFile(appliedJournalPath(folder)), recorded)) {
-            CommitSection section;
-            if (!recorded.bootId.empty() && recorded.bootId == currentBootId()) {
-                syncAppliedChanges(recorded);
-            } else {
-                applyJournal(recorded);
-            }
-        }
-        removeJournal(appliedJournalPath(folder));
-    }
-    if (!fs::exists(journalPath(folder), ec)) return;
+    if (!fs::exists(journal, ec)) return;
     TransactionState recorded;
-    if (decodeJournal(readWholeFile(journalPath(folder)), recorded)) {
+    if (decodeJournal(readWholeFile(journal), recorded)) {
         CommitSection section;
-        applyJournal(recorded);
+        if (applied && !recorded.bootId.empty() && recorded.bootId == currentBootId()) {
+            syncAppliedChanges(recorded);
+        } else {
+            applyJournal(recorded);
+        }
     }
-    removeJournal(journalPath(folder));
+    removeJournal(journal);
+}
+
+// Completes or throws away the journals of `folder`; the caller holds its
+// exclusive lock.
+void completeJournal(const fs::path& folder) {
+    completeJournalFile(appliedJournalPath(folder), true);
+    completeJournalFile(journalPath(folder), false);
 }
 
 fs::path lockFolder(const fs::path& folder) {
