@@ -121,6 +121,24 @@ TEST(RunCommand, AnalysesGoToThePrinterOnly) {
     EXPECT_FALSE(std::filesystem::exists(fixture.data() / "PRINTS" / "TESTSX.el1"));
 }
 
+// A printer command's own output (lp says "request id is ...") goes to the
+// printer log, never into the command's JSON on stdout or onto stderr.
+TEST(RunCommand, ThePrinterCommandsOutputGoesToItsLog) {
+    ServiceFixture fixture("cli_printer_log");
+    fixture.write(realCards(false));
+    const std::filesystem::path printed = fixture.root() / "printed";
+    testing::writeBytes(fixture.root() / "misthos.toml",
+                        "[printers]\nlpt1 = \"| echo request id is PDF-4; echo lp: a note >&2; cat > '" +
+                            printed.string() + "'\"\n");
+    CommandResult run = runCommand("run --root " + fixture.root().string() +
+                                   " --service 1 --kind regular --month 5 --year 2024 --to printer");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.rfind("{\"", 0), 0u) << run.out;  // stdout and stderr hold the JSON alone
+    EXPECT_EQ(run.out.find("request id"), std::string::npos) << run.out;
+    EXPECT_NE(testing::readBytes(printed).find("ΑΝΤΩΝΙΟΥ ΜΑΡΙΑ"_cp), std::string::npos);
+    EXPECT_EQ(testing::readBytes(fixture.root() / "printer.log"), "request id is PDF-4\nlp: a note\n");
+}
+
 // A printer that is not ready ends the run before it writes anything: the
 // month's submission keeps its bytes and no deposit list is added.
 TEST(RunCommand, PrinterNotReadyLeavesTheEarlierFiles) {

@@ -1,6 +1,7 @@
 #include "platform/devices.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <sys/wait.h>
@@ -41,19 +42,66 @@ fs::path portPath(const std::string& target) {
     return p.is_relative() ? startDirectory() / p : p;
 }
 
+// Where a printer command's own output goes ("request id is ..." of lp, its
+// errors): appended to the log beside the settings, or dropped when the log
+// cannot be written. Never to the program's terminal or its JSON.
+int printerLogDescriptor() {
+    int fd = ::open((startDirectory() / kPrinterLogName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    return fd;
+}
+
+// Starts `command` under /bin/sh reading the returned pipe; its stdout and
+// stderr go to the printer log. The pipe's end stays out of the child.
+std::FILE* startPrinterCommand(const std::string& command, pid_t& pid) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+    const int log = printerLogDescriptor();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    if (log >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, log, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, log, STDERR_FILENO);
+    }
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[0]);
+    if (log >= 0) ::close(log);
+    if (spawned != 0) {
+        ::close(ends[1]);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(ends[1], "w");
+    if (!file) ::close(ends[1]);
+    return file;
+}
+
+// Closes the pipe and waits for the command: its wait status, -1 when lost.
+int endPrinterCommand(std::FILE* file, pid_t pid) {
+    std::fclose(file);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return status;
+}
+
 }  // namespace
 
 OutputStream::~OutputStream() { discard(); }
 
 OutputStream::OutputStream(OutputStream&& other) noexcept
     : kind_(std::exchange(other.kind_, Kind::Closed)), file_(std::exchange(other.file_, nullptr)),
-      pending_(std::move(other.pending_)), buffer_(std::move(other.buffer_)), name_(std::move(other.name_)) {}
+      pid_(std::exchange(other.pid_, -1)), pending_(std::move(other.pending_)), buffer_(std::move(other.buffer_)),
+      name_(std::move(other.name_)) {}
 
 OutputStream& OutputStream::operator=(OutputStream&& other) noexcept {
     if (this != &other) {
         discard();
         kind_ = std::exchange(other.kind_, Kind::Closed);
         file_ = std::exchange(other.file_, nullptr);
+        pid_ = std::exchange(other.pid_, -1);
         pending_ = std::move(other.pending_);
         buffer_ = std::move(other.buffer_);
         name_ = std::move(other.name_);
@@ -82,7 +130,7 @@ OutputStream OutputStream::openPrinterPort(int port) {
     if (target[0] == '|') {
         OutputStream out;
         out.name_ = portName;
-        out.file_ = popen(trimmed(target.substr(1)).c_str(), "w");
+        out.file_ = startPrinterCommand(trimmed(target.substr(1)), out.pid_);
         if (!out.file_) stopWithIoError(kDeviceWriteFault, portName);
         out.kind_ = Kind::Pipe;
         return out;
@@ -161,12 +209,13 @@ void OutputStream::close() {
             if (std::fclose(file) != 0) stopWithErrno(name_);
             break;
         case Kind::Pipe: {
-            int status = pclose(file);
+            int status = endPrinterCommand(file, std::exchange(pid_, -1));
             if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 std::string how = status != -1 && WIFEXITED(status)
                                       ? "ended with status " + std::to_string(WEXITSTATUS(status))
                                       : "did not end normally";
-                stopWithIoError(kDeviceWriteFault, name_ + ": the printer command " + how);
+                stopWithIoError(kDeviceWriteFault,
+                                name_ + ": the printer command " + how + " (its messages: " + kPrinterLogName + ")");
             }
             break;
         }
@@ -179,7 +228,7 @@ void OutputStream::discard() {
     std::FILE* file = std::exchange(file_, nullptr);
     buffer_.clear();
     if (kind == Kind::File) pending_.discard();
-    if (file && kind == Kind::Pipe) pclose(file);
+    if (file && kind == Kind::Pipe) endPrinterCommand(file, std::exchange(pid_, -1));
     if (file && kind == Kind::Append) std::fclose(file);
 }
 

@@ -6,6 +6,8 @@
 // commit when one is open), and a stream destroyed unclosed leaves the
 // earlier file as it was.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -50,10 +52,14 @@ public:
 private:
     Kind kind_ = Kind::Closed;
     std::FILE* file_ = nullptr;  // Append and Pipe
+    pid_t pid_ = -1;             // Pipe: the printer command
     PendingFile pending_;        // File
     std::string buffer_;         // File: bytes not yet written
     std::string name_;           // for messages, UTF-8
 };
+
+// The log in the start directory that takes a printer command's own output.
+inline constexpr const char* kPrinterLogName = "printer.log";
 
 // The configured target of printer port 1..4 (empty when not configured).
 std::string printerPortTarget(int port);
