@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/shell_test_support.h"
@@ -121,22 +122,37 @@ TEST(RunCommand, AnalysesGoToThePrinterOnly) {
     EXPECT_FALSE(std::filesystem::exists(fixture.data() / "PRINTS" / "TESTSX.el1"));
 }
 
-// A printer command's own output (lp says "request id is ...") goes to the
-// printer log, never into the command's JSON on stdout or onto stderr.
-TEST(RunCommand, ThePrinterCommandsOutputGoesToItsLog) {
-    ServiceFixture fixture("cli_printer_log");
+// A printer command's own output (lp says "request id is ...") stays out of
+// the command's JSON on stdout and off stderr; when the command fails, its
+// last line is in the message of the ending.
+TEST(RunCommand, ThePrinterCommandsOutputStaysOutOfTheJson) {
+    ServiceFixture fixture("cli_printer_said");
     fixture.write(realCards(false));
     const std::filesystem::path printed = fixture.root() / "printed";
-    testing::writeBytes(fixture.root() / "misthos.toml",
-                        "[printers]\nlpt1 = \"| echo request id is PDF-4; echo lp: a note >&2; cat > '" +
-                            printed.string() + "'\"\n");
-    CommandResult run = runCommand("run --root " + fixture.root().string() +
-                                   " --service 1 --kind regular --month 5 --year 2024 --to printer");
+    const auto setCommand = [&](const std::string& command) {
+        testing::writeBytes(fixture.root() / "misthos.toml", "[printers]\nlpt1 = \"| " + command + "\"\n");
+    };
+    const std::string regular =
+        "run --root " + fixture.root().string() + " --service 1 --kind regular --month 5 --year 2024 --to printer";
+    setCommand("echo request id is PDF-4; echo lp: a note >&2; cat > '" + printed.string() + "'");
+    CommandResult run = runCommand(regular);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.out.rfind("{\"", 0), 0u) << run.out;  // stdout and stderr hold the JSON alone
     EXPECT_EQ(run.out.find("request id"), std::string::npos) << run.out;
-    EXPECT_NE(testing::readBytes(printed).find("ΑΝΤΩΝΙΟΥ ΜΑΡΙΑ"_cp), std::string::npos);
-    EXPECT_EQ(testing::readBytes(fixture.root() / "printer.log"), "request id is PDF-4\nlp: a note\n");
+    EXPECT_EQ(run.out.find("a note"), std::string::npos) << run.out;
+    EXPECT_NE(testing::readBytes(printed).find("ΑΝΤΩΝΙΟΥ"_cp), std::string::npos);
+    const std::set<std::string> before = {"anapl", "misthos.toml", "printed", "xml"};
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.root()))
+        entries.insert(entry.path().filename().string());
+    EXPECT_EQ(entries, before);  // nothing left beside them
+
+    setCommand("cat > /dev/null; echo request id is PDF-5; echo lp: no such queue >&2; exit 1");
+    CommandResult failed = runCommand(regular);
+    EXPECT_EQ(failed.exitCode, 160) << failed.out;
+    EXPECT_NE(failed.out.find("the printer command ended with status 1: lp: no such queue"), std::string::npos)
+        << failed.out;
+    EXPECT_EQ(failed.out.find("PDF-5"), std::string::npos) << failed.out;
 }
 
 // A printer that is not ready ends the run before it writes anything: the

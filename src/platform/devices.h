@@ -53,13 +53,11 @@ private:
     Kind kind_ = Kind::Closed;
     std::FILE* file_ = nullptr;  // Append and Pipe
     pid_t pid_ = -1;             // Pipe: the printer command
+    int said_ = -1;              // Pipe: what the command wrote (unnamed temporary file)
     PendingFile pending_;        // File
     std::string buffer_;         // File: bytes not yet written
     std::string name_;           // for messages, UTF-8
 };
-
-// The log in the start directory that takes a printer command's own output.
-inline constexpr const char* kPrinterLogName = "printer.log";
 
 // The configured target of printer port 1..4 (empty when not configured).
 std::string printerPortTarget(int port);
