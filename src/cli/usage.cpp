@@ -116,8 +116,9 @@ const std::vector<CommandText>& commandTexts() {
           kKeywords},
          "Besides the print file it writes the deposit list PRINTS/<base>.el<digit> and\n"
          "the XML submission under ../xml/, and prints, paths relative to the data\n"
-         "directory: {\"printFile\":...,\"depositList\":...,\"xml\":...,\"employees\":N,\n"
-         "\"totals\":[39 numbers]}"},
+         "directory, null where no file was written: {\"printFile\":...,\"depositList\":...,\n"
+         "\"xml\":...,\"employees\":N,\"totals\":[39 numbers],\"pdf\":...}; \"pdf\" is the\n"
+         "PDF PDF/<base>.<ext>.pdf with --to pdf, else null."},
         {"pdf", "convert a print file to PDF", "misthos pdf FILE --out PDF [KEYWORD ...]",
          "Converts a print file (the bytes the printer would receive) to PDF, one page\n"
          "per printed page, with selectable text.",
