@@ -110,7 +110,7 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
         std::string kindKeys = "<Home>";
         for (int i = 1; i < c.menuItem; ++i) kindKeys += "<Down>";
         std::string script = std::string("<Enter><Enter>") + kindKeys + "<Enter>" + c.dialogKeys + "1<Enter>" +
-                             "2<Enter>" + c.answerKeys + "<Snap><Esc>" + "<Esc><Esc>";
+                             "2<Enter>" + c.answerKeys + "<Snap><Esc>" + "<Esc>";
         HeadlessTerminal terminal(script);
         Ui ui(terminal);
         Session session(ui);
@@ -220,7 +220,7 @@ TEST(RunsMenu, EscAtThePrinterWaitWritesNothing) {
     testing::writeBytes(xml, "<earlier submission/>");
     testing::writeBytes(fixture.data() / "PRINTS" / "TESTSX.el1", "earlier list");
     // Καταστάσεις to the printer, Κανονική, the month, service 1, Esc at the wait, out of the menu.
-    HeadlessTerminal terminal("<Down><Enter><Enter><Enter><Enter>1<Enter><Snap><Esc><Esc><Esc>");
+    HeadlessTerminal terminal("<Down><Enter><Enter><Enter><Enter>1<Enter><Snap><Esc><Esc>");
     Ui ui(terminal);
     Session session(ui);
     loadServicesForMonth(session, 5, 2024);
@@ -278,9 +278,8 @@ std::string kindKeys(int n) {
     for (int i = 1; i < n; ++i) keys += "<Down>";
     return keys + "<Enter>";
 }
-// Leaving the menu after a run: Esc on the mode choice (the highlighted
-// mode is taken), Esc on its options dialog.
-const std::string kLeave = "<Esc><Esc>";
+// Leaving the menu after a run: Esc on the mode choice.
+const std::string kLeave = "<Esc>";
 
 std::vector<testing::TestCard> threeCards() {
     return {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}};
