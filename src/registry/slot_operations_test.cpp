@@ -138,6 +138,27 @@ TEST_F(ServicesFixture, ChoiceByNumberStepsAndList) {
     EXPECT_EQ(t.session.currentFileBase(), "SCHOOLB");  // unchanged by Esc
 }
 
+// A service whose payroll file is missing never becomes the current one:
+// after "Ο" to the retry the service chosen before is current again, its
+// title and its files one pair. Esc on the prompt takes the prompt away.
+TEST_F(ServicesFixture, DecliningTheRetryKeepsTheServiceBefore) {
+    inst.addService("3ο ΔΗΜ. ΣΧΟΛΕΙΟ"_cp, "NOFILES", false);
+    t.chooseService(2);
+    std::optional<PayrollFile> opened;
+    EXPECT_TRUE(t.run("3<Enter><Snap>Ο", [&](Session& s) { opened = chooseExistingService(s); }));
+    EXPECT_NE(t.terminal.snapshots().back().find("Το αρχείο NOFILES ΔΕΝ ΥΠΑΡΧΕΙ. Να ξαναπροσπαθήσω;(Ν/Ο)"),
+              std::string::npos);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(t.session.currentService(), 2);
+    EXPECT_EQ(t.session.currentFileBase(), "SCHOOLB");
+
+    EXPECT_TRUE(t.run("<Snap><Esc>", [&](Session& s) { opened = chooseExistingService(s); }));
+    EXPECT_NE(t.terminal.snapshots().back().find("Δώσε τον α/α της υπηρεσίας"), std::string::npos);
+    EXPECT_EQ(t.row(24).find_first_not_of(' '), std::string::npos) << t.row(24);
+    EXPECT_EQ(t.row(25).find_first_not_of(' '), std::string::npos) << t.row(25);
+    EXPECT_EQ(t.session.currentService(), 2);
+}
+
 TEST(ServiceChoice, AnEmptyTableOffersNothing) {
     Installation inst;
     ScriptedSession t;
