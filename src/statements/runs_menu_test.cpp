@@ -157,6 +157,44 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
     setSystemDateOverride(std::nullopt);
 }
 
+// A card whose allowances are paid in part (special case κ) is asked the
+// days of allowances once; the registry then holds the pay of those days,
+// as `misthos compute --allowance-days` gives it.
+TEST(RunsMenu, TheDaysOfAllowancesAreAskedOnceAndPaid) {
+    const fs::path root = fs::temp_directory_path() / ("misthos_allowance_days_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ(std::system((std::string(MISTHOS_BINARY) + " demo " + root.string() + " >/dev/null 2>&1").c_str()), 0);
+    setSystemDateOverride(Date{10, 5, 2024});
+    setConfig(loadConfig(root / kConfigFileName));
+    setStartDirectory(root);
+    changeDirectoryOrStop("anapl");
+    // Statements of every card to a file, into the registry; the regular
+    // month; service 1, where card 8 (ΣΤΑΥΡΟΠΟΥΛΟΥ) has the special case κ;
+    // 15 days; out of the menu.
+    HeadlessTerminal terminal("<Down><Enter><Home><Enter><Home><Down><Enter><Enter><Home><Enter><Enter>1<Enter>"
+                              "<Snap>15<Enter><Snap><Esc>");
+    Ui ui(terminal);
+    Session session(ui);
+    loadServicesForMonth(session, 5, 2024);
+    enterRunsMenu(session);
+    EXPECT_EQ(terminal.stepsLeft(), 0u);
+    ASSERT_EQ(terminal.snapshots().size(), 2u);
+    EXPECT_NE(terminal.snapshots()[0].find("ΣΤΑΥΡΟΠΟΥΛΟΥ ΚΩΝΣΤΑΝΤΙΝΑ Μέρες υπολ. επιδομάτων;"), std::string::npos)
+        << terminal.snapshots()[0];
+    EXPECT_EQ(terminal.snapshots()[1].find("Μέρες υπολ. επιδομάτων"), std::string::npos) << terminal.snapshots()[1];
+    const RegistrySlot may = RegistryFile::openForReading("SXOL1").readSlot(7, 5);
+    const std::vector<double> computed = computedItems(
+        commandOutput("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " + root.string() +
+                      " --service 1 --card 8 --month 5 --year 2024 --kind regular --allowance-days 15"));
+    ASSERT_EQ(computed.size(), 39u);
+    for (int k = 0; k < 39; ++k)
+        EXPECT_NEAR(may.amounts[static_cast<std::size_t>(k)], computed[static_cast<std::size_t>(k)], 0.005) << "item " << k;
+    returnToStartDirectory();
+    setConfig(Config::defaults());
+    setSystemDateOverride(std::nullopt);
+    fs::remove_all(root);
+}
+
 // After an analysis on the screen the next choice opens over the menu's
 // background: the pay-items screen, the picker's hints and the progress line
 // are gone.
