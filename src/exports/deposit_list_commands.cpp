@@ -1,6 +1,6 @@
 #include "exports/deposit_list_commands.h"
 
-#include "exports/deposit_list.h"
+#include "exports/deposit_list_parser.h"
 #include "platform/cp737.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
