@@ -29,10 +29,12 @@ std::string cardHeading(std::string_view first, std::string_view word) {
 
 }  // namespace
 
+RecordForm::RecordForm(Session& session) : Form(session.ui), session_(session) {}
+
 // ---- Employee card ------------------------------------------------------------------
 
 EmployeeCardForm::EmployeeCardForm(Session& session, EmployeeRecord& card)
-    : Form(session), card_(card) {
+    : RecordForm(session), card_(card) {
     build();
 }
 
@@ -40,6 +42,7 @@ void EmployeeCardForm::build() {
     const PayItemTables items = loadPayItemCatalogue(session_.options);
     const auto& n = items.names;
     EmployeeRecord& c = card_;
+    const RunOptions& period = session_.options;
     using T = TextSet;
     add<TextField>(20, 3, 23, 4, "Επώνυμο"_cp, c.surname, T::Name, 'L', true, true);
     add<TextField>(14, 44, 59, 4, "Ονομα"_cp, c.firstName, T::Name, 'L', true, true);
@@ -52,8 +55,8 @@ void EmployeeCardForm::build() {
     add<TextField>(9, 44, 59, 8, "ΑΦΜ"_cp, c.taxNumber, T::Digits, 'L', true, false);
     add<TextField>(10, 3, 23, 9, "Τηλέφωνο"_cp, c.phone, T::Digits, 'L', true, false);
     add<TextField>(20, 44, 59, 9, "Διεύθυνση"_cp, c.address, T::Address, 'L', true, false);
-    add<DateField>(3, 23, 10, "Ημερ.Ανάληψης υπηρ."_cp, c.serviceStartDate, true);
-    add<DateField>(44, 59, 10, "Ημερ. Απόλυσης"_cp, c.serviceEndDate, true);
+    add<DateField>(3, 23, 10, "Ημερ.Ανάληψης υπηρ."_cp, c.serviceStartDate, true, period.payrollMonth, period.payrollYear);
+    add<DateField>(44, 59, 10, "Ημερ. Απόλυσης"_cp, c.serviceEndDate, true, period.payrollMonth, period.payrollYear);
     add<TextField>(9, 3, 23, 11, "Αρ. Μητρώου"_cp, c.registryNumber, T::Digits, 'L', true, false);
     add<RealField>(4, 44, 70, 11, "Ώρες εργασίας"_cp, c.workHours, 1);
     add<TextField>(6, 3, 32, 13, "Κλάδος"_cp, c.branch, T::Branch, 'L', true, false);
@@ -131,7 +134,7 @@ int EmployeeCardForm::fieldToCorrect() {
 // ---- Service card ---------------------------------------------------------------------
 
 ServiceCardForm::ServiceCardForm(Session& session, ServiceRecord& service)
-    : Form(session), service_(service) {
+    : RecordForm(session), service_(service) {
     ServiceRecord& r = service_;
     using T = TextSet;
     add<TextField>(25, 3, 25, 6, "Τίτλος υπηρεσίας"_cp, r.title, T::Address, 'L', false, true);
@@ -197,7 +200,7 @@ PayItemPlace payItemPlace(int k) {
 }  // namespace
 
 PayItemsForm::PayItemsForm(Session& session, PayAmounts& items, const std::array<std::string, 39>& names)
-    : Form(session), items_(items) {
+    : RecordForm(session), items_(items) {
     for (int i = 0; i <= item::kFirstHalf; ++i) {
         PayItemPlace p = payItemPlace(i);
         add<RealField>(7, p.labelCol, p.dataCol, p.row, names[std::size_t(i)], items_[std::size_t(i)], 2);
@@ -309,9 +312,10 @@ void PayItemsForm::afterVisit(int) {
 DifferencesForm::DifferencesForm(Session& session, Date& periodStart, Date& periodEnd,
                                  EmployeeRecord& entitled, EmployeeRecord& received,
                                  const std::array<std::string, 39>& names)
-    : Form(session), periodStart_(periodStart), periodEnd_(periodEnd) {
-    add<DateField>(3, 9, 9, "Από"_cp, periodStart_, true);
-    add<DateField>(22, 30, 9, "Μέχρι"_cp, periodEnd_, true);
+    : RecordForm(session), periodStart_(periodStart), periodEnd_(periodEnd) {
+    const RunOptions& period = session_.options;
+    add<DateField>(3, 9, 9, "Από"_cp, periodStart_, true, period.payrollMonth, period.payrollYear);
+    add<DateField>(22, 30, 9, "Μέχρι"_cp, periodEnd_, true, period.payrollMonth, period.payrollYear);
     for (int side = 0; side < 2; ++side) {
         EmployeeRecord& c = side == 0 ? entitled : received;
         int shift = side == 0 ? 0 : 25;

@@ -16,9 +16,17 @@ namespace misthos {
 
 struct Session;
 
+// A form of the card screens: besides the screen, it reads the session (the
+// current service, the pay-item names, the payroll period).
+class RecordForm : public Form {
+protected:
+    explicit RecordForm(Session& session);
+    Session& session_;
+};
+
 // The employee card: 35 fields on the card `card`. The labels of the pay-item
 // fields come from the working pay-item names (reloaded when built).
-class EmployeeCardForm : public Form {
+class EmployeeCardForm : public RecordForm {
 public:
     EmployeeCardForm(Session& session, EmployeeRecord& card);
     // sequenceNumber: the card's "α/α" shown in the header.
@@ -36,7 +44,7 @@ private:
 
 // The service card: 9 text fields on `service`; "Ονομα Αρχείου" is reached
 // only while a new service is being created.
-class ServiceCardForm : public Form {
+class ServiceCardForm : public RecordForm {
 public:
     ServiceCardForm(Session& session, ServiceRecord& service);
     void setCreating(bool creating) { creating_ = creating; }
@@ -54,7 +62,7 @@ private:
 
 // The pay-items screen: 38 amounts of `items` (item 38 has no field); the
 // totals are recomputed and shown after every visit.
-class PayItemsForm : public Form {
+class PayItemsForm : public RecordForm {
 public:
     // names: the 39 working pay-item names (for overtime slots items 0..2
     // carry the overtime names); an overtime run kind leaves items 0 and 1
@@ -80,7 +88,7 @@ private:
 
 // The differences screen: the period and two columns of nine card fields,
 // the left on the entitled image, the right on the received one.
-class DifferencesForm : public Form {
+class DifferencesForm : public RecordForm {
 public:
     // names: the working pay-item names (items 3, 5, 6 and 7 label rows 17..20).
     DifferencesForm(Session& session, Date& periodStart, Date& periodEnd, EmployeeRecord& entitled,

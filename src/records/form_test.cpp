@@ -20,7 +20,7 @@ using testing::ScriptedSession;
 TEST(FieldKinds, IntegersStoreTheLowByteAndKeepTheValueOnRefusal) {
     ScriptedSession t;
     std::int8_t step = 7;
-    SmallIntField a(t.session, 3, 3, 32, 15, "x", step, true);
+    SmallIntField a(t.ui, 3, 3, 32, 15, "x", step, true);
     struct Case { const char* entry; bool accepted; int stored; };
     const Case cases[] = {
         {"300", true, 44}, {"-32767", true, 1}, {"12", true, 12}, {"-3", true, -3},
@@ -31,13 +31,13 @@ TEST(FieldKinds, IntegersStoreTheLowByteAndKeepTheValueOnRefusal) {
         EXPECT_EQ(step, c.stored) << c.entry;
     }
     std::uint16_t code = 5;
-    WordField w(t.session, 5, 44, 70, 14, "x", code);
+    WordField w(t.ui, 5, 44, 70, 14, "x", code);
     EXPECT_FALSE(w.acceptEntry("65535"));
     EXPECT_EQ(code, 5);
     EXPECT_TRUE(w.acceptEntry("65534"));
     EXPECT_EQ(code, 65534);
     std::uint8_t category = 3;
-    DeductionCategoryField d(t.session, 3, 33, 16, "x", category);
+    DeductionCategoryField d(t.ui, 3, 33, 16, "x", category);
     EXPECT_FALSE(d.acceptEntry("16"));
     EXPECT_EQ(category, 3);
     EXPECT_TRUE(d.acceptEntry("15"));
@@ -47,7 +47,7 @@ TEST(FieldKinds, IntegersStoreTheLowByteAndKeepTheValueOnRefusal) {
 TEST(FieldKinds, RealRefusalPlaysTheErrorTune) {
     ScriptedSession t;
     double amount = 12.5;
-    RealField r(t.session, 6, 3, 29, 17, "x", amount, 2);
+    RealField r(t.ui, 6, 3, 29, 17, "x", amount, 2);
     EXPECT_FALSE(r.acceptEntry(""));
     EXPECT_EQ(t.terminal.toneCount(), 7);
     EXPECT_DOUBLE_EQ(amount, 12.5);
@@ -61,7 +61,7 @@ TEST(FieldKinds, RealRefusalPlaysTheErrorTune) {
 TEST(FieldKinds, DatesGradesFlagsAndLetters) {
     ScriptedSession t;
     Date date;
-    DateField df(t.session, 3, 23, 10, "x", date, true);
+    DateField df(t.ui, 3, 23, 10, "x", date, true, t.session.options.payrollMonth, t.session.options.payrollYear);
     EXPECT_TRUE(df.acceptEntry("1/9"));
     EXPECT_EQ(date, (Date{1, 9, 2024}));
     t.session.options.payrollMonth = 1;
@@ -72,13 +72,13 @@ TEST(FieldKinds, DatesGradesFlagsAndLetters) {
     df.show();
     EXPECT_EQ(t.row(10).substr(22, 10), "01/09/2023");
     Date none;
-    DateField empty(t.session, 3, 23, 11, "x", none, false);
+    DateField empty(t.ui, 3, 23, 11, "x", none, false, t.session.options.payrollMonth, t.session.options.payrollYear);
     t.ui.writeAt(23, 11, "XXXXXXXX", 27);
     empty.show();
     EXPECT_EQ(t.row(11).substr(22, 8), "        ");
 
     std::uint8_t grade = 0;
-    GradeField g(t.session, 3, 33, 14, "x", grade);
+    GradeField g(t.ui, 3, 33, 14, "x", grade);
     EXPECT_TRUE(g.acceptEntry("σ"_cp));
     EXPECT_EQ(grade, 0x91);
     g.show();
@@ -87,14 +87,14 @@ TEST(FieldKinds, DatesGradesFlagsAndLetters) {
     EXPECT_EQ(grade, 0x91);
 
     bool flag = false;
-    YesNoField y(t.session, 44, 72, 15, "x", flag);
+    YesNoField y(t.ui, 44, 72, 15, "x", flag);
     EXPECT_TRUE(y.acceptEntry("ν"_cp));
     EXPECT_TRUE(flag);
     EXPECT_TRUE(y.acceptEntry("o"));
     EXPECT_FALSE(flag);
 
     char special = 0;
-    CharField c(t.session, 44, 74, 20, "x", special);
+    CharField c(t.ui, 44, 74, 20, "x", special);
     EXPECT_TRUE(c.acceptEntry("κ"_cp));
     EXPECT_EQ(special, "κ"_cp[0]);
 }
@@ -102,11 +102,11 @@ TEST(FieldKinds, DatesGradesFlagsAndLetters) {
 TEST(FieldKinds, TextIsUpperCasedPaddedAndFileNamesStayPlain) {
     ScriptedSession t;
     std::string surname;
-    TextField f(t.session, 20, 3, 23, 4, "x", surname, TextSet::Name, 'L', true, true);
+    TextField f(t.ui, 20, 3, 23, 4, "x", surname, TextSet::Name, 'L', true, true);
     EXPECT_TRUE(f.acceptEntry("παπάς"_cp));
     EXPECT_EQ(surname, align("ΠΑΠΑΣ"_cp, 20, 'L'));
     std::string file = "OLD";
-    FileNameField n(t.session, 10, 3, 25, 16, "x", file);
+    FileNameField n(t.ui, 10, 3, 25, 16, "x", file);
     for (const char* bad : {"..\\X", "A/B", "..", "C\\D"}) {
         EXPECT_FALSE(n.acceptEntry(bad)) << bad;
         EXPECT_EQ(file, "OLD");
@@ -121,7 +121,7 @@ TEST(FieldKinds, TextIsUpperCasedPaddedAndFileNamesStayPlain) {
 TEST(FieldVisit, TypingInsAndRefusals) {
     ScriptedSession t;
     std::int8_t step = 9;
-    SmallIntField a(t.session, 3, 3, 32, 15, "Κλιμάκιο"_cp, step, true);
+    SmallIntField a(t.ui, 3, 3, 32, 15, "Κλιμάκιο"_cp, step, true);
     // "x" is not allowed: a beep; "-" alone is refused with the bell and a
     // message on the status line, the field stays open, and Up leaves it
     // without an entry: the old value stays.
@@ -143,7 +143,7 @@ TEST(FieldVisit, TypingInsAndRefusals) {
     EXPECT_EQ(step, 30);
 
     std::string name = align("ΑΒΓ"_cp, 20, 'L');
-    TextField f(t.session, 20, 3, 23, 4, "Επώνυμο"_cp, name, TextSet::Name, 'L', true, true);
+    TextField f(t.ui, 20, 3, 23, 4, "Επώνυμο"_cp, name, TextSet::Name, 'L', true, true);
     t.terminal.addKeys("<Ins>δ<Enter>");  // Ins on a text field opens its value
     f.edit();
     EXPECT_EQ(name, align("ΑΒΓΔ"_cp, 20, 'L'));
@@ -153,7 +153,7 @@ TEST(FieldVisit, TypingInsAndRefusals) {
     EXPECT_EQ(name, align("ΑΒΓΔ"_cp, 20, 'L'));
 
     double hours = 0;
-    RealField r(t.session, 4, 44, 70, 11, "Ώρες"_cp, hours, 1);
+    RealField r(t.ui, 4, 44, 70, 11, "Ώρες"_cp, hours, 1);
     t.ui.escapePressed = false;
     t.terminal.addKeys("<Ins><Enter>12.5<Enter>");  // an empty entry: the error tune, still open
     r.edit();

@@ -1,6 +1,5 @@
 #include "screen/form.h"
 
-#include "session/session.h"
 #include "platform/cp737.h"
 #include "platform/keys.h"
 #include "screen/field_values.h"
@@ -45,22 +44,22 @@ CharSet textSetChars(TextSet set) {
 
 // ---- Field ---------------------------------------------------------------------
 
-Field::Field(Session& session, int width, int labelCol, int dataCol, int row, std::string label)
-    : session_(session), width_(width), labelCol_(labelCol), dataCol_(dataCol), row_(row),
+Field::Field(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label)
+    : ui_(ui), width_(width), labelCol_(labelCol), dataCol_(dataCol), row_(row),
       label_(std::move(label)) {}
 
-int Field::normalAttr() const { return session_.ui.colours().normal; }
+int Field::normalAttr() const { return ui_.colours().normal; }
 
 void Field::writeData(std::string_view text, int attr) const {
-    session_.ui.writeAt(dataCol_, row_, text, static_cast<std::uint8_t>(attr));
+    ui_.writeAt(dataCol_, row_, text, static_cast<std::uint8_t>(attr));
 }
 
 void Field::showLabel() {
-    session_.ui.writeAt(labelCol_, row_, label_, static_cast<std::uint8_t>(normalAttr()));
+    ui_.writeAt(labelCol_, row_, label_, static_cast<std::uint8_t>(normalAttr()));
 }
 
 void Field::edit() {
-    Ui& ui = session_.ui;
+    Ui& ui = ui_;
     const std::string framedLabel = " " + label_ + " ";
     changed_ = false;
     for (;;) {
@@ -117,7 +116,7 @@ void Field::edit() {
 }
 
 bool Field::refused(std::string_view reason) {
-    session_.ui.refuse(reason);
+    ui_.refuse(reason);
     return true;
 }
 
@@ -131,9 +130,9 @@ bool Field::acceptEntry(std::string_view entry) {
 
 // ---- Text ------------------------------------------------------------------------
 
-TextField::TextField(Session& s, int width, int labelCol, int dataCol, int row, std::string label,
+TextField::TextField(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label,
                      std::string& bound, TextSet set, char pad, bool upper, bool highlight)
-    : Field(s, width, labelCol, dataCol, row, std::move(label)), bound_(bound), pad_(pad),
+    : Field(ui, width, labelCol, dataCol, row, std::move(label)), bound_(bound), pad_(pad),
       upper_(upper), highlight_(highlight) {
     allowed_ = textSetChars(set);
 }
@@ -148,15 +147,15 @@ void TextField::store() {
 }
 
 void TextField::show() {
-    Ui& ui = session_.ui;
+    Ui& ui = ui_;
     std::string value = bound_;
     if (static_cast<int>(value.size()) < width_) value = align(value, width_, 'L');
     writeData(value, highlight_ ? ui.colours().emphasis : ui.colours().normal);
 }
 
-FileNameField::FileNameField(Session& s, int width, int labelCol, int dataCol, int row,
+FileNameField::FileNameField(Ui& ui, int width, int labelCol, int dataCol, int row,
                              std::string label, std::string& bound)
-    : TextField(s, width, labelCol, dataCol, row, std::move(label), bound, TextSet::FileName, 'L',
+    : TextField(ui, width, labelCol, dataCol, row, std::move(label), bound, TextSet::FileName, 'L',
                 true, false) {}
 
 bool FileNameField::check() {
@@ -166,9 +165,9 @@ bool FileNameField::check() {
 
 // ---- Numbers -----------------------------------------------------------------------
 
-SmallIntField::SmallIntField(Session& s, int width, int labelCol, int dataCol, int row,
+SmallIntField::SmallIntField(Ui& ui, int width, int labelCol, int dataCol, int row,
                              std::string label, std::int8_t& bound, bool allowMinus)
-    : Field(s, width, labelCol, dataCol, row, std::move(label)), bound_(bound) {
+    : Field(ui, width, labelCol, dataCol, row, std::move(label)), bound_(bound) {
     allowed_ = digitChars();
     if (allowMinus) allowed_ |= charSetOf("-");
 }
@@ -182,9 +181,9 @@ bool SmallIntField::check() {
 
 void SmallIntField::show() { writeData(intText(bound_, width_), normalAttr()); }
 
-WordField::WordField(Session& s, int width, int labelCol, int dataCol, int row, std::string label,
+WordField::WordField(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label,
                      std::uint16_t& bound)
-    : Field(s, width, labelCol, dataCol, row, std::move(label)), bound_(bound) {
+    : Field(ui, width, labelCol, dataCol, row, std::move(label)), bound_(bound) {
     allowed_ = digitChars();
 }
 
@@ -197,17 +196,17 @@ bool WordField::check() {
 
 void WordField::show() { writeData(longText(bound_, width_), normalAttr()); }
 
-RealField::RealField(Session& s, int width, int labelCol, int dataCol, int row, std::string label,
+RealField::RealField(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label,
                      double& bound, int decimals)
-    : Field(s, width, labelCol, dataCol, row, std::move(label)), bound_(bound), decimals_(decimals) {
+    : Field(ui, width, labelCol, dataCol, row, std::move(label)), bound_(bound), decimals_(decimals) {
     allowed_ = charSetOf("-.") | digitChars();
 }
 
 bool RealField::check() {
     auto value = convertReal(text_);
     if (!value) {
-        session_.ui.errorTune();
-        session_.ui.showStatus("Λάθος ποσό"_cp);
+        ui_.errorTune();
+        ui_.showStatus("Λάθος ποσό"_cp);
         return true;
     }
     bound_ = *value;
@@ -218,16 +217,16 @@ void RealField::show() { writeData(amountText(bound_, width_, decimals_), normal
 
 // ---- Dates, grades, flags, letters ------------------------------------------------------
 
-DateField::DateField(Session& s, int labelCol, int dataCol, int row, std::string label, Date& bound,
-                     bool fourDigitYear)
-    : Field(s, fourDigitYear ? 10 : 8, labelCol, dataCol, row, std::move(label)), bound_(bound),
-      fourDigitYear_(fourDigitYear) {
+DateField::DateField(Ui& ui, int labelCol, int dataCol, int row, std::string label, Date& bound,
+                     bool fourDigitYear, const std::uint16_t& payrollMonth,
+                     const std::uint16_t& payrollYear)
+    : Field(ui, fourDigitYear ? 10 : 8, labelCol, dataCol, row, std::move(label)), bound_(bound),
+      fourDigitYear_(fourDigitYear), payrollMonth_(payrollMonth), payrollYear_(payrollYear) {
     allowed_ = charSetOf(" -./") | digitChars();
 }
 
 bool DateField::check() {
-    const RunOptions& o = session_.options;
-    auto value = dateEntry(text_, o.payrollMonth, o.payrollYear, fourDigitYear_);
+    auto value = dateEntry(text_, payrollMonth_, payrollYear_, fourDigitYear_);
     if (!value) return refused("Λάθος ημερομηνία"_cp);
     bound_ = *value;
     return false;
@@ -241,8 +240,8 @@ void DateField::show() {
     writeData(fourDigitYear_ ? formatDate(bound_) : formatDateShort(bound_), normalAttr());
 }
 
-GradeField::GradeField(Session& s, int labelCol, int dataCol, int row, std::string label, std::uint8_t& bound)
-    : Field(s, 2, labelCol, dataCol, row, std::move(label)), bound_(bound) {
+GradeField::GradeField(Ui& ui, int labelCol, int dataCol, int row, std::string label, std::uint8_t& bound)
+    : Field(ui, 2, labelCol, dataCol, row, std::move(label)), bound_(bound) {
     allowed_ = charSetOf("ΑΒΓΔΕΣΤαβγδεσςτ"_cp);
 }
 
@@ -250,8 +249,8 @@ bool GradeField::check() { return !gradeEntry(text_) && refused("Βαθμός: �
 void GradeField::store() { bound_ = *gradeEntry(text_); }
 void GradeField::show() { writeData(gradeDisplay(bound_), normalAttr()); }
 
-YesNoField::YesNoField(Session& s, int labelCol, int dataCol, int row, std::string label, bool& bound)
-    : Field(s, 1, labelCol, dataCol, row, std::move(label)), bound_(bound) {
+YesNoField::YesNoField(Ui& ui, int labelCol, int dataCol, int row, std::string label, bool& bound)
+    : Field(ui, 1, labelCol, dataCol, row, std::move(label)), bound_(bound) {
     allowed_ = charSetOf("NnΝνOoΟο"_cp);
 }
 
@@ -259,9 +258,9 @@ bool YesNoField::check() { return !yesNoEntry(text_) && refused("Απάντησ�
 void YesNoField::store() { bound_ = *yesNoEntry(text_); }
 void YesNoField::show() { writeData(Ui::yesNoText(bound_), normalAttr()); }
 
-DeductionCategoryField::DeductionCategoryField(Session& s, int labelCol, int dataCol, int row,
+DeductionCategoryField::DeductionCategoryField(Ui& ui, int labelCol, int dataCol, int row,
                                                std::string label, std::uint8_t& bound)
-    : Field(s, 2, labelCol, dataCol, row, std::move(label)), bound_(bound) {
+    : Field(ui, 2, labelCol, dataCol, row, std::move(label)), bound_(bound) {
     allowed_ = digitChars();
 }
 
@@ -271,8 +270,8 @@ bool DeductionCategoryField::check() {
 void DeductionCategoryField::store() { bound_ = *deductionCategoryEntry(text_); }
 void DeductionCategoryField::show() { writeData(intText(bound_, 2), normalAttr()); }
 
-CharField::CharField(Session& s, int labelCol, int dataCol, int row, std::string label, char& bound)
-    : Field(s, 1, labelCol, dataCol, row, std::move(label)), bound_(bound) {
+CharField::CharField(Ui& ui, int labelCol, int dataCol, int row, std::string label, char& bound)
+    : Field(ui, 1, labelCol, dataCol, row, std::move(label)), bound_(bound) {
     allowed_ = charSetOf(" '\\_") | charRange('-', '9') | charRange('A', 'Z') | charRange('a', 'z') |
                greekLetters();
 }
@@ -294,7 +293,7 @@ void Form::drawLabelsAndValues() {
 }
 
 bool Form::run() {
-    Ui& ui = session_.ui;
+    Ui& ui = ui_;
     ui.escapePressed = false;
     ui.fullScreenWindow();
     draw();

@@ -15,7 +15,7 @@
 
 namespace misthos {
 
-struct Session;
+class Ui;
 
 // The allowed-character sets of the text fields.
 enum class TextSet { Name, Digits, Address, Identity, Branch, LatinAddress, FileName };
@@ -24,7 +24,7 @@ CharSet textSetChars(TextSet set);
 // One field of a form: its place, label and the entry being typed.
 class Field {
 public:
-    Field(Session& session, int width, int labelCol, int dataCol, int row, std::string label);
+    Field(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label);
     virtual ~Field() = default;
 
     // The visit: label highlighted, ">" before the data area, keys until an
@@ -64,7 +64,7 @@ protected:
     bool refused(std::string_view reason);
     int normalAttr() const;
 
-    Session& session_;
+    Ui& ui_;
     int width_;
     int labelCol_, dataCol_, row_;
     std::string label_;
@@ -78,7 +78,7 @@ protected:
 // table says, stored when the visit made an entry.
 class TextField : public Field {
 public:
-    TextField(Session& s, int width, int labelCol, int dataCol, int row, std::string label,
+    TextField(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label,
               std::string& bound, TextSet set, char pad, bool upper, bool highlight);
     void show() override;
 protected:
@@ -93,7 +93,7 @@ protected:
 // separator or "..", so the files stay in the data directory.
 class FileNameField : public TextField {
 public:
-    FileNameField(Session& s, int width, int labelCol, int dataCol, int row, std::string label,
+    FileNameField(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label,
                   std::string& bound);
     bool check() override;
 };
@@ -102,7 +102,7 @@ public:
 // signed. Kind A allows "-", kind B digits only.
 class SmallIntField : public Field {
 public:
-    SmallIntField(Session& s, int width, int labelCol, int dataCol, int row, std::string label,
+    SmallIntField(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label,
                   std::int8_t& bound, bool allowMinus);
     bool check() override;
     void show() override;
@@ -113,7 +113,7 @@ private:
 // Word: 0..65534.
 class WordField : public Field {
 public:
-    WordField(Session& s, int width, int labelCol, int dataCol, int row, std::string label,
+    WordField(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label,
               std::uint16_t& bound);
     bool check() override;
     void show() override;
@@ -125,7 +125,7 @@ private:
 // plays the error tune and keeps the field open.
 class RealField : public Field {
 public:
-    RealField(Session& s, int width, int labelCol, int dataCol, int row, std::string label,
+    RealField(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label,
               double& bound, int decimals);
     bool check() override;
     void show() override;
@@ -138,19 +138,23 @@ private:
 // January); shown blank when no date is set.
 class DateField : public Field {
 public:
-    DateField(Session& s, int labelCol, int dataCol, int row, std::string label, Date& bound,
-              bool fourDigitYear);
+    // payrollMonth, payrollYear: the payroll period a short entry (day and
+    // month) is read in, read at each entry.
+    DateField(Ui& ui, int labelCol, int dataCol, int row, std::string label, Date& bound,
+              bool fourDigitYear, const std::uint16_t& payrollMonth, const std::uint16_t& payrollYear);
     bool check() override;
     void show() override;
 private:
     Date& bound_;
     bool fourDigitYear_;
+    const std::uint16_t& payrollMonth_;
+    const std::uint16_t& payrollYear_;
 };
 
 // Grade: Α..Ε, Σ or ΣΤ; the byte "Σ" is shown "ΣΤ".
 class GradeField : public Field {
 public:
-    GradeField(Session& s, int labelCol, int dataCol, int row, std::string label, std::uint8_t& bound);
+    GradeField(Ui& ui, int labelCol, int dataCol, int row, std::string label, std::uint8_t& bound);
     bool check() override;
     void show() override;
 protected:
@@ -162,7 +166,7 @@ private:
 // Yes/no: Ν for yes, Ο for no (Latin or Greek, either case); "ναι"/"οχι".
 class YesNoField : public Field {
 public:
-    YesNoField(Session& s, int labelCol, int dataCol, int row, std::string label, bool& bound);
+    YesNoField(Ui& ui, int labelCol, int dataCol, int row, std::string label, bool& bound);
     bool check() override;
     void show() override;
 protected:
@@ -174,7 +178,7 @@ private:
 // Deduction category 0..15.
 class DeductionCategoryField : public Field {
 public:
-    DeductionCategoryField(Session& s, int labelCol, int dataCol, int row, std::string label,
+    DeductionCategoryField(Ui& ui, int labelCol, int dataCol, int row, std::string label,
                            std::uint8_t& bound);
     bool check() override;
     void show() override;
@@ -187,7 +191,7 @@ private:
 // Character: one letter code (the special cases of a card).
 class CharField : public Field {
 public:
-    CharField(Session& s, int labelCol, int dataCol, int row, std::string label, char& bound);
+    CharField(Ui& ui, int labelCol, int dataCol, int row, std::string label, char& bound);
     void show() override;
 protected:
     void store() override;
@@ -202,7 +206,7 @@ inline constexpr int kLeaveAbandoned = -2;
 // A form: its field table, drawn on the screen and run field by field.
 class Form {
 public:
-    explicit Form(Session& session) : session_(session) {}
+    explicit Form(Ui& ui) : ui_(ui) {}
     virtual ~Form() = default;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -231,13 +235,13 @@ protected:
     virtual bool showsHelp() const { return true; }
     void drawLabelsAndValues();
     template <class F, class... A> F& add(A&&... args) {
-        auto field = std::make_unique<F>(session_, std::forward<A>(args)...);
+        auto field = std::make_unique<F>(ui_, std::forward<A>(args)...);
         F& ref = *field;
         fields_.push_back(std::move(field));
         return ref;
     }
 
-    Session& session_;
+    Ui& ui_;
     std::vector<std::unique_ptr<Field>> fields_;
 };
 
