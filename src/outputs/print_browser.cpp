@@ -443,11 +443,7 @@ void PrintBrowser::makeDeductionList(const PrintFileEntry& e) {
     });
     ui_.workWindow();
     if (cancelled) return;
-    const std::string kra = session_.currentFileBase() + ".kra";
-    OutputStream file = openTextFileForWriting(kra);
-    file.write(text);
-    file.close();
-    madeList_ = kra;
+    madeList_ = writeDeductionListFile(session_.currentFileBase(), text);
 }
 
 bool PrintBrowser::summaryDialog() {
@@ -492,7 +488,7 @@ void PrintBrowser::summary() {
         if (e.deductionMark == 0) continue;
         int mark = e.deductionMark;
         e.deductionMark = 0;
-        table.addList(parseDepositList(readTextLines(dosName(e))).dataLines, mark, settings_.summaryCharge);
+        table.addListFile(dosName(e), mark, settings_.summaryCharge);
     }
     if (table.empty()) return;
     const bool toFile = session_.outputDestination == Destination::File;
@@ -510,11 +506,10 @@ void PrintBrowser::summary() {
     } else {
         out = openScreenOutput(session_.screenSink, session_.printer);
     }
-    for (const std::string& line : summaryHeader(currentServiceRecord(session_).title, settings_.statementTitle))
-        out.writeLine(line);
-    SummaryTotals totals;
+    const SummaryText text = summaryText(table, currentServiceRecord(session_).title, settings_.statementTitle, toFile);
+    for (const std::string& line : text.header) out.writeLine(line);
     int n = 0;
-    for (const auto& [key, person] : table.people()) {
+    for (const std::string& line : text.people) {
         ++n;
         if (out.isScreen() && ui_.screen().cursorRow > 23) {
             ui_.pressAnyKey();
@@ -522,13 +517,9 @@ void PrintBrowser::summary() {
             ui_.clearWindow();
         }
         if (toPrinter && n % 55 == 0) endPage(out);
-        out.writeLine(summaryPersonLine(n, key, person, toFile));
-        double charge = summaryPersonCharge(person);
-        totals.amount += person.amount;
-        totals.charge += charge;
-        totals.deposit += person.amount - charge;
+        out.writeLine(line);
     }
-    for (const std::string& line : summaryFooter(totals, toFile)) out.writeLine(line);
+    for (const std::string& line : text.footer) out.writeLine(line);
     ui_.write(" Εγγραφές   : "_cp + std::to_string(n));
     ui_.writeLine();
     if (toPrinter) endPage(out);
