@@ -239,6 +239,49 @@ TEST(RunCommand, OvertimeAndDifferencesRuns) {
     EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind annual-increase --month 3").exitCode, 0);
 }
 
+// A run that cannot be made says why on stderr with a code of its own and
+// writes nothing: the annual increase in January (no month of the year paid
+// yet), and a service whose every deposit-list name is taken.
+TEST(RunCommand, ARunThatCannotBeMadeWritesNothing) {
+    ServiceFixture fixture("cli_not_made");
+    fixture.write(realCards(false));
+    const std::string root = fixture.root().string();
+    const auto prints = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fixture.data() / "PRINTS"))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    CommandResult january = runCommand("run --root " + root + " --service 1 --kind annual-increase --month 1 --year 2027");
+    EXPECT_EQ(january.exitCode, 11) << january.out;
+    EXPECT_NE(january.out.find("Αύξηση Έτους: κανένας μήνας του 2027 δεν έχει πληρωθεί ακόμη, δεν γράφτηκε τίποτα"),
+              std::string::npos)
+        << january.out;
+    EXPECT_TRUE(prints().empty());  // no ".die" of zeros, no empty list
+    EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "xml"));
+    // With NOALLINCYEAR the payroll month itself is paid: January has a month.
+    EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind annual-increase --month 1 --year 2027 NOALLINCYEAR")
+                  .exitCode,
+              0);
+
+    std::filesystem::remove_all(fixture.data() / "PRINTS");
+    std::filesystem::create_directories(fixture.data() / "PRINTS");
+    const std::string chars = "123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~";
+    for (char c : chars) testing::writeBytes(fixture.data() / "PRINTS" / (std::string("TESTSX.el") + c), "an old list");
+    const std::set<std::string> lists = prints();
+    for (const char* kind : {"--kind regular --month 5 --year 2024",
+                             "--kind differences --cards 1 --from 01/04/2024 --until 30/04/2024 --entitled children=1"}) {
+        CommandResult full = runCommand("run --root " + root + " --service 1 " + kind);
+        EXPECT_EQ(full.exitCode, 13) << kind << "\n" << full.out;
+        EXPECT_NE(full.out.find("Όλα τα ονόματα λιστών PRINTS\\TESTSX.el? είναι πιασμένα, διαγράψτε παλιές λίστες "
+                                "στο Αρχείο Καταστάσεων (Δ)"),
+                  std::string::npos)
+            << full.out;
+        EXPECT_EQ(prints(), lists) << kind;  // no print file, no list
+        EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "xml")) << kind;
+    }
+}
+
 TEST(RunCommand, RejectsWhatItCannotRun) {
     ServiceFixture fixture("cli_usage");
     fixture.write(realCards(false));

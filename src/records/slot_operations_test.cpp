@@ -100,11 +100,14 @@ TEST_F(SlotsFixture, ShowListsTheSlotsAndStepsToTheNextEmployee) {
 TEST_F(SlotsFixture, OverwriteQuestionOnTheStatusLine) {
     ScreenOverwriteQuestion question(t.session);
     bool answer = true;
-    EXPECT_TRUE(t.run("<Snap>o", [&](Session&) { answer = question.confirm(); }));
+    EXPECT_TRUE(t.run("<Snap>o", [&](Session&) { answer = question.confirm(5); }));
     EXPECT_FALSE(answer);
-    EXPECT_NE(t.terminal.snapshots()[0].find("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"),
-              std::string::npos);
-    EXPECT_TRUE(t.run("Ν", [&](Session&) { answer = question.confirm(); }));
+    // The period it would replace comes first: the month and the year.
+    EXPECT_NE(t.terminal.snapshots()[0].find("ΜΑΙΟΣ 2024: Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"),
+              std::string::npos)
+        << t.terminal.snapshots()[0];
+    EXPECT_TRUE(t.run("<Snap>Ν", [&](Session&) { answer = question.confirm(13); }));
+    EXPECT_NE(t.terminal.snapshots().back().find("ΔΩΡΟ ΠΑΣΧΑ 2024: Το ΜΗΤΡΩΟ"), std::string::npos);
     EXPECT_TRUE(answer);
 }
 

@@ -182,6 +182,8 @@ TEST(RunsMenu, TheDaysOfAllowancesAreAskedOnceAndPaid) {
     EXPECT_NE(terminal.snapshots()[0].find("ΣΤΑΥΡΟΠΟΥΛΟΥ ΚΩΝΣΤΑΝΤΙΝΑ Μέρες υπολ. επιδομάτων;"), std::string::npos)
         << terminal.snapshots()[0];
     EXPECT_EQ(terminal.snapshots()[1].find("Μέρες υπολ. επιδομάτων"), std::string::npos) << terminal.snapshots()[1];
+    // The status line names the registry among the files written.
+    EXPECT_NE(terminal.snapshots()[1].find("MHTR\\SXOL1.mtr"), std::string::npos) << terminal.snapshots()[1];
     const RegistrySlot may = RegistryFile::openForReading("SXOL1").readSlot(7, 5);
     const std::vector<double> computed = computedItems(
         commandOutput("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " + root.string() +
@@ -258,14 +260,21 @@ TEST(RunsMenu, EscAtThePrinterWaitWritesNothing) {
     testing::writeBytes(xml, "<earlier submission/>");
     testing::writeBytes(fixture.data() / "PRINTS" / "TESTSX.el1", "earlier list");
     // Καταστάσεις to the printer, Κανονική, the month, service 1, Esc at the wait, out of the menu.
-    HeadlessTerminal terminal("<Down><Enter><Enter><Enter><Enter>1<Enter><Snap><Esc><Esc>");
+    HeadlessTerminal terminal("<Down><Enter><Enter><Enter><Enter>1<Enter><Snap><Esc><Snap><Esc>");
     Ui ui(terminal);
     Session session(ui);
     loadServicesForMonth(session, 5, 2024);
     enterRunsMenu(session);
     EXPECT_EQ(terminal.stepsLeft(), 0u);
-    ASSERT_EQ(terminal.snapshots().size(), 1u);
+    ASSERT_EQ(terminal.snapshots().size(), 2u);
     EXPECT_NE(terminal.snapshots()[0].find("Ετοιμάστε τον εκτυπωτή"), std::string::npos) << terminal.snapshots()[0];
+    // The wait names the port and the way out; after Esc the run says it was given up.
+    EXPECT_NE(terminal.snapshots()[0].find("LPT1: ο εκτυπωτής δεν είναι έτοιμος   Esc = ακύρωση, δεν γράφεται τίποτα"),
+              std::string::npos)
+        << terminal.snapshots()[0];
+    EXPECT_NE(terminal.snapshots()[1].find("Η εκτύπωση ακυρώθηκε στο LPT1, δεν γράφτηκε τίποτα"), std::string::npos)
+        << terminal.snapshots()[1];
+    EXPECT_EQ(terminal.snapshots()[1].find("Κανείς δεν πληρώθηκε"), std::string::npos);
     EXPECT_EQ(testing::readBytes(xml), "<earlier submission/>");
     EXPECT_EQ(fixture.printFile("el1"), "earlier list");
     EXPECT_FALSE(fs::exists(fixture.data() / "PRINTS" / "TESTSX.el2"));
@@ -419,6 +428,30 @@ TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseOverEveryCard) {
     EXPECT_NE(xml.find("startDate= \"2011-01-01\" endDate= \"2011-11-30\" month= \"11\" year= \"2011\""),
               std::string::npos)
         << xml;
+}
+
+}  // namespace
+}  // namespace misthos
+
+namespace misthos {
+namespace {
+
+// In January no month of the year has been paid: the annual increase is not
+// made, the status line says so, and nothing is written (no ".die" of zeros,
+// no empty deposit list for the browser to show).
+TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseInJanuaryWritesNothing) {
+    testing::ServiceFixture fixture("menu_increase_january");
+    fixture.write(threeCards());
+    month = 1;
+    year = 2027;
+    runMenu(kStatementsToFileIntoRegistry + kindKeys(6) + "1<Enter><Snap>" + kLeave);
+    ASSERT_EQ(snapshots().size(), 1u);
+    // On rows 24 and 25.
+    EXPECT_NE(snapshots()[0].find(" Αύξηση Έτους: κανένας μήνας του 2027 δεν έχει πληρωθεί ακόμη,"), std::string::npos)
+        << snapshots()[0];
+    EXPECT_NE(snapshots()[0].find("\n δεν γράφτηκε τίποτα"), std::string::npos) << snapshots()[0];
+    EXPECT_TRUE(fs::is_empty(fixture.data() / "PRINTS"));
+    EXPECT_TRUE(fs::is_empty(fixture.root() / "xml"));
 }
 
 }  // namespace

@@ -45,6 +45,22 @@ ProgramStop employeeStop(const EmployeeRecord& card, int code) {
                            std::to_string(card.statementOrder));
 }
 
+std::string runNotMadeMessage(RunNotMade why, const RunOptions& options, const std::string& fileBase) {
+    switch (why) {
+        case RunNotMade::no: break;
+        case RunNotMade::printerGivenUp:
+            return "Η εκτύπωση ακυρώθηκε στο LPT"_cp + std::to_string(printerPort(options)) +
+                   ", δεν γράφτηκε τίποτα"_cp;
+        case RunNotMade::noDepositListName:
+            return "Όλα τα ονόματα λιστών "_cp + printFileName(fileBase, "el") + "? είναι πιασμένα, "_cp +
+                   "διαγράψτε παλιές λίστες στο Αρχείο Καταστάσεων (Δ)· δεν γράφτηκε τίποτα"_cp;
+        case RunNotMade::noMonthPaidYet:
+            return "Αύξηση Έτους: κανένας μήνας του "_cp + options.payrollYearText +
+                   " δεν έχει πληρωθεί ακόμη, δεν γράφτηκε τίποτα"_cp;
+    }
+    return {};
+}
+
 double rebuiltStrikeDays(const PayItems& items, double daysWorked) {
     double s = sumOfItems(items, item::kShareFund, item::kFundSupplementary) + items[item::kInsuranceTotal] +
                items[item::kEmployerFunds];
@@ -77,10 +93,19 @@ StatementOutcome Statement::run() {
     std::optional<FolderLock> readLock;
     if (writes) transaction.emplace(); else readLock.emplace(LockMode::Shared);
 
+    // A statement run needs a deposit list name: without one it is not made,
+    // and nobody is asked anything.
+    StatementOutcome outcome;
+    if (statementsMode() && !freeNumberedListName(setup_.fileBase)) {
+        outcome.notMade = RunNotMade::noDepositListName;
+        return outcome;
+    }
+
     payroll_ = PayrollFile::openForReading(setup_.fileBase);
     registryWriting_ = RegistryWriting{true, !allEmployees()};
     depositTotalAmount_ = depositSecondTotal_ = 0;
     pageNumber_ = onPage_ = serialNumber_ = 0;
+    registryWritten_ = false;
     setup_.host->showProgress(statementTitle_, options().recordInRegistry && statementsMode());
 
     // Everything that could stop the run is met before any output opens:
@@ -94,7 +119,8 @@ StatementOutcome Statement::run() {
 
     // The output comes first: a run given up at the printer wait creates no
     // deposit list and leaves the period's earlier XML submission as it was.
-    if (openOutput()) {
+    const bool outputOpen = openOutput();
+    if (outputOpen) {
         if (statementsMode()) openDepositList();
         openXml();
         const bool analyses = !statementsMode();
@@ -112,10 +138,11 @@ StatementOutcome Statement::run() {
     closeAll();
     if (transaction) transaction->commit();
 
-    StatementOutcome outcome;
+    if (!outputOpen) outcome.notMade = RunNotMade::printerGivenUp;
     outcome.printFile = printFileName_;
     outcome.depositList = depositListName_;
     outcome.xmlFile = keepsXml ? xmlFile_.name() : std::string();
+    if (registryWritten_) outcome.registryFile = registryFileName(setup_.fileBase);
     outcome.employees = statementsMode() ? serialNumber_ : analysesPrinted_;
     outcome.totals = columnTotals_;
     return outcome;
@@ -355,8 +382,9 @@ void Statement::reloadStoredPeriod() {
 }
 
 void Statement::writeToRegistry() {
-    writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_->statementOrder,
-                      registryWriting_, setup_.host->overwriteQuestion());
+    if (writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_->statementOrder,
+                          registryWriting_, setup_.host->overwriteQuestion()))
+        registryWritten_ = true;
 }
 
 // ---- The kinds ------------------------------------------------------------------------
