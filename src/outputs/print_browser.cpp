@@ -171,6 +171,7 @@ private:
     bool summaryDialog();
     void showMonthCheck(const PrintFileEntry& e);
     bool onListOnly(const PrintFileEntry& e, std::string_view key);
+    bool printerGivenUp();
     void drawDeductionScreen(const PrintFileEntry& e);
 
     // A list made by "K" or "A" joins the table at once, with the bar on it.
@@ -390,7 +391,7 @@ bool PrintBrowser::deleteEntry(int i) {
 void PrintBrowser::printList(const PrintFileEntry& e, bool doubleSpacing) {
     std::vector<std::string> lines = readTextLines(dosName(e));
     TextOutput out = session_.openPrinterOutput();
-    if (ui_.escapePressed) return;
+    if (printerGivenUp()) return;
     if (session_.options.blankLineBeforeHeader) out.writeLine();
     int counter = 0;
     for (const std::string& line : lines) {
@@ -412,10 +413,18 @@ void PrintBrowser::printList(const PrintFileEntry& e, bool doubleSpacing) {
     ui_.showStatus(printerOutputMessage(printerPort(session_.options)));
 }
 
+// After the printer wait: true, and the status line says so, when it was
+// given up with Esc.
+bool PrintBrowser::printerGivenUp() {
+    if (!ui_.escapePressed) return false;
+    ui_.showStatus(printerGivenUpMessage(printerPort(session_.options)));
+    return true;
+}
+
 void PrintBrowser::copyToPrinter(const PrintFileEntry& e) {
     std::vector<std::string> lines = readTextLines(dosName(e));
     TextOutput out = session_.openPrinterOutput();
-    if (ui_.escapePressed) return;
+    if (printerGivenUp()) return;
     for (const std::string& line : lines) {
         if (line == "\f") endPage(out);
         else out.writeLine(line);
@@ -531,7 +540,7 @@ void PrintBrowser::summary() {
     TextOutput out;
     if (toPrinter) {
         out = session_.openPrinterOutput();
-        if (ui_.escapePressed) return;
+        if (printerGivenUp()) return;
     } else if (toFile) {
         madeList_ = session_.currentFileBase() + ".sum";
         out = openPrintFile(madeList_, session_.printer);

@@ -181,6 +181,21 @@ TEST_F(BrowserFixture, EmptyFileAndLongFileInTheViewer) {
     EXPECT_NE(snaps(t).find("Το αρχείο είναι ΑΔΕΙΟ"), std::string::npos);
 }
 
+// Esc at the printer wait prints nothing and says so; the wait names the port.
+TEST_F(BrowserFixture, APrintGivenUpAtThePrinterSaysSo) {
+    Config c = config();
+    c.printerPorts[0] = (inst.root() / "no-port" / "lpt1").string();  // never ready
+    setConfig(c);
+    copyList("may.el2", "SCHOOLA.el2", Date{20, 5, 2024}, 9, 0);
+    EXPECT_TRUE(t.run("1<Enter>Τ<Snap><Esc><Snap><Esc><Esc>", browseWithoutActions));
+    const auto& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_NE(lineOf(shots[0], 24).find("LPT1: ο εκτυπωτής δεν είναι έτοιμος"), std::string::npos) << lineOf(shots[0], 24);
+    EXPECT_NE(lineOf(shots[1], 24).find("Η εκτύπωση ακυρώθηκε στο LPT1, δεν γράφτηκε τίποτα"), std::string::npos)
+        << lineOf(shots[1], 24);
+    EXPECT_FALSE(fs::exists(inst.root() / "no-port"));
+}
+
 TEST_F(BrowserFixture, PrintingAListAndCopyingAFile) {
     Config c = config();
     c.printerPorts[0] = (inst.root() / "lpt1.out").string();

@@ -12,6 +12,7 @@
 #include "platform/cp737.h"
 #include "platform/failure.h"
 #include "platform/file_commit.h"
+#include "screen/written_files.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "util/amounts.h"
@@ -48,9 +49,7 @@ ProgramStop employeeStop(const EmployeeRecord& card, int code) {
 std::string runNotMadeMessage(RunNotMade why, const RunOptions& options, const std::string& fileBase) {
     switch (why) {
         case RunNotMade::no: break;
-        case RunNotMade::printerGivenUp:
-            return "Η εκτύπωση ακυρώθηκε στο LPT"_cp + std::to_string(printerPort(options)) +
-                   ", δεν γράφτηκε τίποτα"_cp;
+        case RunNotMade::printerGivenUp: return printerGivenUpMessage(printerPort(options));
         case RunNotMade::noDepositListName:
             return "Όλα τα ονόματα λιστών "_cp + printFileName(fileBase, "el") + "? είναι πιασμένα, "_cp +
                    "διαγράψτε παλιές λίστες στο Αρχείο Καταστάσεων (Δ)· δεν γράφτηκε τίποτα"_cp;
