@@ -39,7 +39,7 @@ YearEndCounts closeServiceYear(const std::string& base);
 // The report lines after a service is closed (CP737, without line ends).
 std::string yearEndReport(std::string_view serviceTitle, std::string_view base, const YearEndCounts& counts);
 
-// closeYear (frame/menu_actions.h): the access code, then service by service
+// closeYear (session/menu_actions.h): the access code, then service by service
 // until Esc.
 
 }  // namespace misthos
