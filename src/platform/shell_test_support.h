@@ -51,10 +51,11 @@ inline int xmllint(const std::filesystem::path& file) {
 
 // A test that needs a tool the machine may lack skips without it, but fails on
 // CI, where a lost tool would otherwise leave its checks out unseen.
-#define MISTHOS_NEED_TOOL(tool)                                                                      \
-    do {                                                                                              \
-        if (!::misthos::testing::haveTool(tool)) {                                                    \
-            if (::misthos::testing::onCi()) FAIL() << tool << " is missing on CI (scripts/setup installs it)"; \
-            GTEST_SKIP() << tool << " is not installed";                                              \
-        }                                                                                             \
+#define MISTHOS_NEED_TOOL(tool)                                                       \
+    do {                                                                              \
+        if (!::misthos::testing::haveTool(tool)) {                                    \
+            if (::misthos::testing::onCi())                                           \
+                FAIL() << tool << " is missing on CI (scripts/setup installs it)";    \
+            GTEST_SKIP() << tool << " is not installed";                              \
+        }                                                                             \
     } while (false)
