@@ -64,9 +64,9 @@ void checkYearFolderUsable(int year) {
     const fs::file_status status = fs::symlink_status(path, ec);
     if (!fs::exists(status)) return;
     if (!fs::is_directory(status))
-        throw KeptYearUnusable{"the kept year's folder " + cp737ToUtf8(name) + " is not a folder"};
+        throw KeptYearUnusable("the kept year's folder " + cp737ToUtf8(name) + " is not a folder");
     if (::access(path.c_str(), R_OK | X_OK) != 0)
-        throw KeptYearUnusable{"the kept year's folder " + cp737ToUtf8(name) + " cannot be read"};
+        throw KeptYearUnusable("the kept year's folder " + cp737ToUtf8(name) + " cannot be read");
 }
 
 bool isYearKept(std::string_view base, int year) {

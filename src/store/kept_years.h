@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/failure.h"
 #include "store/employee_record.h"
 
 namespace misthos {
@@ -24,8 +25,9 @@ std::string keptPayrollFileName(std::string_view base, int year);
 std::string paidCardsFileName(std::string_view base, int year, int month);
 
 // A year folder that cannot hold kept files: there but not a folder, or not
-// readable. `message` names it (UTF-8).
-struct KeptYearUnusable {
+// readable. `message` names it (UTF-8); a batch command ends with error 5.
+struct KeptYearUnusable : ProgramStop {
+    explicit KeptYearUnusable(const std::string& text) : ProgramStop(kAccessDenied, true, text), message(text) {}
     std::string message;
 };
 // Ends with KeptYearUnusable when the year's folder is there but is not a
