@@ -360,9 +360,13 @@ TEST(KilledClosing, LeavesTheYearOpenOrClosed) {
     const auto closed = testing::treeContents(reference.root());
     ASSERT_NE(differingFiles(open, closed), "");
     // The kept year is part of the closed state: in with the rest, or not at all.
-    const auto keptFiles = std::count_if(closed.begin(), closed.end(),
-                                         [](const auto& file) { return file.first.find("MHTR/2024/") != std::string::npos; });
-    ASSERT_EQ(keptFiles, 2);
+    for (const char* extension : {".mtr", ".eap"}) {
+        const std::string kept = "MHTR/2024/" + base + extension;
+        EXPECT_EQ(std::count_if(closed.begin(), closed.end(),
+                                [&](const auto& file) { return file.first.find(kept) != std::string::npos; }),
+                  1)
+            << kept;
+    }
     // The closing changes no record in place: it has no "records" step.
     for (const char* step : {"before-journal", "journal", "rename"}) {
         Installation installation(std::string("closing_") + step);

@@ -100,6 +100,11 @@ std::optional<ClosingRefusal> closingRefusal(std::string_view base, int year);
 // are in place with its commit, or not at all.
 std::vector<PendingFile> keepYearFiles(std::string_view base, int year);
 
+// After a run recorded the registry period `slot` of the year: for a month
+// (slots 1..12) the payroll file is kept as paidCardsFileName, a pending
+// file of the run's transaction. A kept year is never written into.
+void keepPaidCards(std::string_view base, int year, int slot);
+
 // A whole new file (a pending file) holding the bytes of another.
 void copyFileInto(PendingFile& target, const std::string& sourceDosName);
 
