@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp737.h"
+#include "platform/dos_path.h"
 #include "platform/shell_test_support.h"
 #include "platform/tree_test_support.h"
+#include "store/payroll_file.h"
 
 namespace misthos {
 namespace {
@@ -117,6 +120,62 @@ TEST_F(KeptYears, BadKeptYearsAreNamed) {
     EXPECT_EQ(notFolder.exitCode, 5) << notFolder.out;
     EXPECT_NE(notFolder.out.find("the kept year's folder MHTR\\2021 is not a folder"), std::string::npos)
         << notFolder.out;
+}
+
+// Text between `from` and the next `to`, or empty.
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+    std::size_t start = text.find(from);
+    if (start == std::string::npos) return {};
+    start += from.size();
+    return text.substr(start, text.find(to, start) - start);
+}
+
+// December recorded, then January checked against it before and after the
+// closing: the same comparison (the card numbers aside, which the closing
+// makes follow the statement order). A child added in January is named
+// with its family allowance, though the net moves below the threshold.
+TEST_F(KeptYears, JanuaryIsCheckedAgainstTheKeptDecember) {
+    fs::remove_all(root);
+    ASSERT_EQ(misthos("demo " + root.string(), "2024-12-15").exitCode, 0);
+    ASSERT_EQ(misthos("run" + at() + " --service 1 --kind regular --month 12 --year 2024 --record", "2024-12-15").exitCode, 0);
+    EXPECT_TRUE(fs::exists(data() / "MHTR" / "2024" / "SXOL1.12.eap"));  // the cards as December paid them
+    const std::string january = "check" + at() + " --service 1 --month 1 --year 2025";
+    auto withoutCardNumbers = [](std::string json) {
+        for (std::size_t at = json.find("\"card\":"); at != std::string::npos; at = json.find("\"card\":", at))
+            json.erase(at, json.find(',', at) + 1 - at);
+        return json;
+    };
+    const Result open = misthos(january, "2025-01-10");
+    ASSERT_EQ(open.exitCode, 0) << open.out;
+    ASSERT_EQ(misthos("close-year" + at() + " --service 1 --year 2024 --code KALYPO", "2025-01-10").exitCode, 0);
+    const Result kept = misthos(january, "2025-01-10");
+    ASSERT_EQ(kept.exitCode, 0) << kept.out;
+    EXPECT_NE(kept.out.find("\"previous\":{\"month\":12,\"year\":2024}"), std::string::npos) << kept.out;
+    EXPECT_EQ(withoutCardNumbers(kept.out), withoutCardNumbers(open.out));
+
+    // One child more on the first card with one child.
+    setStartDirectory(root);
+    ASSERT_TRUE(changeDirectory("anapl"));
+    std::string name;
+    {
+        PayrollFile payroll = PayrollFile::open("SXOL1");
+        for (int s = 1; s <= payroll.cardCount() && name.empty(); ++s) {
+            EmployeeRecord card = payroll.readCard(s);
+            if (card.isDeleted() || card.children != 1) continue;
+            card.children = 2;
+            payroll.writeCard(s, card);
+            name = card.surname;
+        }
+    }
+    returnToStartDirectory();
+    ASSERT_FALSE(name.empty());
+    const Result child = misthos(january, "2025-01-10");
+    const std::string employee = between(child.out, cp737ToUtf8(name), "\"name\":");
+    EXPECT_NE(employee.find("{\"reason\":\"card-change\",\"fields\":[{\"field\":\"children\",\"before\":\"1\",\"now\":\"2\"}"),
+              std::string::npos)
+        << employee;
+    EXPECT_NE(employee.find("\"item\":\"ΟΙΚΟΓΕΝ. ΠΑΡΟΧΗ\""), std::string::npos) << employee;
+    EXPECT_EQ(employee.find("net-change"), std::string::npos) << employee;
 }
 
 }  // namespace
