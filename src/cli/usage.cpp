@@ -48,8 +48,11 @@ const std::vector<CommandText>& commandTexts() {
         {"demo", "write a demo installation into a new or empty directory", "misthos demo DIR",
          "Writes a demo installation into DIR, which is new or empty: three services per\n"
          "staff category, two of them with cards and registry, the third without files;\n"
-         "euro/, xml/ and misthos.toml with every key at its default. Over an existing\n"
-         "installation it refuses with exit status 2.",
+         "euro/, xml/ and misthos.toml with every key at its default. The registries\n"
+         "hold the months of this year before today; made in January to March, the\n"
+         "first service of each staff category also has the year before closed and kept\n"
+         "(MHTR/<year>/, twelve months and the bonuses), the second still holds it open.\n"
+         "Over an existing installation it refuses with exit status 2.",
          {},
          ""},
         {"dump", "print the service table, a service's cards or its registry as JSON",
