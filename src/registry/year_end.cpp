@@ -286,6 +286,7 @@ void closeYear(Session& session) {
             ui.writeLine("Το ΜΗΤΡΩΟ έχει ήδη γραμμένους μήνες του "_cp + std::to_string(*year + 1) + ":"_cp + months);
             ui.writeLine("Με το κλείσιμο του "_cp + std::to_string(*year) + " σβήνονται και αυτοί."_cp);
         }
+        ui.messageLineClear();  // the service choice's help is done with
         const bool confirmed = askOnStatusLine(ui, 1, closingQuestion(*year, title, newYearMonths));
         clearScreen(ui);
         if (!confirmed) continue;

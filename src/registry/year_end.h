@@ -1,8 +1,8 @@
-// The year-end closing: behind its access code, the payroll file of each
-// chosen service is rewritten with its live cards in statement order
-// (deleted cards dropped), the old file kept as base + ".BAK", and the
-// registry file emptied: one all-zero record per remaining card, its year's
-// history kept as "MHTR\" + base + ".BAK".
+// The year-end closing: behind its access code, the year of each chosen
+// service is kept whole under "MHTR\" + year, its payroll file is rewritten
+// with its live cards in statement order (deleted cards dropped), the old
+// file kept as base + ".BAK", and the registry file emptied: one all-zero
+// record per remaining card, its copy as "MHTR\" + base + ".BAK".
 #pragma once
 #include <string>
 #include <string_view>
