@@ -57,6 +57,14 @@ TEST_F(KeptYears, TheBatchClosingKeepsTheYearAndReadsItBackAsItWas) {
     EXPECT_NE(misthos("dump registry" + at() + " --service 1").out, registry.out);
     EXPECT_EQ(misthos("dump cards" + at() + " --service 1 --year 2024").out, cards.out);
     EXPECT_EQ(misthos("dump registry" + at() + " --service 1 --year 2024").out, registry.out);
+
+    // A month of the closed year recorded afterwards writes nothing into the
+    // kept year; a month of the next year keeps its cards in its own folder.
+    const auto keptFolder = testing::treeContents(data() / "MHTR" / "2024");
+    ASSERT_EQ(misthos("run" + at() + " --service 1 --kind regular --month 5 --year 2024 --record").exitCode, 0);
+    EXPECT_EQ(testing::treeContents(data() / "MHTR" / "2024"), keptFolder);
+    ASSERT_EQ(misthos("run" + at() + " --service 1 --kind regular --month 1 --year 2025 --record").exitCode, 0);
+    EXPECT_TRUE(fs::exists(data() / "MHTR" / "2025" / "SXOL1.01.eap"));
 }
 
 TEST_F(KeptYears, RefusalsChangeNothing) {

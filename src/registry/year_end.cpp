@@ -1,14 +1,10 @@
 #include "registry/year_end.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "session/main_bar.h"
 #include "session/session.h"
@@ -35,8 +31,6 @@ namespace misthos {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kAccessCodeLength = 6;
 
 // ---- The ordering tree ----------------------------------------------------------
 
@@ -103,7 +97,6 @@ std::uint16_t statementOrderOf(const std::uint8_t* card) {
 }
 
 // ---- File steps -------------------------------------------------------------------
-
 
 PendingFile newWholeFile(const std::string& dosName) {
     return PendingFile::create(resolveDosPath(dosName), cp737ToUtf8(dosName));
