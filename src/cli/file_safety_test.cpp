@@ -217,7 +217,19 @@ TEST(StoppedRun, SigtermRemovesWhatWasNotYetInPlace) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The signal comes once the run is writing: a temporary file is there.
+    auto writing = [&] {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(installation.root(), ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename().string().starts_with(".~misthos.")) return true;
+        return false;
+    };
+    bool wrote = writing();
+    for (int polls = 0; !wrote && polls < 1000; ++polls) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        wrote = writing();
+    }
+    EXPECT_TRUE(wrote) << "no temporary file within 10 s";
     ::kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);

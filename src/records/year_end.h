@@ -52,7 +52,7 @@ YearEndCounts closeServiceYear(const std::string& base, int year);
 // The report lines after a service is closed (CP737, without line ends).
 std::string yearEndReport(std::string_view serviceTitle, std::string_view base, const YearEndCounts& counts);
 
-// closeYear (frame/menu_actions.h): the access code (a mark per key, Enter
+// closeYear (session/menu_actions.h): the access code (a mark per key, Enter
 // ends it, Esc goes back), the year, then service by service until Esc, each
 // closed only after its own question.
 
