@@ -2,7 +2,6 @@
 // the pay-items screen compared with `misthos compute` for the same card.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/headless_terminal.h"
+#include "platform/shell_test_support.h"
 #include "screen/ui.h"
 #include "statements/statement_test_support.h"
 #include "store/payroll_file.h"
@@ -37,17 +37,6 @@ void loadServicesForMonth(Session& session, int month, int year) {
 }
 
 namespace fs = std::filesystem;
-
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 // The 39 numbers of "items":[...] in a compute answer.
 std::vector<double> computedItems(const std::string& json) {
@@ -123,9 +112,10 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
         ASSERT_EQ(terminal.snapshots().size(), 1u) << c.name;
         EXPECT_EQ(terminal.stepsLeft(), 0u) << c.name;
 
-        std::string json = commandOutput("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " +
-                                         root_.string() + " --service 1 --card 2 --month 5 --year 2024 " +
-                                         c.computeArgs);
+        std::string json = testing::runShell("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) +
+                                             " compute --root " + root_.string() +
+                                             " --service 1 --card 2 --month 5 --year 2024 " + c.computeArgs)
+                               .out;
         std::vector<double> expected = computedItems(json);
         ASSERT_EQ(expected.size(), 39u) << c.name << ": " << json;
         const CellScreen& shown = terminal.shownScreen();
@@ -186,8 +176,9 @@ TEST(RunsMenu, TheDaysOfAllowancesAreAskedOnceAndPaid) {
     EXPECT_NE(terminal.snapshots()[1].find("MHTR\\SXOL1.mtr"), std::string::npos) << terminal.snapshots()[1];
     const RegistrySlot may = RegistryFile::openForReading("SXOL1").readSlot(7, 5);
     const std::vector<double> computed = computedItems(
-        commandOutput("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " + root.string() +
-                      " --service 1 --card 8 --month 5 --year 2024 --kind regular --allowance-days 15"));
+        testing::runShell("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " +
+                          root.string() + " --service 1 --card 8 --month 5 --year 2024 --kind regular --allowance-days 15")
+            .out);
     ASSERT_EQ(computed.size(), 39u);
     for (int k = 0; k < 39; ++k)
         EXPECT_NEAR(may.amounts[static_cast<std::size_t>(k)], computed[static_cast<std::size_t>(k)], 0.005) << "item " << k;
@@ -328,13 +319,9 @@ std::string kindKeys(int n) {
 // Leaving the menu after a run: Esc on the mode choice.
 const std::string kLeave = "<Esc>";
 
-std::vector<testing::TestCard> threeCards() {
-    return {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}};
-}
-
 TEST_F(PrintedRunsFromTheMenu, OvertimeDialogPickingAndHours) {
     testing::ServiceFixture fixture("menu_overtime");
-    fixture.write(threeCards());
+    fixture.write(testing::threeCards());
     const std::string dialog =
         "<Home><Enter>ΣΕΠΤ-ΟΚΤ<Enter><Home><Down><Enter>01/09/23<Enter><Home><Down><Down><Enter>30/10/23<Enter>"
         "<Snap><Enter>";
@@ -364,7 +351,7 @@ TEST_F(PrintedRunsFromTheMenu, OvertimeDialogPickingAndHours) {
 
 TEST_F(PrintedRunsFromTheMenu, SpecialFeesOverEveryCard) {
     testing::ServiceFixture fixture("menu_special_fee");
-    fixture.write(threeCards());
+    fixture.write(testing::threeCards());
     runMenu(kStatementsToFileIntoRegistry + kindKeys(5) + "1<Enter><Snap>" + kLeave,
             [](RunOptions& o) { o.tripleSpecialFee = true; });  // keyword 3
     EXPECT_EQ(fixture.printFile("eid"), golden("special_fee_triple.eid"));
@@ -378,7 +365,7 @@ TEST_F(PrintedRunsFromTheMenu, SpecialFeesOverEveryCard) {
 
 TEST_F(PrintedRunsFromTheMenu, RetroactiveDifferencesScreenAndAcceptance) {
     testing::ServiceFixture fixture("menu_retroactive");
-    fixture.write(threeCards());
+    fixture.write(testing::threeCards());
     month = 6;
     year = 2024;
     // Card 2: the period 15/3 to 14/5 over the proposed end 30/05/2024, two
@@ -408,7 +395,7 @@ TEST_F(PrintedRunsFromTheMenu, RetroactiveDifferencesScreenAndAcceptance) {
 
 TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseOverEveryCard) {
     testing::ServiceFixture fixture("menu_increase");
-    fixture.write(threeCards());
+    fixture.write(testing::threeCards());
     {
         PayrollFile payroll = PayrollFile::open("TESTSX");
         EmployeeRecord card = payroll.readCard(2);
@@ -430,18 +417,12 @@ TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseOverEveryCard) {
         << xml;
 }
 
-}  // namespace
-}  // namespace misthos
-
-namespace misthos {
-namespace {
-
 // In January no month of the year has been paid: the annual increase is not
 // made, the status line says so, and nothing is written (no ".die" of zeros,
 // no empty deposit list for the browser to show).
 TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseInJanuaryWritesNothing) {
     testing::ServiceFixture fixture("menu_increase_january");
-    fixture.write(threeCards());
+    fixture.write(testing::threeCards());
     month = 1;
     year = 2027;
     runMenu(kStatementsToFileIntoRegistry + kindKeys(6) + "1<Enter><Snap>" + kLeave);

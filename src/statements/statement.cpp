@@ -15,6 +15,7 @@
 #include "screen/written_files.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/kept_years.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
 
@@ -102,9 +103,9 @@ StatementOutcome Statement::run() {
 
     payroll_ = PayrollFile::openForReading(setup_.fileBase);
     registryWriting_ = RegistryWriting{true, !allEmployees()};
+    recordedInRegistry_ = false;
     depositTotalAmount_ = depositSecondTotal_ = 0;
     pageNumber_ = onPage_ = serialNumber_ = 0;
-    registryWritten_ = false;
     setup_.host->showProgress(statementTitle_, options().recordInRegistry && statementsMode());
 
     // Everything that could stop the run is met before any output opens:
@@ -135,13 +136,15 @@ StatementOutcome Statement::run() {
     const bool keepsXml = xmlToFile_ && serialNumber_ > 0;
     if (xmlToFile_ && !keepsXml) xmlFile_.discard();
     closeAll();
+    // A recorded month keeps the cards it was paid from, with the rest.
+    if (recordedInRegistry_) keepPaidCards(setup_.fileBase, options().payrollYear, registrySlot());
     if (transaction) transaction->commit();
 
     if (!outputOpen) outcome.notMade = RunNotMade::printerGivenUp;
     outcome.printFile = printFileName_;
     outcome.depositList = depositListName_;
     outcome.xmlFile = keepsXml ? xmlFile_.name() : std::string();
-    if (registryWritten_) outcome.registryFile = registryFileName(setup_.fileBase);
+    if (recordedInRegistry_) outcome.registryFile = registryFileName(setup_.fileBase);
     outcome.employees = statementsMode() ? serialNumber_ : analysesPrinted_;
     outcome.totals = columnTotals_;
     return outcome;
@@ -383,7 +386,7 @@ void Statement::reloadStoredPeriod() {
 void Statement::writeToRegistry() {
     if (writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_->statementOrder,
                           registryWriting_, setup_.host->overwriteQuestion()))
-        registryWritten_ = true;
+        recordedInRegistry_ = true;
 }
 
 // ---- The kinds ------------------------------------------------------------------------

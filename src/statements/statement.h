@@ -284,7 +284,7 @@ private:
     PayrollFile payroll_;
     RegistryFile registry_;
     RegistryWriting registryWriting_;
-    bool registryWritten_ = false;   // a period of this run is in the registry
+    bool recordedInRegistry_ = false;  // some employee's period was written
     TextOutput out_;
     OutputStream depositList_;
     std::string depositListName_;
