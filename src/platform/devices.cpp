@@ -97,8 +97,8 @@ OutputStream::~OutputStream() { discard(); }
 
 OutputStream::OutputStream(OutputStream&& other) noexcept
     : kind_(std::exchange(other.kind_, Kind::Closed)), file_(std::exchange(other.file_, nullptr)),
-      pid_(std::exchange(other.pid_, -1)), said_(std::exchange(other.said_, -1)), pending_(std::move(other.pending_)), buffer_(std::move(other.buffer_)),
-      name_(std::move(other.name_)) {}
+      pid_(std::exchange(other.pid_, -1)), said_(std::exchange(other.said_, -1)),
+      pending_(std::move(other.pending_)), buffer_(std::move(other.buffer_)), name_(std::move(other.name_)) {}
 
 OutputStream& OutputStream::operator=(OutputStream&& other) noexcept {
     if (this != &other) {
