@@ -310,8 +310,8 @@ DifferencesForm::DifferencesForm(Session& session, Date& periodStart, Date& peri
                                  EmployeeRecord& entitled, EmployeeRecord& received,
                                  const std::array<std::string, 39>& names)
     : Form(session), periodStart_(periodStart), periodEnd_(periodEnd) {
-    add<DateField>(3, 9, 9, "Από"_cp, periodStart_, true);
-    add<DateField>(22, 30, 9, "Μέχρι"_cp, periodEnd_, true);
+    add<DateField>(3, 9, 9, "Από"_cp, periodStart_, true, DateRule::ThirtyDays);
+    add<DateField>(22, 30, 9, "Μέχρι"_cp, periodEnd_, true, DateRule::ThirtyDays);
     for (int side = 0; side < 2; ++side) {
         EmployeeRecord& c = side == 0 ? entitled : received;
         int shift = side == 0 ? 0 : 25;

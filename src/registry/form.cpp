@@ -200,33 +200,43 @@ void WordField::show() { writeData(longText(bound_, width_), normalAttr()); }
 RealField::RealField(Session& s, int width, int labelCol, int dataCol, int row, std::string label,
                      double& bound, int decimals)
     : Field(s, width, labelCol, dataCol, row, std::move(label)), bound_(bound), decimals_(decimals) {
-    allowed_ = charSetOf("-.") | digitChars();
+    // Greek clerks type a decimal comma; it is the decimal point.
+    allowed_ = charSetOf("-.,") | digitChars();
 }
 
 bool RealField::check() {
-    auto value = convertReal(text_);
+    const AmountFieldRange range = amountFieldRange(width_, decimals_);
+    auto value = amountEntry(text_, range);
     if (!value) {
         session_.ui.errorTune();
-        session_.ui.showStatus("Λάθος ποσό"_cp);
+        session_.ui.showStatus("Λάθος ποσό: "_cp + range.text() + ", " + std::to_string(decimals_) +
+                                (decimals_ == 1 ? " δεκαδικό"_cp : " δεκαδικά"_cp));
         return true;
     }
     bound_ = *value;
     return false;
 }
 
-void RealField::show() { writeData(amountText(bound_, width_, decimals_), normalAttr()); }
+void RealField::show() { writeData(amountFieldText(bound_, width_, decimals_), normalAttr()); }
 
 // ---- Dates, grades, flags, letters ------------------------------------------------------
 
 DateField::DateField(Session& s, int labelCol, int dataCol, int row, std::string label, Date& bound,
-                     bool fourDigitYear)
+                     bool fourDigitYear, DateRule rule)
     : Field(s, fourDigitYear ? 10 : 8, labelCol, dataCol, row, std::move(label)), bound_(bound),
-      fourDigitYear_(fourDigitYear) {
+      fourDigitYear_(fourDigitYear), rule_(rule) {
     allowed_ = charSetOf(" -./") | digitChars();
 }
 
 bool DateField::check() {
     const RunOptions& o = session_.options;
+    if (rule_ == DateRule::Calendar) {
+        Date typed;
+        const TypedDate result = cardDateEntry(text_, o.payrollMonth, o.payrollYear, fourDigitYear_, typed);
+        if (result != TypedDate::Valid) return refused(typedDateRefusal(result, typed));
+        bound_ = typed;
+        return false;
+    }
     auto value = dateEntry(text_, o.payrollMonth, o.payrollYear, fourDigitYear_);
     if (!value) return refused("Λάθος ημερομηνία"_cp);
     bound_ = *value;

@@ -135,16 +135,20 @@ private:
 };
 
 // Date: a typed day and month take the payroll year (the year before in
-// January); shown blank when no date is set.
+// January); shown blank when no date is set. A card date is a real calendar
+// date (a day the month does not have is refused, naming it); a period of
+// the differences stays in the 30-day calendar.
+enum class DateRule { Calendar, ThirtyDays };
 class DateField : public Field {
 public:
     DateField(Session& s, int labelCol, int dataCol, int row, std::string label, Date& bound,
-              bool fourDigitYear);
+              bool fourDigitYear, DateRule rule = DateRule::Calendar);
     bool check() override;
     void show() override;
 private:
     Date& bound_;
     bool fourDigitYear_;
+    DateRule rule_;
 };
 
 // Grade: Α..Ε, Σ or ΣΤ; the byte "Σ" is shown "ΣΤ".
