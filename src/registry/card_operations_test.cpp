@@ -136,6 +136,23 @@ TEST_F(CardsFixture, ACardIsSavedOnlyWithABranchAndAGradeTheScalesKnow) {
     EXPECT_EQ(inst.cards(kA)[1].grade, static_cast<std::uint8_t>("Σ"_cp[0]));
 }
 
+// A step the grade does not have would pay a basic salary of 0: the card
+// names the steps of the grade and stays on the step.
+TEST_F(CardsFixture, ACardIsSavedOnlyWithAStepItsGradeHas) {
+    auto snapRow = [&](int snap, int row) { return split(t.terminal.snapshots().at(snap), row); };
+    EXPECT_TRUE(t.run("Α<Enter><End>Γ<Enter>5<Enter><End><Snap>"
+                      "99<Enter><End><Snap>4<Enter><End><Esc>",
+                      newCard));
+    ASSERT_EQ(t.terminal.snapshots().size(), 2u);
+    for (int snap : {0, 1}) {
+        EXPECT_NE(snapRow(snap, 24).find("Κλιμάκιο: ο βαθμός Γ του ΠΕ έχει τα κλιμάκια 0 έως 4"), std::string::npos)
+            << snapRow(snap, 24);
+        EXPECT_NE(snapRow(snap, 15).find(">"), std::string::npos);  // the step field is visited
+    }
+    ASSERT_EQ(inst.cards(kA).size(), 6u);
+    EXPECT_EQ(inst.cards(kA)[5].scaleStep, 4);
+}
+
 TEST_F(CardsFixture, CorrectWritesOnlyTheChosenCard) {
     auto before = bytes(kA);
     EXPECT_TRUE(t.run("3<Enter>Νέος<Enter><Down><Down>5<Enter><End>Β<Enter><End><Esc>", correctCard));

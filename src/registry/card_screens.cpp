@@ -5,6 +5,7 @@
 #include "pay/scales.h"
 #include "platform/cp737.h"
 #include "platform/keys.h"
+#include "registry/field_values.h"
 #include "screen/ui.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
@@ -114,7 +115,7 @@ int EmployeeCardForm::nextField(int i, int key) const {
 }
 
 int EmployeeCardForm::fieldToCorrect() {
-    constexpr int kBranchField = 15, kGradeField = 16;
+    constexpr int kBranchField = 15, kGradeField = 16, kStepField = 17;
     Ui& ui = session_.ui;
     if (!branchKnownToScales(card_.branch)) {
         ui.refuse("Κλάδος: δεν υπάρχει στα μισθολόγια (π.χ. ΠΕ70, ΔΕ1/6)"_cp);
@@ -124,6 +125,18 @@ int EmployeeCardForm::fieldToCorrect() {
         ui.refuse(card_.grade == 0 ? "Βαθμός: δεν δόθηκε (Α, Β, Γ, Δ, Ε ή ΣΤ)"_cp
                                    : "Βαθμός: δεν υπάρχει στα μισθολόγια (Α, Β, Γ, Δ, Ε ή ΣΤ)"_cp);
         return kGradeField;
+    }
+    // A step the grade does not have would be paid a basic salary of 0.
+    const int steps = stepsOfGrade(card_.branch, card_.grade);
+    const std::string grade = trimRight(gradeDisplay(card_.grade)), category = card_.branch.substr(0, 2);
+    if (steps == 0) {
+        ui.refuse("Βαθμός: ο βαθμός "_cp + grade + " δεν υπάρχει στο "_cp + category);
+        return kGradeField;
+    }
+    if (card_.scaleStep < 0 || card_.scaleStep >= steps) {
+        ui.refuse("Κλιμάκιο: ο βαθμός "_cp + grade + " του "_cp + category + " έχει τα κλιμάκια 0 έως "_cp +
+                  std::to_string(steps - 1));
+        return kStepField;
     }
     return -1;
 }
