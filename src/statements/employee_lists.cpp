@@ -162,7 +162,14 @@ std::string fundListLine(int count, const EmployeeRecord& card, std::string_view
            rightAligned(value, 10);
 }
 
-std::string listTotalLine(double total) { return "       Σ Υ Ν Ο Λ Ο "_cp + blanks(50) + exponentText(total, 3); }
+std::string listTotalLine(double total) {
+    // The total with its cents in the 10 characters of the exponent form,
+    // which stays for a total too large for them.
+    constexpr int kWidth = 10;
+    std::string amount = amountText(total, kWidth, 2);
+    if (static_cast<int>(amount.size()) > kWidth) amount = exponentText(total, 3);
+    return "       Σ Υ Ν Ο Λ Ο "_cp + blanks(50) + amount;
+}
 
 void sortAlphabetically(std::vector<ListEntry>& entries) {
     // The ordering tree puts equal names to the right, so equal names keep

@@ -163,7 +163,13 @@ TEST(ListCriteria, ValueColumns) {
     EXPECT_DOUBLE_EQ(criterionAmount(13, c), 0);
     EXPECT_EQ(criterionValueText(12, c), "K" + std::string(13, ' '));
     EXPECT_EQ(criterionValueText(14, c), "123456783");
-    EXPECT_EQ(listTotalLine(1234.5), "       Σ Υ Ν Ο Λ Ο "_cp + std::string(50, ' ') + " 1.235E+03");
+    // The total keeps its cents in the same 10 characters while it fits them.
+    const std::string label = "       Σ Υ Ν Ο Λ Ο "_cp + std::string(50, ' ');
+    EXPECT_EQ(listTotalLine(1234.56), label + "   1234.56");
+    EXPECT_EQ(listTotalLine(183.4), label + "    183.40");
+    EXPECT_EQ(listTotalLine(9999999.99), label + "9999999.99");
+    EXPECT_EQ(listTotalLine(12345678.9), label + " 1.235E+07");
+    EXPECT_EQ(listTotalLine(0), label + "      0.00");
 }
 
 TEST(ListCriteria, AlphabeticalOrderKeepsEqualNamesInFileOrder) {
