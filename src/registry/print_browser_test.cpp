@@ -505,6 +505,35 @@ TEST_F(BrowserFixture, AHandMadeListWithAnUnpayableAmountGivesNoBankFile) {
     }
 }
 
+// Αγροτική and Πειραιώς carry 13 characters of the account: a list with a
+// longer one writes neither, names the line and keeps the earlier file;
+// EuroBank carries the whole 15.
+TEST_F(BrowserFixture, AnAccountLongerThanTheBanksFieldIsRefused) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    {
+        std::string list = readBytes(prints() / "SCHOOLA.el1");
+        const std::size_t at = list.find("5100200342123  ");
+        ASSERT_NE(at, std::string::npos);
+        list.replace(at, 15, "355278778859712");
+        std::ofstream(prints() / "SCHOOLA.el1", std::ios::binary) << list;
+    }
+    fs::create_directories(inst.root() / "euro");
+    std::ofstream(inst.root() / "euro" / "pay.dat", std::ios::binary) << "earlier";
+    struct Case { const char* keys; const char* bank; };
+    const Case cases[] = {{"B<Up><Enter>", "Αγροτική"}, {"B<Down><Enter>", "Πειραιώς"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bank);
+        EXPECT_TRUE(t.run(std::string("1<Enter>") + c.keys + "<Snap><Esc><Esc>", browsePrintFiles));
+        EXPECT_EQ(lineOf(t.terminal.snapshots().back(), 24)
+                      .find(" Δεν γράφτηκε αρχείο: γραμμή 7, λογαριασμός 355278778859712 πάνω από 13 θέσεις"),
+                  0u)
+            << lineOf(t.terminal.snapshots().back(), 24);
+        EXPECT_EQ(t.terminal.snapshots().back().find("Συνέχεια.."), std::string::npos);  // no dialog
+    }
+    EXPECT_EQ(readBytes(inst.root() / "euro" / "pay.dat"), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(prints()), fs::directory_iterator()), 1);
+}
+
 // A Πειραιώς file name that would leave the working directory (or carry its
 // own extension) keeps the dialog open and says why; nothing is written.
 TEST_F(BrowserFixture, APiraeusFileNameOutsideTheDirectoryIsRefused) {
