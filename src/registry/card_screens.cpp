@@ -358,6 +358,8 @@ void DifferencesForm::draw() {
     if (card_) {
         ui.writeAt(9, 7, longText(sequenceNumber_, 4), col.normal);
         ui.writeAt(24, 7, longText(card_->amtNumber, 4), col.normal);
+        // The registry number after its label, in the 9 cells before "Σειρά".
+        ui.writeAt(44, 7, align(trimRight(card_->registryNumber), 9, 'L'), col.normal);
         ui.writeAt(2, 4, card_->surname, col.normal);
         ui.writeAt(24, 4, card_->firstName, col.normal);
     }

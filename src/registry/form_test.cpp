@@ -488,6 +488,7 @@ TEST(DifferencesScreen, DrawSetsThePeriodAndRunKeepsItsRules) {
     EmployeeRecord card;
     card.statementOrder = 4;
     card.amtNumber = 12;
+    card.registryNumber = "536831   ";
     card.surname = "ΚΩΣΤΑΣ"_cp;
     EmployeeRecord entitled = card, received = card;
     std::array<std::string, 39> names = loadPayItemCatalogue(t.session.options).names;
@@ -509,6 +510,9 @@ TEST(DifferencesScreen, DrawSetsThePeriodAndRunKeepsItsRules) {
     EXPECT_NE(first.find("30/04/2024"), std::string::npos);
     EXPECT_EQ(first.find("01/02/2024"), std::string::npos);  // not a repeat pass: the start is hidden
     EXPECT_NE(first.find("Σειρά κατάστασης   4"), std::string::npos);
+    // Every label of the row has its value.
+    EXPECT_NE(first.find("║ α/α      3    Α.Μ.Τ.   12    Αρ. Μητρώου 536831    Σειρά κατάστασης   4"),
+              std::string::npos);
     EXPECT_EQ(entitled.branch, "ΔΕ    "_cp);
 }
 
