@@ -181,8 +181,9 @@ void runExport(Session& session, ExportKind kind) {
     ExportOptions options;
     options.fileName = base;
     if (!exportDialog(session, kind, options)) return;
-    // No year is asked: D is counted in the year before the payroll year of
-    // the run, the tax file's year comes from the system date.
+    // No year is asked: the yearly files are of the year the registry holds.
+    const int taxYear = currentRegistryYear(session);
+    if (kind != ExportKind::Period && !goesOnWithOpenYear(ui, taxYear)) return;
     ui.workWindow();
 
     std::vector<ExportEmployee> employees;
@@ -200,16 +201,15 @@ void runExport(Session& session, ExportKind kind) {
     payroll->close();
     registry.close();
 
-    const int payrollYear = session.options.payrollYear;
     const NegativeAmountNotice onNegative = [&ui](const EmployeeRecord& card) { announceNegativeAmount(ui, card); };
     std::string bytes;
     switch (kind) {
         case ExportKind::Period:
             bytes = periodExport(employees, options.headings, loadPayItemCatalogue(session.options).names);
             break;
-        case ExportKind::Year: bytes = yearExport(employees, payrollYear, onNegative); break;
+        case ExportKind::Year: bytes = yearExport(employees, taxYear, onNegative); break;
         case ExportKind::TaxFile:
-            bytes = taxFile(employees, systemDate(), payrollYear, serviceTitle(session), onNegative);
+            bytes = taxFile(employees, systemDate(), taxYear, serviceTitle(session), onNegative);
             break;
     }
     const std::string name = exportFileName(kind, options.fileName);

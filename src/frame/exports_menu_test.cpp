@@ -24,7 +24,7 @@ struct ExportInstallation : Installation {
         }
         RegistryFile registry = RegistryFile::open("SXOL1");
         for (std::size_t p = 0; p < employees.size(); ++p) registry.write(int(p), employees[p].registry);
-        setSystemDateOverride(Date{15, 2, 2025});
+        setSystemDateOverride(Date{15, 2, 2024});
     }
     ~ExportInstallation() { setSystemDateOverride(std::nullopt); }
 };

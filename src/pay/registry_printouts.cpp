@@ -177,7 +177,7 @@ void writeRegistryPage(PrintoutWriter& out, const PrintoutOptions& options, cons
 
     out.lineEnd();
     out.text(service.title + align(employeeFullName(card.surname, card.firstName), nameWidth, 'C') +
-             std::to_string(options.payrollYear - 1));
+             std::to_string(options.registryYear));
     if (options.narrowPaper) {
         out.code(PrintoutCode::condensedPitch);
         out.lineEnd();
@@ -242,7 +242,7 @@ std::array<double, 9> yearCertificateValues(const PayItems& t) {
 void writeYearCertificate(PrintoutWriter& out, const PrintoutOptions& options, const ServiceRecord& service,
                           const EmployeeRecord& card, const RegistryRecord& record) {
     const std::string separator = separatorOf(options);
-    const std::string taxYear = std::to_string(options.payrollYear - 1);
+    const std::string taxYear = std::to_string(options.registryYear);
 
     out.line();
     out.line(service.title);

@@ -42,6 +42,7 @@ struct PrintoutOptions {
     bool verticalBars = false; // columns separated by "│", else by blanks
     int payrollYear = 2000;
     std::string payrollYearText = "2000";
+    int registryYear = 1999;   // the year whose periods the registry holds
 };
 
 // ---- Yearly totals -----------------------------------------------------------------

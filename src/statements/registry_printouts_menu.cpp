@@ -68,24 +68,34 @@ void printEmployee(Session& session, const EmployeeRecord& card, const std::func
 }
 
 // What one yearly printout does with an employee's card and registry record.
-using EmployeePrintout = std::function<void(PrintoutWriter&, const EmployeeRecord&, const RegistryRecord&)>;
+using EmployeePrintout =
+    std::function<void(PrintoutWriter&, const PrintoutOptions&, const EmployeeRecord&, const RegistryRecord&)>;
 
-// The open files of one printout.
+// The open files of one printout, and the year the registry holds.
 struct PrintoutFiles {
     PayrollFile payroll;
     RegistryFile registry;
     TextOutput out;
+    int registryYear = 0;
 };
 
+// Which printouts name the registry's year (and so ask before printing a
+// year that has not ended).
+enum class NamesTheYear { no, yes };
+
 // The service, its registry file and the output; nullopt after Esc (the
-// service choice, a missing payroll file, or the printer wait).
-std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_view extension) {
+// service choice, a missing payroll file, a year not ended that the clerk
+// does not print, or the printer wait).
+std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_view extension,
+                                               NamesTheYear namesTheYear = NamesTheYear::no) {
     Ui& ui = session.ui;
     drawMainBar(session);
     std::optional<PayrollFile> payroll = chooseExistingService(session);
     ui.statusLineClear();
     if (!payroll) return std::nullopt;
     PrintoutFiles files;
+    files.registryYear = currentRegistryYear(session);
+    if (namesTheYear == NamesTheYear::yes && !goesOnWithOpenYear(ui, files.registryYear)) return std::nullopt;
     files.registry = RegistryFile::openFor(session.currentFileBase(), payroll->cardCount());
     files.payroll = std::move(*payroll);
     files.out = session.openOutput(printFileName(session.currentFileBase(), extension));
@@ -106,30 +116,32 @@ void closePrintoutFiles(Session& session, PrintoutFiles& files, std::string_view
 
 // The yearly printouts: the options, the service, then every card in file
 // order or the cards picked one by one until Esc.
-void runYearlyPrintout(Session& session, std::string_view extension, const EmployeePrintout& printOne,
-                       const std::function<void(PrintoutWriter&)>& finish = {}) {
+void runYearlyPrintout(Session& session, std::string_view extension, NamesTheYear namesTheYear,
+                       const EmployeePrintout& printOne, const std::function<void(PrintoutWriter&)>& finish = {}) {
     Ui& ui = session.ui;
     registryPrintoutOptions(session);
     if (ui.escapePressed) {
         ui.escapePressed = false;
         return;
     }
-    std::optional<PrintoutFiles> files = openPrintoutFiles(session, extension);
+    std::optional<PrintoutFiles> files = openPrintoutFiles(session, extension, namesTheYear);
     if (!files) {
         ui.escapePressed = false;
         return;
     }
+    PrintoutOptions options = printoutOptionsOf(session);
+    options.registryYear = files->registryYear;
     TextOutputWriter writer(files->out);
     if (session.options.statementScope == StatementScope::all) {
         const std::vector<EmployeeRecord> cards = files->payroll.readAllCards();
         const std::vector<RegistryRecord> records = files->registry.readAll();
         for (std::size_t i = 0; i < cards.size(); ++i)
-            printEmployee(session, cards[i], [&] { printOne(writer, cards[i], records[i]); });
+            printEmployee(session, cards[i], [&] { printOne(writer, options, cards[i], records[i]); });
     } else {
         while (std::optional<int> chosen = chooseCard(session, files->payroll)) {
             const EmployeeRecord card = files->payroll.readCard(*chosen);
             const RegistryRecord record = files->registry.read(*chosen - 1);
-            printEmployee(session, card, [&] { printOne(writer, card, record); });
+            printEmployee(session, card, [&] { printOne(writer, options, card, record); });
         }
         ui.escapePressed = false;
     }
@@ -145,25 +157,30 @@ const ServiceRecord& currentServiceRecord(const Session& session) {
 
 // " Εκτύπωση Μητρώου      ": the year's registry page of each employee (".mht").
 void printRegistry(Session& session) {
-    runYearlyPrintout(session, "mht", [&](PrintoutWriter& out, const EmployeeRecord& card, const RegistryRecord& record) {
-        writeRegistryPage(out, printoutOptionsOf(session), currentServiceRecord(session), card, record);
-    });
+    runYearlyPrintout(session, "mht", NamesTheYear::yes,
+                      [&](PrintoutWriter& out, const PrintoutOptions& options, const EmployeeRecord& card,
+                          const RegistryRecord& record) {
+                          writeRegistryPage(out, options, currentServiceRecord(session), card, record);
+                      });
 }
 
-// " Βεβαιώσεις Αποδ. Ετους": the certificates of the previous calendar year (".beb").
+// " Βεβαιώσεις Αποδ. Ετους": the certificates of the year the registry holds (".beb").
 void printYearCertificates(Session& session) {
-    runYearlyPrintout(session, "beb", [&](PrintoutWriter& out, const EmployeeRecord& card, const RegistryRecord& record) {
-        writeYearCertificate(out, printoutOptionsOf(session), currentServiceRecord(session), card, record);
-    });
+    runYearlyPrintout(session, "beb", NamesTheYear::yes,
+                      [&](PrintoutWriter& out, const PrintoutOptions& options, const EmployeeRecord& card,
+                          const RegistryRecord& record) {
+                          writeYearCertificate(out, options, currentServiceRecord(session), card, record);
+                      });
 }
 
 // " Στατιστικά            ": the yearly gross per employee and the service's sums (".sta").
 void printStatistics(Session& session) {
     std::optional<StatisticsPrintout> statistics;
     runYearlyPrintout(
-        session, "sta",
-        [&](PrintoutWriter& out, const EmployeeRecord& card, const RegistryRecord& record) {
-            if (!statistics) statistics.emplace(out, printoutOptionsOf(session), currentServiceRecord(session));
+        session, "sta", NamesTheYear::no,
+        [&](PrintoutWriter& out, const PrintoutOptions& options, const EmployeeRecord& card,
+            const RegistryRecord& record) {
+            if (!statistics) statistics.emplace(out, options, currentServiceRecord(session));
             statistics->addEmployee(card, record);
         },
         [&](PrintoutWriter& out) {

@@ -3,6 +3,9 @@
 #include "platform/cp737.h"
 #include "platform/failure.h"
 #include "screen/ui.h"
+#include "session/session.h"
+#include "store/registry_year.h"
+#include "util/clock.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -43,6 +46,24 @@ std::string stoppingReason(int code) {
 }
 
 }  // namespace
+
+int currentRegistryYear(const Session& session) {
+    const RunOptions& o = session.options;
+    // The years the closings have kept are not known yet to the registry:
+    // the recorded runs alone name its year.
+    return registryYear({}, recordedRunsOf(session.currentFileBase(), o.staffCategory), o.payrollYear - 1);
+}
+
+bool goesOnWithOpenYear(Ui& ui, int year) {
+    if (!yearStillOpen(year, systemDate())) return true;
+    WindowState saved = ui.saveWindowState();
+    ui.statusLineWindow(2);
+    ui.beep();
+    ui.write("Το μητρώο έχει το "_cp + std::to_string(year) + ", που δεν έχει κλείσει ακόμη. Συνέχεια; (Ν/Ο)"_cp);
+    const bool yes = ui.askYesNo();
+    ui.restoreWindowState(saved);
+    return yes;
+}
 
 void announceNegativeAmount(Ui& ui, const EmployeeRecord& card) {
     announceUntilAKey(ui, "Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));

@@ -20,6 +20,14 @@ void announceNegativeAmount(Ui& ui, const EmployeeRecord& card);
 // the employee's name and statement order.
 void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int code);
 
+struct Session;
+// The year the current service's registry holds (store/registry_year.h),
+// from the kept years and the runs recorded for the service.
+int currentRegistryYear(const Session& session);
+// Before a yearly output of a year that has not ended yet: the status line
+// says so and asks whether to go on ("Ν" goes on).
+bool goesOnWithOpenYear(Ui& ui, int year);
+
 class ScreenQuestions : public Questions {
 public:
     explicit ScreenQuestions(Ui& ui) : ui_(ui) {}
