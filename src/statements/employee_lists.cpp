@@ -179,6 +179,12 @@ void sortAlphabetically(std::vector<ListEntry>& entries) {
     });
 }
 
+std::optional<std::string> receiptAmountText(std::string_view typed) {
+    double amount = 0;
+    if (typed.empty() || !parseTypedReal(typed, amount) || roundCents(amount) <= 0) return std::nullopt;
+    return amountText(amount, 0, 2);
+}
+
 std::array<std::string, 7> receiptPrompts() {
     return {"Τίτλος Συλλόγου (1) : "_cp, "Τίτλος Συλλόγου (2) : "_cp, "Ποσό : "_cp, "Αιτιολογία : "_cp,
             "Πόλη :"_cp, "Ημερομηνία :"_cp, "Ον/νυμο Ταμία: "_cp};

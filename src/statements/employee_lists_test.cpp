@@ -353,10 +353,28 @@ TEST_F(ListsFixture, ReceiptsKeepATitleOf200Characters) {
     EXPECT_NE(lineOf(snaps[1], 24).find("Στάλθηκε στον εκτυπωτή LPT1"), std::string::npos);
 }
 
+// The amount must be an amount: a text that is no number, or none, is
+// refused and asked again in its place; a comma is the decimal point.
+TEST_F(ListsFixture, ReceiptAmountIsAnAmount) {
+    twoServices();
+    std::string keys = "1<Enter>ΣΥΛΛΟΓΟΣ<Enter>Π.Ε.<Enter>";
+    keys += "1,2,3<Enter><Snap><Enter><Snap>12,50abc<Enter>";  // the letters are refused as typed
+    for (const char* text : {"συνδρομή", "ΑΘΗΝΑ", "15/05/2024", "ΙΩΑΝΝΟΥ"}) keys += std::string(text) + "<Enter>";
+    EXPECT_TRUE(t.run(keys + "<Snap><Esc>", printReceipts));
+    const auto& snaps = t.terminal.snapshots();
+    ASSERT_EQ(snaps.size(), 3u);
+    EXPECT_NE(lineOf(snaps[0], 24).find("Λάθος ποσό: 1,2,3"), std::string::npos) << lineOf(snaps[0], 24);
+    EXPECT_NE(lineOf(snaps[1], 24).find("Δώσε το ποσό της απόδειξης"), std::string::npos) << lineOf(snaps[1], 24);
+    EXPECT_NE(snaps[2].find("κ. ΠΑΠΑΣ ΓΙΩΡΓΟΣ το ποσό των 12.50 ΕΥΡΩ"), std::string::npos);
+    EXPECT_EQ(receiptAmountText("0"), std::nullopt);
+    EXPECT_EQ(receiptAmountText("-3"), std::nullopt);
+    EXPECT_EQ(receiptAmountText("1.2.3"), std::nullopt);
+}
+
 TEST_F(ListsFixture, ReceiptsNoGoesBackToTheTexts) {
     twoServices();
     std::string keys = "1<Enter>";
-    for (int i = 0; i < 7; ++i) keys += "x<Enter>";
+    for (int i = 0; i < 7; ++i) keys += i == 2 ? "1<Enter>" : "x<Enter>";
     EXPECT_TRUE(t.run(keys + "Ο<Snap><Esc>", printReceipts));
     EXPECT_NE(t.terminal.snapshots()[0].find("Τίτλος Συλλόγου (1) :"), std::string::npos);
     EXPECT_EQ(t.terminal.snapshots()[0].find("ΑΠΟΔΕΙΞΗ"), std::string::npos);
