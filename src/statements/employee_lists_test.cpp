@@ -172,6 +172,38 @@ TEST(ListCriteria, ValueColumns) {
     EXPECT_EQ(listTotalLine(0), label + "      0.00");
 }
 
+// The lines line up whatever the card holds: fields padded to their width
+// on the card (as typed there) or not, and two columns never glue.
+TEST(ListLines, LineUpWhateverTheCardHoldsWithABlankBetweenColumns) {
+    ServiceRecord service;
+    service.title = "5ο ΔΗΜ. ΣΧΟΛΕΙΟ ΠΕΙΡΑΙΑ"_cp;
+    EmployeeRecord typed = card(align("ΠΑΠΑΣ"_cp, 20, 'L'), align("ΓΙΩΡΓΟΣ"_cp, 14, 'L'));
+    typed.branch = "ΠΕ70  "_cp;
+    typed.registryNumber = "536831   ";
+    EmployeeRecord plain = card("ΠΑΠΑΣ"_cp, "ΓΙΩΡΓΟΣ"_cp);
+    plain.branch = "ΠΕ70"_cp;
+    plain.registryNumber = "536831";
+    constexpr int kBranch = 1;
+    EXPECT_EQ(screenListLine(1, typed, service, criterionValueText(kBranch, typed)),
+              screenListLine(1, plain, service, criterionValueText(kBranch, plain)));
+    EXPECT_EQ(printedListLine(1, typed, service, criterionValueText(kBranch, typed)),
+              printedListLine(1, plain, service, criterionValueText(kBranch, plain)));
+    EXPECT_EQ(fundListLine(1, typed, "12.00"), fundListLine(1, plain, "12.00"));
+    const std::string line = screenListLine(1, plain, service, criterionValueText(kBranch, plain));
+    EXPECT_EQ(line.size(), 78u);
+    EXPECT_EQ(line.substr(74), "ΠΕ70"_cp);
+    // A 25-digit IBAN fills its column: the title's column keeps a blank before it.
+    constexpr int kIban = 13;
+    const std::string iban = screenListLine(1, plain, service, criterionValueText(kIban, plain));
+    EXPECT_EQ(iban.substr(52), " 1601101250000000012300695");
+    EXPECT_EQ(iban.substr(28, 24), "  5ο ΔΗΜ. ΣΧΟΛΕΙΟ ΠΕΙΡΑΙ"_cp);
+    // A first name of the field's 14 letters before a registry number of 6.
+    EmployeeRecord full = plain;
+    full.firstName = "ΚΩΝΣΤΑΝΤΙΝΟΣΑΒ"_cp;
+    const std::string printed = printedListLine(1, full, service, "");
+    EXPECT_EQ(printed.substr(25, 21), " ΚΩΝΣΤΑΝΤΙΝΟΣΑ 536831"_cp);
+}
+
 TEST(ListCriteria, AlphabeticalOrderKeepsEqualNamesInFileOrder) {
     std::vector<ListEntry> entries = {{1, card("ΒΑΣ"_cp, "Α"_cp), "1"},
                                       {1, card("ΑΛΦΑ"_cp, "Β"_cp), "2"},
