@@ -240,6 +240,28 @@ TEST_F(CardsFixture, DeleteClosesTheGapAndRestoreComesLast) {
     EXPECT_EQ(t.session.currentFileBase(), kA);
 }
 
+// Esc at the receiving service deletes the card without a transfer: the key
+// help says so, the frame is drawn whole again with the card deleted, and
+// the status line says what was done.
+TEST_F(CardsFixture, EscAtTheReceivingServiceIsSaidToDelete) {
+    EXPECT_TRUE(t.run("3<Enter>N<Snap><Esc><Snap><Esc>", transferCard));
+    const auto& snaps = t.terminal.snapshots();
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_NE(split(snaps[0], 23).find(" υπηρεσία που θα πάει ( Esc = Διαγραφή )"), std::string::npos);
+    EXPECT_NE(split(snaps[0], 25).find("Esc = Διαγραφή"), std::string::npos) << split(snaps[0], 25);
+    EXPECT_EQ(split(snaps[0], 25).find("Menu"), std::string::npos);
+    EXPECT_NE(split(snaps[1], 24).find("Η κάρτα 3 διαγράφηκε"), std::string::npos) << split(snaps[1], 24);
+    EXPECT_NE(split(snaps[1], 1).find("ΔΙΑΓΡΑΜΜΕΝΟΣ"), std::string::npos);
+    EXPECT_NE(split(snaps[1], 3).find("╔"), std::string::npos);  // the frame drawn again
+    EXPECT_NE(split(snaps[1], 23).find("╚"), std::string::npos);
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 0, 3, 4}));
+    // A transfer names the receiving service.
+    EXPECT_TRUE(t.run("2<Enter>N2<Enter><Snap><Esc>", transferCard));
+    EXPECT_NE(split(t.terminal.snapshots().back(), 24).find("Η κάρτα 2 μεταφέρθηκε στην υπηρεσία 2"),
+              std::string::npos)
+        << split(t.terminal.snapshots().back(), 24);
+}
+
 TEST_F(CardsFixture, TransferAppendsTheCardToTheReceivingService) {
     EXPECT_TRUE(t.run("2<Enter>N2<Enter><Esc>", transferCard));
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 0, 2, 3, 4}));

@@ -61,7 +61,7 @@ std::string noServiceMessage() {
     return "Δεν υπάρχει ακόμη υπηρεσία. Προσθήκη: Βοηθητικά προγράμματα / Αρχείο υπηρεσιών"_cp;
 }
 
-bool chooseService(Session& session) {
+bool chooseService(Session& session, EscInChoice esc) {
     Ui& ui = session.ui;
     ServiceSelection& choice = session.serviceChoice;
     const int count = session.serviceTable.serviceCount();
@@ -73,7 +73,7 @@ bool chooseService(Session& session) {
     }
     do {
         ui.escapePressed = false;
-        ui.helpChooseService(count);
+        ui.helpChooseService(count, esc == EscInChoice::deletes);
         promptOnStatusLine(ui, 2, "Δώσε τον α/α της υπηρεσίας "_cp);
         int value = 0;
         char command = ui.inputBoundedNumber(3, value, 1, count);
@@ -118,9 +118,9 @@ bool serviceFilesReady(Session& session) {
     return create;
 }
 
-std::optional<PayrollFile> chooseExistingService(Session& session) {
+std::optional<PayrollFile> chooseExistingService(Session& session, EscInChoice esc) {
     Ui& ui = session.ui;
-    if (!chooseService(session)) return std::nullopt;
+    if (!chooseService(session, esc)) return std::nullopt;
     const std::string base = session.serviceChoice.currentFileBase;
     while (!fileExists(payrollFileName(base))) {
         const bool retry =

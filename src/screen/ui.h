@@ -169,7 +169,9 @@ public:
     // code 1 switches to the header colour, 2 to the normal colour, 0 flips
     // the blink bit. The window state is kept.
     void showMessage(std::string_view text);
-    void helpChooseService(int serviceCount);
+    // The keys of the service choice; `escDeletes` where Esc there deletes
+    // the card being transferred ("Esc = Διαγραφή") instead of going back.
+    void helpChooseService(int serviceCount, bool escDeletes = false);
     void helpChooseSlot();
     void helpChooseCard(int cardCount);
     void helpForm();

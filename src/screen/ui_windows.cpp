@@ -329,9 +329,10 @@ std::string threeDigits(int n) { return align(std::to_string(n), 3, 'R'); }
 
 }  // namespace
 
-void Ui::helpChooseService(int serviceCount) {
+void Ui::helpChooseService(int serviceCount, bool escDeletes) {
     showMessage("Απο  "_cp + keyPiece("1") + "   μέχρι  "_cp + keyPiece(threeDigits(serviceCount)) + "       " +
-                keyPiece("Esc") + "  Menu        " + keyPiece(enterSymbol()) + "  Κατάλογος"_cp + " υπηρεσιών"_cp);
+                keyPiece("Esc") + (escDeletes ? " = Διαγραφή   "_cp : std::string("  Menu        ")) +
+                keyPiece(enterSymbol()) + "  Κατάλογος"_cp + " υπηρεσιών"_cp);
 }
 
 void Ui::helpChooseSlot() {
