@@ -226,17 +226,41 @@ void correctServiceCard(Session& session) {
     writeService(session.serviceTable, number, session.service);
 }
 
+namespace {
+
+// The live cards in the payroll file of service `number` (0 without the file).
+int liveCardCount(const ServiceTable& table, int number) {
+    const std::string base = serviceFileBase(table, number);
+    if (!fileExists(payrollFileName(base))) return 0;
+    int live = 0;
+    for (const EmployeeRecord& card : PayrollFile::openForReading(base).readAllCards())
+        if (!card.isDeleted()) ++live;
+    return live;
+}
+
+}  // namespace
+
 void deleteServiceCard(Session& session) {
     Ui& ui = session.ui;
     ServiceCardForm form(session, session.service);
     bool shown = chooseAndShowService(session, form);
     afterServiceMaintenance(session);
     if (!shown) return;
-    ui.showMessage("Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
-    ui.setWindow(1, 25, 80, 25, ui.colours().normal);
-    bool yes = ui.askYesNo();
-    ui.workWindow();
-    if (yes) deleteService(session.serviceTable, session.currentService());
+    auto ask = [&ui](const std::string& question) {
+        ui.showMessage(question);
+        ui.setWindow(1, 25, 80, 25, ui.colours().normal);
+        const bool yes = ui.askYesNo();
+        ui.workWindow();
+        return yes;
+    };
+    if (!ask("Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) return;
+    // Its cards would vanish from every menu with it: asked once more,
+    // naming them, and saying where they stay.
+    const int live = liveCardCount(session.serviceTable, session.currentService());
+    if (live > 0 && !ask("Έχει "_cp + std::to_string(live) +
+                         " κάρτες σε ισχύ, τα αρχεία της μένουν στο δίσκο. Διαγραφή; (N/O)"_cp))
+        return;
+    deleteService(session.serviceTable, session.currentService());
 }
 
 }  // namespace misthos
