@@ -253,6 +253,22 @@ TEST_F(BrowserFixture, BankFilesThroughTheBankCommand) {
     EXPECT_NE(screen.find(" Συνολικό Ποσό : 2214.85"), std::string::npos);  // Αγροτική: no charge
 }
 
+// A message names only what was just written: the next bank's summary does
+// not stand under the file written before.
+TEST_F(BrowserFixture, TheNextBanksSummaryIsNotUnderTheFileBefore) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    fs::create_directories(inst.root() / "euro");
+    EXPECT_TRUE(t.run("1<Enter>B<Down><Down><Enter>17<Enter>216/4/24<Enter>3ΜΙΣΘΟΔΟΣΙΑ ΜΑΙΟΥ<Enter>5<Enter><Snap>"
+                      "B<Up><Enter>3<Snap><Enter><Snap><Esc><Esc>",
+                      browsePrintFiles));
+    const auto& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_NE(lineOf(shots[0], 24).find("Γράφτηκαν: C:\\euro\\bank"), std::string::npos) << lineOf(shots[0], 24);
+    EXPECT_EQ(lineOf(shots[1], 24).find("Γράφτηκαν"), std::string::npos) << lineOf(shots[1], 24);
+    EXPECT_NE(shots[1].find(" Συνολικό Ποσό : 2214.85"), std::string::npos);
+    EXPECT_NE(lineOf(shots[2], 24).find("Γράφτηκαν: C:\\euro\\pay.dat"), std::string::npos) << lineOf(shots[2], 24);
+}
+
 TEST_F(BrowserFixture, EscInTheBankMenuOrDialogWritesNothing) {
     copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
     fs::create_directories(inst.root() / "euro");
