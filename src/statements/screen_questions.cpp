@@ -49,8 +49,8 @@ std::string stoppingReason(int code) {
 
 int currentRegistryYear(const Session& session) {
     const RunOptions& o = session.options;
-    // The years the closings have kept are not known yet to the registry:
-    // the recorded runs alone name its year.
+    // The closings keep no list of the years they closed yet (registryYear's
+    // keptYears): the runs recorded for the service name the year.
     return registryYear({}, recordedRunsOf(session.currentFileBase(), o.staffCategory), o.payrollYear - 1);
 }
 
