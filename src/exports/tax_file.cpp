@@ -2,7 +2,7 @@
 
 #include "util/amounts.h"
 #include "util/greek_text.h"
-#include "util/windows1253.h"
+#include "platform/windows1253.h"
 
 namespace misthos {
 

@@ -7,7 +7,7 @@
 
 #include "exports/exports_test_support.h"
 #include "util/clock.h"
-#include "registry/registry_test_support.h"
+#include "records/records_test_support.h"
 
 namespace misthos {
 namespace {

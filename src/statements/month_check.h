@@ -20,8 +20,6 @@
 
 namespace misthos {
 
-struct Session;
-
 // A payroll month and its year.
 struct PayrollPeriod {
     int month = 1;
@@ -149,14 +147,6 @@ std::string checkPrintFileName(std::string_view fileBase);
 // title; a line per flagged employee with its reasons in words, then the
 // identifier findings, then both months' totals.
 std::string checkReportText(const MonthCheck& check, const CheckReportHeader& header);
-
-// ---- In the print-file browser --------------------------------------------------
-
-// The check of the month of a monthly statement's print file (a DOS name
-// in the current directory, "PRINTS") for the current service, shown in
-// the viewer; the bell when the file names no month. The computation's
-// questions keep their defaults; nothing is written.
-void showMonthCheck(Session& session, std::string_view statementDosName);
 
 // The texts of the reasons and findings (CP737), as the report prints them.
 std::string goneReasonText(GoneReason reason);
