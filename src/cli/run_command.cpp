@@ -97,7 +97,7 @@ public:
         return out;
     }
     void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, RunKind) override {}
-    void announceStoppingEmployee(const EmployeeRecord&, int) override {}
+    void announceStoppingEmployee(const EmployeeRecord&, int, int) override {}
     void showProgress(const std::string&, bool) override {}
 
     int port_ = 1;

@@ -174,7 +174,7 @@ TEST(RunCommand, UnpaidLeaveStopsTheRunNamingTheEmployee) {
     const auto before = testing::treeContents(fixture.root());
     CommandResult run = runCommand("run --root " + fixture.root().string() + " --service 1 --kind regular --month 5 --year 2024");
     EXPECT_EQ(run.exitCode, 5);
-    EXPECT_NE(run.out.find("Υπάρχουν αρνητικά ποσά (ΓΚΙΚΑΣ ΠΕΤΡΟΣ, α/α 3)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Υπάρχουν αρνητικά ποσά (ΓΚΙΚΑΣ ΠΕΤΡΟΣ, κάρτα 3, σειρά κατάστασης 3)"), std::string::npos) << run.out;
     // Every employee is computed first: the stop comes before any file is written.
     EXPECT_EQ(testing::treeContents(fixture.root()), before);
 }

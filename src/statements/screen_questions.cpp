@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "screen/ui.h"
 #include "session/session.h"
+#include "statements/statement.h"
 #include "store/registry_year.h"
 #include "util/clock.h"
 #include "util/greek_text.h"
@@ -69,9 +70,9 @@ void announceNegativeAmount(Ui& ui, const EmployeeRecord& card) {
     announceUntilAKey(ui, "Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));
 }
 
-void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int code) {
-    announceUntilAKey(ui, stoppingReason(code) + employeeFullName(card.surname, card.firstName) + " (α/α "_cp +
-                              std::to_string(card.statementOrder) + ")");
+void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int cardNumber, int code) {
+    announceUntilAKey(ui, stoppingReason(code) + employeeFullName(card.surname, card.firstName) + " (" +
+                              stoppingEmployeePlace(card, cardNumber) + ")");
 }
 
 }  // namespace misthos

@@ -17,8 +17,8 @@ class Ui;
 void announceNegativeAmount(Ui& ui, const EmployeeRecord& card);
 // The same for every ending of a run on one employee (5 a negative amount,
 // 7 a branch and 10 a grade the scales do not know): what stops the run,
-// the employee's name and statement order.
-void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int code);
+// the employee's name, card number and statement order, each labelled.
+void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int cardNumber, int code);
 
 struct Session;
 // The year the current service's registry holds (store/registry_year.h),
