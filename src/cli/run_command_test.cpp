@@ -215,6 +215,12 @@ TEST(RunCommand, RejectsWhatItCannotRun) {
                          " --until 30/4/2024 --entitled colour=3").exitCode, 2);
     EXPECT_EQ(runCommand("run --root " + root + " --service 9 --kind regular").exitCode, 2);
     EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind regular --to screen").exitCode, 2);
+    // The overtime period is a real period, as its dialog takes it.
+    CommandResult noSuchDay =
+        runCommand("run --root " + root + " --service 1 --kind overtime --cards 1 --overtime-end 31/06/2024");
+    EXPECT_EQ(noSuchDay.exitCode, 2);
+    EXPECT_NE(noSuchDay.out.find("--overtime-end takes a calendar date dd/mm/yyyy, not '31/06/2024'"), std::string::npos)
+        << noSuchDay.out;
 }
 
 }  // namespace
