@@ -1,8 +1,8 @@
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "pay/pay_test_support.h"
 #include "platform/config.h"
 #include "platform/dos_path.h"
+#include "platform/shell_test_support.h"
 #include "store/data_files.h"
 #include "store/payroll_file.h"
 #include "store/service_table.h"
@@ -27,21 +28,13 @@ struct Output {
     std::string err;
 };
 
+// A command of the program on 15 November 2024, its stdout and its stderr.
 Output run(const std::string& arguments) {
-    Output result;
     fs::path errFile = fs::temp_directory_path() / ("misthos-compute-err-" + std::to_string(::getpid()));
-    std::string command = "MISTHOS_TODAY=2024-11-15 " + std::string(MISTHOS_BINARY) + " " + arguments + " 2>" +
-                          errFile.string();
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* err = std::fopen(errFile.c_str(), "r")) {
-        while ((n = std::fread(buffer, 1, sizeof buffer, err)) > 0) result.err.append(buffer, n);
-        std::fclose(err);
-    }
+    ShellResult shell = runShell("MISTHOS_TODAY=2024-11-15 " + std::string(MISTHOS_BINARY) + " " + arguments + " 2>" +
+                                 errFile.string());
+    std::ifstream err(errFile, std::ios::binary);
+    Output result{shell.exitCode, shell.out, {std::istreambuf_iterator<char>(err), {}}};
     fs::remove(errFile);
     return result;
 }

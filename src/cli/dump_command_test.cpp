@@ -1,7 +1,5 @@
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -12,6 +10,7 @@
 #include "platform/config.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
+#include "platform/shell_test_support.h"
 #include "store/data_files.h"
 #include "store/employee_record.h"
 #include "store/payroll_file.h"
@@ -25,21 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-    int exitCode = -1;
-    std::string out;
-};
+using Output = testing::ShellResult;
 
+// A command of the program, its stderr with its stdout.
 Output run(const std::string& arguments) {
-    Output result;
-    std::string command = std::string(MISTHOS_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing::runShell(std::string(MISTHOS_BINARY) + " " + arguments + " 2>&1");
 }
 
 std::size_t occurrences(const std::string& text, const std::string& piece) {

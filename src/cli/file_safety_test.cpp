@@ -217,7 +217,19 @@ TEST(StoppedRun, SigtermRemovesWhatWasNotYetInPlace) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The signal comes once the run is writing: a temporary file is there.
+    auto writing = [&] {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(installation.root(), ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename().string().starts_with(".~misthos.")) return true;
+        return false;
+    };
+    bool wrote = writing();
+    for (int polls = 0; !wrote && polls < 1000; ++polls) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        wrote = writing();
+    }
+    EXPECT_TRUE(wrote) << "no temporary file within 10 s";
     ::kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
@@ -350,20 +362,28 @@ void runKilledAt(const char* step, const std::function<void()>& work) {
 }
 
 // The year-end closing killed at each step: the next program finds the year
-// open (old cards, old registry) or closed (compacted cards, emptied
-// registry and the matching backups), never between.
+// open (old cards, old registry) or closed and kept (compacted cards, emptied
+// registry, the matching backups and the year's kept files), never between.
 TEST(KilledClosing, LeavesTheYearOpenOrClosed) {
     Installation reference("closing_reference");
     const std::string base = reference.base();
     const auto open = testing::treeContents(reference.root());
-    closeServiceYear(base);
+    closeServiceYear(base, 2024);
     const auto closed = testing::treeContents(reference.root());
     ASSERT_NE(differingFiles(open, closed), "");
+    // The kept year is part of the closed state: in with the rest, or not at all.
+    for (const char* extension : {".mtr", ".eap"}) {
+        const std::string kept = "MHTR/2024/" + base + extension;
+        EXPECT_EQ(std::count_if(closed.begin(), closed.end(),
+                                [&](const auto& file) { return file.first.find(kept) != std::string::npos; }),
+                  1)
+            << kept;
+    }
     // The closing changes no record in place: it has no "records" step.
     for (const char* step : {"before-journal", "journal", "rename"}) {
         Installation installation(std::string("closing_") + step);
         const std::string b = installation.base();
-        runKilledAt(step, [&] { closeServiceYear(b); });
+        runKilledAt(step, [&] { closeServiceYear(b, 2024); });
         ASSERT_EQ(runMisthos("dump services --root " + installation.root().string()).exitCode, 0);
         const auto after = testing::treeContents(installation.root());
         const bool isOpen = differingFiles(after, open).empty();

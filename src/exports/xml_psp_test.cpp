@@ -11,6 +11,7 @@
 
 #include "platform/cp737.h"
 #include "platform/failure.h"
+#include "platform/shell_test_support.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -244,12 +245,9 @@ void expectSameDocument(const std::string& expected, const std::string& actual) 
     EXPECT_EQ(expected, actual);
 }
 
-// xmllint --noout on a file; skipped when libxml2-utils is missing.
-bool haveXmllint() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
-int xmllint(const std::filesystem::path& path) {
-    std::string command = "xmllint --noout '" + path.string() + "' 2>/dev/null";
-    return std::system(command.c_str());
-}
+using testing::haveTool;
+using testing::xmllint;
+
 int xmllintText(const std::string& text) {
     std::filesystem::path path = std::filesystem::temp_directory_path() /
                                  ("misthos_xml_" + std::to_string(::getpid()) + ".xml");
@@ -285,7 +283,7 @@ TEST(XmlPspGolden, OvertimeVersion22) {
 }
 
 TEST(XmlPspGolden, GoldenDocumentsAreWellFormed) {
-    if (!haveXmllint()) GTEST_SKIP() << "xmllint not installed";
+    MISTHOS_NEED_TOOL("xmllint");
     for (const char* name : {"teacher_23.xml", "admin_bonus_23.xml", "admin_regular_23.xml", "overtime_22.xml"})
         EXPECT_EQ(0, xmllint(std::filesystem::path(MISTHOS_TESTDATA) / "xml" / name)) << name;
 }
@@ -317,7 +315,7 @@ TEST(XmlPsp, ReservedCharactersInEveryTextStayWellFormed) {
     EXPECT_NE(out.text.find("description=\"ΓΙΑ &quot;Α&quot; &amp; &lt;Β&gt;\""), std::string::npos);
     EXPECT_NE(out.text.find("<ns:title>Υπερωρίες ΓΙΑ \"Α\" &amp; &lt;Β&gt;</ns:title>"), std::string::npos);
 
-    if (!haveXmllint()) GTEST_SKIP() << "xmllint not installed";
+    MISTHOS_NEED_TOOL("xmllint");
     EXPECT_EQ(0, xmllintText(doc23));
     EXPECT_EQ(0, xmllintText(out.text));
 }
@@ -401,7 +399,7 @@ bool onlyPrintableUtf8(const std::string& doc) {
 }
 
 TEST(XmlPsp, HostileTextsInEveryFieldGiveWellFormedDocuments) {
-    const bool lint = haveXmllint();
+    const bool lint = haveTool("xmllint");
     for (const Hostile& h : hostileTexts()) {
         const std::vector<std::string> docs = hostileDocuments(h.text);
         const char* kinds[] = {"2.3 month", "2.3 differences", "2.2 overtime"};
@@ -413,7 +411,7 @@ TEST(XmlPsp, HostileTextsInEveryFieldGiveWellFormedDocuments) {
             }
         }
     }
-    if (!lint) GTEST_SKIP() << "xmllint not installed";
+    MISTHOS_NEED_TOOL("xmllint");  // the documents were not linted
 }
 
 TEST(XmlPsp, IdentifiersAreConvertedAndControlCharactersLeftOut) {
@@ -571,7 +569,7 @@ TEST(XmlPsp, DifferencesEmployeeBlocks) {
     ASSERT_GE(out.text.size(), expectedTail.size());
     EXPECT_EQ(out.text.substr(out.text.size() - expectedTail.size()), expectedTail);
 
-    if (!haveXmllint()) GTEST_SKIP() << "xmllint not installed";
+    MISTHOS_NEED_TOOL("xmllint");
     StringSink doc;
     writeHeader23(doc, f.ctx);
     doc.write(out.text);

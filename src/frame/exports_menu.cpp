@@ -16,6 +16,7 @@
 #include "screen/char_sets.h"
 #include "screen/ui.h"
 #include "screen/written_files.h"
+#include "statements/kept_year_choice.h"
 #include "statements/screen_questions.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
@@ -176,14 +177,18 @@ void runExport(Session& session, ExportKind kind) {
     drawMainBar(session);
     ui.belowMenuWindow();
     const std::string base = session.currentFileBase();
-    RegistryFile registry = RegistryFile::openFor(base, payroll->cardCount());
+    const std::optional<RegistryYear> year = chooseRegistryYear(ui, base);
+    if (!year) return;
+    if (*year) *payroll = openCardsOfYear(base, *year);
+    RegistryFile registry = openRegistryOfYear(base, *year, payroll->cardCount());
 
     ExportOptions options;
     options.fileName = base;
     if (!exportDialog(session, kind, options)) return;
-    // No year is asked: the yearly files are of the year the registry holds.
-    const int taxYear = currentRegistryYear(session);
-    if (kind != ExportKind::Period && !goesOnWithOpenYear(ui, taxYear)) return;
+    // The yearly files are of the year the registry read holds: a kept year,
+    // or the open registry's own year, asked about when it has not ended.
+    const int taxYear = *year ? **year : currentRegistryYear(session);
+    if (!*year && kind != ExportKind::Period && !goesOnWithOpenYear(ui, taxYear)) return;
     ui.workWindow();
 
     std::vector<ExportEmployee> employees;

@@ -27,6 +27,6 @@ bool exportDialog(Session& session, ExportKind kind, ExportOptions& options);
 // before the file is written abandons it and writes nothing.
 void runExport(Session& session, ExportKind kind);
 
-// exportFiles (frame/menu_actions.h): the three-line menu, one export.
+// exportFiles (session/menu_actions.h): the three-line menu, one export.
 
 }  // namespace misthos

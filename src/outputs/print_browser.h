@@ -1,7 +1,7 @@
 // The print-file browser of a service ("PRINTS\" + base + ".*", newest
 // first), its viewer, and the commands on the bank deposit lists: printing,
 // deleting, marking, the deduction list, the summary of the marked lists and
-// the bank payment files. browsePrintFiles (frame/menu_actions.h) is the
+// the bank payment files. browsePrintFiles (session/menu_actions.h) is the
 // menu item.
 #pragma once
 #include <cstdint>

@@ -887,8 +887,13 @@ void recoverDataFolder(const fs::path& folder) {
         return;  // a folder that cannot be locked now: the operation that writes there says why
     }
     removeDeadTemporaries(f);
+    // The folders in it (MHTR, PRINTS) and theirs (the kept years in MHTR).
     for (fs::directory_iterator it(f, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_directory(ec)) removeDeadTemporaries(it->path());
+        if (!it->is_directory(ec)) continue;
+        removeDeadTemporaries(it->path());
+        std::error_code inner;
+        for (fs::directory_iterator sub(it->path(), inner), subEnd; !inner && sub != subEnd; sub.increment(inner))
+            if (sub->is_directory(inner)) removeDeadTemporaries(sub->path());
     }
     // The folders the data folders share (the XML submissions, the bank
     // files): only when no data folder beside holds a journal that may still

@@ -13,8 +13,6 @@ namespace misthos::testing {
 
 inline std::string commandOutput(const std::string& command) { return runShell(command).out; }
 
-inline std::string quotedPath(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
 // pdftotext -layout: the text of every page, pages ended by a form feed.
 inline std::string pdfLayoutText(const std::filesystem::path& pdf) {
     return commandOutput("pdftotext -layout " + quotedPath(pdf) + " - 2>/dev/null");

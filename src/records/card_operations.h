@@ -1,6 +1,6 @@
 // The management of the employee cards of the current service: new card,
 // show, correct, delete or transfer, restore, statement order, change of
-// service (the items of payroll entry 1, declared in frame/menu_actions.h).
+// service (the items of payroll entry 1, declared in session/menu_actions.h).
 // After every operation the live cards carry the orders 1..n, the deleted
 // ones 0, and every card has its registry record at its position.
 #pragma once

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/shell_test_support.h"
+
 namespace misthos {
 namespace {
 
 TEST(CursesCards, NewCardTypedInGreekUnderTmux) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    MISTHOS_NEED_TOOL("tmux");
     if (!std::filesystem::exists(MISTHOS_BINARY)) GTEST_SKIP() << "the misthos executable is not built";
     std::string command = std::string("bash '") + MISTHOS_TESTDATA + "/registry/new_card_tmux.sh' '" +
                           MISTHOS_BINARY + "'";

@@ -3,7 +3,7 @@
 // (serviceCheck), the strike days of every monthly payment (strikeOverview),
 // and the consistency check of every service's files (checkFiles). The menu
 // targets are overviewAllServices, overviewOneService, strikeOverview and
-// checkFiles (frame/menu_actions.h); the cell texts are declared here.
+// checkFiles (session/menu_actions.h); the cell texts are declared here.
 #pragma once
 #include <string>
 

@@ -1,7 +1,7 @@
 // Choosing the current service and keeping the service table: the prompt with
 // "+", "-" and the list, the checks that its payroll file exists, and the
 // maintenance of the table (new, show, correct, delete: the four items of
-// the service cards sub-menu, declared in frame/menu_actions.h with
+// the service cards sub-menu, declared in session/menu_actions.h with
 // openServiceForCards and changeService).
 #pragma once
 #include <optional>
@@ -26,7 +26,7 @@ bool chooseService(Session& session, EscInChoice esc = EscInChoice::goesBack);
 // υπηρεσιών" (CP737).
 std::string noServiceMessage();
 
-// openServiceForCards (frame/menu_actions.h): chooseService, then when the
+// openServiceForCards (session/menu_actions.h): chooseService, then when the
 // payroll file is missing asks whether to create it and its registry file.
 // Esc in the choice leaves ui.escapePressed set; otherwise mustChooseService
 // is cleared.

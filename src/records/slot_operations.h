@@ -1,5 +1,5 @@
 // The registry slots of one employee, from the registry menu (show, correct,
-// sum into, delete: declared in frame/menu_actions.h), and the overwrite
+// sum into, delete: declared in session/menu_actions.h), and the overwrite
 // question of the payroll runs asked on the status line.
 #pragma once
 #include "session/menu_actions.h"

@@ -1,14 +1,10 @@
 #include "records/year_end.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "session/main_bar.h"
 #include "session/session.h"
@@ -17,13 +13,17 @@
 #include "platform/failure.h"
 #include "platform/file_commit.h"
 #include "platform/keys.h"
+#include "records/selection.h"
 #include "records/service_choice.h"
+#include "screen/char_sets.h"
 #include "screen/ui.h"
 #include "screen/written_files.h"
 #include "store/employee_record.h"
 #include "store/file_names.h"
+#include "store/kept_years.h"
 #include "store/record_file.h"
 #include "store/registry_file.h"
+#include "util/clock.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -31,8 +31,6 @@ namespace misthos {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kAccessCodeLength = 6;
 
 // ---- The ordering tree ----------------------------------------------------------
 
@@ -100,44 +98,63 @@ std::uint16_t statementOrderOf(const std::uint8_t* card) {
 
 // ---- File steps -------------------------------------------------------------------
 
-[[noreturn]] void stopOnFile(int err, std::string_view dosName) {
-    stopWithIoError(dosErrorFromErrno(err), cp737ToUtf8(dosName));
-}
-
-// A file's bytes copied into a new whole file, a block at a time.
-void copyInto(PendingFile& target, const std::string& sourceName) {
-    const std::string name = cp737ToUtf8(sourceName);
-    int fd = openRegularFile(resolveDosPath(sourceName), O_RDONLY, name);
-    std::vector<char> block(1 << 20);
-    for (;;) {
-        ssize_t n = ::read(fd, block.data(), block.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            stopOnFile(err, sourceName);
-        }
-        if (n == 0) break;
-        target.write(std::string_view(block.data(), static_cast<std::size_t>(n)));
-    }
-    ::close(fd);
-}
-
 PendingFile newWholeFile(const std::string& dosName) {
     return PendingFile::create(resolveDosPath(dosName), cp737ToUtf8(dosName));
 }
 
 // ---- The screen -------------------------------------------------------------------
 
-// Six keys without echo, joined into their characters (an extended key counts
-// as character 0, which no code holds).
-std::string readAccessCode(Ui& ui) {
+// The code as typed: a mark for each key, Backspace takes the last one back,
+// Enter ends it; nullopt after Esc. An extended key counts as character 0,
+// which no code holds.
+std::optional<std::string> readAccessCode(Ui& ui) {
+    constexpr std::size_t kLongestCode = 20;
+    const int startColumn = ui.whereX();
     std::string typed;
-    for (int i = 0; i < kAccessCodeLength; ++i) {
+    for (;;) {
         int key = ui.readKey();
-        typed += key::isExtended(key) ? '\0' : char(key & 0xFF);
+        if (key == key::Enter) return typed;
+        if (key == key::Esc) return std::nullopt;
+        if (key == key::Backspace) {
+            if (!typed.empty()) typed.pop_back();
+        } else if (typed.size() < kLongestCode) {
+            typed += key::isExtended(key) ? '\0' : char(key & 0xFF);
+        } else {
+            ui.beep();
+        }
+        ui.gotoXY(startColumn, ui.whereY());
+        ui.clearToEndOfLine();
+        ui.write(std::string(typed.size(), '*'));
     }
-    return typed;
+}
+
+// The year to close, the default proposed; nullopt after Esc.
+std::optional<int> askClosingYear(Ui& ui, int proposed) {
+    ui.write("Ετος που κλείνει: "_cp);
+    const int column = ui.whereX();
+    for (;;) {
+        FieldEditor editor;
+        editor.maxLength = 4;
+        editor.allowedChars = digitChars();
+        editor.text = std::to_string(proposed);
+        ui.gotoXY(column, ui.whereY());
+        ui.editField(editor);
+        if (ui.escapePressed) {
+            ui.escapePressed = false;
+            return std::nullopt;
+        }
+        const int year = editor.text.size() == 4 ? std::stoi(editor.text) : 0;
+        if (year >= kFirstClosingYear && year <= kLastClosingYear) return year;
+        ui.refuse("Λάθος έτος"_cp);
+    }
+}
+
+// The question of one service; it says so when the registry already holds
+// months of the new year, which the closing empties with the rest.
+std::string closingQuestion(int year, std::string_view serviceTitle, const std::vector<int>& newYearMonths) {
+    std::string question = "Κλείσιμο έτους "_cp + std::to_string(year);
+    if (!newYearMonths.empty()) question += " ΚΑΙ ΜΗΝΩΝ "_cp + std::to_string(year + 1);
+    return question + ": "_cp + std::string(trimRight(serviceTitle)) + " (Ν/Ο)"_cp;
 }
 
 void clearScreen(Ui& ui) {
@@ -154,13 +171,14 @@ bool isYearEndAccessCode(std::string_view typed, std::string_view codeGreek, std
     return typed == codeGreek || typed == codeLatin;
 }
 
-YearEndCounts closeServiceYear(const std::string& base) {
+YearEndCounts closeServiceYear(const std::string& base, int year) {
     checkBaseName(base);
     const std::string payrollName = payrollFileName(base);
     const std::string registryName = registryFileName(base);
     // Without the registry's directory the payroll file would be compacted
     // while the registry stays on the old positions.
     if (!directoryExists("MHTR")) stopWithIoError(kPathNotFound, "MHTR");
+    if (std::optional<ClosingRefusal> refusal = closingRefusal(base, year)) throw *refusal;
 
     // The closing is one change: the compacted cards, the emptied registry
     // and the two backups (the old cards and the old registry, a matching
@@ -185,18 +203,21 @@ YearEndCounts closeServiceYear(const std::string& base) {
     const bool hasRegistry = fileExists(registryName);
     if (hasRegistry) (void)RecordFile::openForReading(registryName, RegistryRecord::kSize);
 
+    // The year itself, kept whole before the registry is emptied.
+    std::vector<PendingFile> kept = keepYearFiles(base, year);
     PendingFile backup = newWholeFile(backupFileName(base));
     backup.write(std::string_view(reinterpret_cast<const char*>(cards.data()), cards.size()));
     PendingFile registryBackup;
     if (hasRegistry) {
         registryBackup = newWholeFile(registryBackupFileName(base));
-        copyInto(registryBackup, registryName);
+        copyFileInto(registryBackup, registryName);
     }
     PendingFile compacted = newWholeFile(payrollName);
     for (int position : tree.positionsInOrder()) {
         compacted.write(std::string_view(
             reinterpret_cast<const char*>(&cards[std::size_t(position) * EmployeeRecord::kSize]), EmployeeRecord::kSize));
     }
+    for (PendingFile& file : kept) file.commit();
     backup.commit();
     if (hasRegistry) registryBackup.commit();
     compacted.commit();
@@ -221,12 +242,16 @@ void closeYear(Session& session) {
     ui.normalCursor();
     ui.writeLine("Επειδή η επιλογή αυτή είναι επικίνδυνη έχει κωδικό "_cp);
     ui.write("Παρακαλώ δώστε τον κωδικό: "_cp);
-    const std::string typed = readAccessCode(ui);
-    if (!isYearEndAccessCode(typed, session.settings.yearEndCodeGreek, session.settings.yearEndCodeLatin)) {
+    const std::optional<std::string> typed = readAccessCode(ui);
+    if (!typed) return;
+    if (!isYearEndAccessCode(*typed, session.settings.yearEndCodeGreek, session.settings.yearEndCodeLatin)) {
         ui.refuse("Λάθος κωδικός: το τέλος έτους δεν έγινε (ο κωδικός με κεφαλαία γράμματα)"_cp);
         return;
     }
 
+    clearScreen(ui);
+    const std::optional<int> year = askClosingYear(ui, defaultClosingYear(systemDate()));
+    if (!year) return;
     clearScreen(ui);
     for (;;) {
         std::optional<PayrollFile> payroll = chooseExistingService(session);
@@ -234,15 +259,43 @@ void closeYear(Session& session) {
         payroll->close();
         clearScreen(ui);
         const std::string base = session.currentFileBase();
-        YearEndCounts counts = closeServiceYear(base);
+        const std::string title = currentServiceTitle(session);
+        // A refusal stays in the work area while the next service is asked.
+        std::optional<std::string> refused;
+        try {
+            if (std::optional<ClosingRefusal> refusal = closingRefusal(base, *year)) refused = refusal->screenText();
+        } catch (const KeptYearUnusable& unusable) {
+            refused = utf8ToCp737(unusable.message);
+        }
+        if (refused) {
+            ui.writeLine(*refused);
+            ui.refuse(*refused);
+            continue;
+        }
+        const std::vector<int> newYearMonths = monthsWithPaidCards(base, *year + 1);
+        if (!newYearMonths.empty()) {
+            std::string months;
+            for (int month : newYearMonths) months += " " + periodName(month);
+            ui.writeLine("Το ΜΗΤΡΩΟ έχει ήδη γραμμένους μήνες του "_cp + std::to_string(*year + 1) + ":"_cp + months);
+            ui.writeLine("Με το κλείσιμο του "_cp + std::to_string(*year) + " σβήνονται και αυτοί."_cp);
+        }
+        ui.messageLineClear();  // the service choice's help is done with
+        const bool confirmed = askOnStatusLine(ui, 1, closingQuestion(*year, title, newYearMonths));
+        clearScreen(ui);
+        if (!confirmed) continue;
+        YearEndCounts counts = closeServiceYear(base, *year);
         ui.write("\r\r\r\n");
-        ui.write(yearEndReport(currentServiceTitle(session), base, counts));
+        ui.write(yearEndReport(title, base, counts));
         // The report stays on the screen while the next service is asked.
-        const std::string written = writtenFilesMessage(
-            {payrollFileName(base), backupFileName(base), registryFileName(base), registryBackupFileName(base)});
+        const std::string written =
+            writtenFilesMessage({keptRegistryFileName(base, *year), keptPayrollFileName(base, *year),
+                                 payrollFileName(base), backupFileName(base), registryFileName(base),
+                                 registryBackupFileName(base)});
         ui.writeLine(written);
         ui.showStatus(written);
     }
 }
+
+int defaultClosingYear(Date today) { return today.month <= 3 ? today.year - 1 : today.year; }
 
 }  // namespace misthos

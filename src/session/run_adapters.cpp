@@ -15,22 +15,51 @@ void applyRunsMenuDefaults(RunOptions& options) {
     options.statementsMode = StatementsMode::analyses;
 }
 
+namespace {
+
+// The one mapping of the run options onto what the lower folders take: the
+// computation's context and the submission's. The binding names every
+// option in the order RunOptions declares them, so an option added there
+// stops the build until it is named here, and carried or said to be read
+// elsewhere (RunAdapters.EveryOptionTheContextsTakeArrives holds the order).
+void carryRunOptions(const RunOptions& options, RunContext& run, XmlContext& xml) {
+    const auto& [payrollMonth, payrollYear, payrollYearText, todayDay, staffCategory, paperWidth, printerModel,
+                 lpt2, lpt3, lpt4, blankLineBeforeHeader, halfOvertimeRate, fixedOvertimeRate, tripleSpecialFee,
+                 keepDifferencesPeriod, skipDifferencesAnalysis, advancePayMode, altContributionRules,
+                 teadyContribution, altExpenditureCodes, headerCode690, wholePeriod, overtimeTitle,
+                 runKindSelection, statementsMode, recordInRegistry, statementScope, allowancesWhole,
+                 strikesHappened, quarterlyEarnings, periodIndex, bonusKind, overtimeStart, overtimeEnd,
+                 listAlphabetical, listGrouping, listIncludeDeleted, verticalBars] = options;
+    run.payrollMonth = xml.payrollMonth = payrollMonth;
+    run.payrollYear = xml.payrollYear = payrollYear;
+    run.staffCategory = xml.staffCategory = staffCategory;
+    run.advancePayMode = xml.advancePayMode = advancePayMode;
+    run.bonusKind = bonusKind;
+    run.teadyContribution = teadyContribution;
+    run.altContributionRules = altContributionRules;
+    run.wholePeriod = wholePeriod;
+    run.allowancesWhole = allowancesWhole;
+    run.strikesHappened = strikesHappened;
+    run.quarterlyEarnings = quarterlyEarnings;
+    run.recordInRegistry = recordInRegistry;
+    run.overtimeRate = overtimeHourlyRate(halfOvertimeRate, fixedOvertimeRate);
+    run.specialFee = specialEmploymentFee(tripleSpecialFee);
+    xml.periodIndex = periodIndex;
+    // The rest are read where they are used, from the options themselves:
+    // the year's text and the day by the dialogs; the paper, the printer and
+    // its port (printerPort) by the printing; EPOXI by the pay-item
+    // catalogue (loadPayItemCatalogue); KENHGRAM, NOALLINCYEAR, XA, OLYMPIA,
+    // the overtime title and dates, the kind chosen, the statements' mode and
+    // scope by the statements; the list and registry printout options by
+    // their printouts.
+}
+
+}  // namespace
+
 RunContext runContextFromOptions(const RunOptions& options) {
     RunContext run;
-    run.payrollMonth = options.payrollMonth;
-    run.payrollYear = options.payrollYear;
-    run.bonusKind = options.bonusKind;
-    run.staffCategory = options.staffCategory;
-    run.advancePayMode = options.advancePayMode;
-    run.teadyContribution = options.teadyContribution;
-    run.altContributionRules = options.altContributionRules;
-    run.wholePeriod = options.wholePeriod;
-    run.allowancesWhole = options.allowancesWhole;
-    run.strikesHappened = options.strikesHappened;
-    run.quarterlyEarnings = options.quarterlyEarnings;
-    run.recordInRegistry = options.recordInRegistry;
-    run.overtimeRate = overtimeHourlyRate(options.halfOvertimeRate, options.fixedOvertimeRate);
-    run.specialFee = specialEmploymentFee(options.tripleSpecialFee);
+    XmlContext xml;
+    carryRunOptions(options, run, xml);
     return runContextForKind(RunKind::regular, run);
 }
 
@@ -55,12 +84,9 @@ PayItemTables loadPayItemCatalogue(const RunOptions& options) {
 
 XmlContext xmlContext(const RunOptions& options, RunKind runKind, const ServiceRecord& service,
                       XmlBudgetCodes budgetCodes) {
+    RunContext run;
     XmlContext ctx;
-    ctx.payrollMonth = options.payrollMonth;
-    ctx.payrollYear = options.payrollYear;
-    ctx.periodIndex = options.periodIndex;
-    ctx.advancePayMode = options.advancePayMode;
-    ctx.staffCategory = options.staffCategory;
+    carryRunOptions(options, run, ctx);
     ctx.runKind = runKind;
     ctx.service = &service;
     ctx.budgetCodes = budgetCodes;

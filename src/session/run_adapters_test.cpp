@@ -92,5 +92,53 @@ TEST(RunAdapters, ContextsFollowTheOptions) {
     EXPECT_EQ(run.referenceDate, (Date{30, 5, 2024}));
 }
 
+// Every option the contexts take, each away from its default, arrives where
+// it belongs; an option named out of its place in the mapping's binding
+// carries another option's value, or a default, and fails here.
+TEST(RunAdapters, EveryOptionTheContextsTakeArrives) {
+    RunOptions options;
+    options.payrollMonth = 7;
+    options.payrollYear = 2031;
+    options.staffCategory = StaffCategory::administrative;
+    options.advancePayMode = true;
+    options.bonusKind = 3;
+    options.teadyContribution = true;
+    options.altContributionRules = true;
+    options.wholePeriod = false;
+    options.allowancesWhole = true;
+    options.strikesHappened = true;
+    options.quarterlyEarnings = true;
+    options.recordInRegistry = true;
+    options.halfOvertimeRate = true;
+    options.tripleSpecialFee = true;
+    options.periodIndex = 15;
+
+    RunContext run = runContextFromOptions(options);
+    EXPECT_EQ(run.payrollMonth, 7);
+    EXPECT_EQ(run.payrollYear, 2031);
+    EXPECT_EQ(run.staffCategory, StaffCategory::administrative);
+    EXPECT_TRUE(run.advancePayMode);
+    EXPECT_EQ(run.bonusKind, 3);
+    EXPECT_TRUE(run.teadyContribution);
+    EXPECT_TRUE(run.altContributionRules);
+    EXPECT_FALSE(run.wholePeriod);
+    EXPECT_TRUE(run.allowancesWhole);
+    EXPECT_TRUE(run.strikesHappened);
+    EXPECT_TRUE(run.quarterlyEarnings);
+    EXPECT_TRUE(run.recordInRegistry);
+    EXPECT_DOUBLE_EQ(run.overtimeRate, 5.00);
+    EXPECT_DOUBLE_EQ(run.specialFee, 150.00);
+
+    ServiceRecord service;
+    XmlContext xml = xmlContext(options, RunKind::bonus, service, {});
+    EXPECT_EQ(xml.payrollMonth, 7);
+    EXPECT_EQ(xml.payrollYear, 2031);
+    EXPECT_EQ(xml.staffCategory, StaffCategory::administrative);
+    EXPECT_TRUE(xml.advancePayMode);
+    EXPECT_EQ(xml.periodIndex, 15);
+    EXPECT_EQ(xml.runKind, RunKind::bonus);
+    EXPECT_EQ(xml.service, &service);
+}
+
 }  // namespace
 }  // namespace misthos

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/failure.h"
+#include "platform/shell_test_support.h"
 #include "statements/statement_test_support.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
@@ -16,19 +15,14 @@ namespace misthos {
 namespace {
 
 using testing::ServiceFixture;
-using testing::TestCard;
-using testing::TestHost;
-
-const std::filesystem::path kGoldenDir = std::filesystem::path(MISTHOS_TESTDATA) / "statements";
-
-void expectGolden(const std::string& actual, const std::string& name) {
-    testing::expectGoldenFile(actual, kGoldenDir / name);
-}
+using testing::expectStatementGolden;
 
 // The differences as a test states them.
 class TestDifferencesHost : public DifferencesHost {
 public:
-    TestHost host;
+    explicit TestDifferencesHost(testing::TestHost& host) : host(host) {}
+
+    testing::TestHost& host;
     Date start, end;
     std::function<void(EmployeeRecord&)> entitledChange;
     std::vector<Continuation> answers;  // per question; accept when they run out
@@ -55,23 +49,12 @@ private:
     std::size_t next_ = 0;
 };
 
+// The three cards on disk and a run of the month over them.
 struct DifferencesFixture {
-    explicit DifferencesFixture(const std::string& name, int month, int year) : fixture(name) {
-        fixture.write({{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}});
-        options.payrollMonth = static_cast<std::uint16_t>(month);
-        options.payrollYear = static_cast<std::uint16_t>(year);
-        options.payrollYearText = std::to_string(year);
-        options.periodIndex = month;
-        options.statementsMode = StatementsMode::statements;
-        options.statementScope = StatementScope::all;
-        setup.options = &options;
-        setup.outputDestination = Destination::File;
-        setup.service = &fixture.service;
-        setup.fileBase = "TESTSX";
-        setup.printer = buildPrinterControl(options.printerModel);
-        setup.employeesPerPage = 14;
-        setup.today = Date{10, 5, 2024};
-        setup.questions = &questions;
+    explicit DifferencesFixture(const std::string& name, int month, int year)
+        : fixture(name), statement(fixture, month, year, month), host(statement.host) {
+        fixture.write(testing::threeCards());
+        statement.setup.employeesPerPage = 14;
     }
     void changeCard(int sequenceNumber, const std::function<void(EmployeeRecord&)>& change) {
         PayrollFile payroll = PayrollFile::open("TESTSX");
@@ -79,24 +62,17 @@ struct DifferencesFixture {
         change(card);
         payroll.writeCard(sequenceNumber, card);
     }
-    DifferencesOutcome run(DifferencesKind kind) {
-        setup.host = &host.host;
-        return runDifferences(kind, setup, host);
-    }
-    std::string xmlText() const {
-        return testing::readBytes(fixture.root() / "xml" / "TESTSX Διαφορές 10052024.xml");
-    }
+    DifferencesOutcome run(DifferencesKind kind) { return runDifferences(kind, statement.setup, host); }
+    std::filesystem::path xmlFile() const { return fixture.root() / "xml" / "TESTSX Διαφορές 10052024.xml"; }
 
     ServiceFixture fixture;
-    RunOptions options;
-    BatchQuestions questions;
-    StatementSetup setup;
+    testing::StatementFileRun statement;
     TestDifferencesHost host;
 };
 
 TEST(RetroactiveDifferences, ThreePiecesOfAFamilyAllowanceChange) {
     DifferencesFixture run("retroactive", 6, 2024);
-    run.options.recordInRegistry = true;
+    run.statement.options.recordInRegistry = true;
     run.host.host.picks = {2};
     run.host.start = {15, 3, 2024};
     run.host.end = {14, 5, 2024};
@@ -108,8 +84,8 @@ TEST(RetroactiveDifferences, ThreePiecesOfAFamilyAllowanceChange) {
     // 70 x 16/30 + 70 + 70 x 14/30 = 37.33 + 70.00 + 32.67.
     EXPECT_DOUBLE_EQ(outcome.statement.totals[1], 140.00);
     EXPECT_DOUBLE_EQ(outcome.statement.totals[16], 21.00);  // 15 % of item 11
-    expectGolden(run.fixture.printFile("dia"), "differences_retroactive.dia");
-    expectGolden(run.fixture.printFile("el1"), "differences_retroactive.el1");
+    expectStatementGolden(run.fixture.printFile("dia"), "differences_retroactive.dia");
+    expectStatementGolden(run.fixture.printFile("el1"), "differences_retroactive.el1");
 
     // The entitled image became the card ("Καταστάσεις").
     EXPECT_EQ(PayrollFile::openForReading("TESTSX").readCard(2).children, 2);
@@ -118,9 +94,8 @@ TEST(RetroactiveDifferences, ThreePiecesOfAFamilyAllowanceChange) {
     EXPECT_EQ(record.slot(25).quantity, 5);
     EXPECT_DOUBLE_EQ(record.slot(25).amounts[1], 140.00);
 
-    std::string xml = run.xmlText();
-    std::string lint = "xmllint --noout '" + (run.fixture.root() / "xml" / "TESTSX Διαφορές 10052024.xml").string() + "' 2>&1";
-    EXPECT_EQ(std::system(lint.c_str()), 0);
+    std::string xml = testing::readBytes(run.xmlFile());
+    EXPECT_EQ(testing::xmllint(run.xmlFile()), 0);
     for (const char* piece : {"startDate= \"2024-03-15\" endDate= \"2024-03-30\" month= \"3\"",
                               "startDate= \"2024-04-01\" endDate= \"2024-04-30\" month= \"4\"",
                               "startDate= \"2024-05-01\" endDate= \"2024-05-14\" month= \"5\""})
@@ -130,7 +105,7 @@ TEST(RetroactiveDifferences, ThreePiecesOfAFamilyAllowanceChange) {
 
 TEST(RetroactiveDifferences, SameEmployeeAgainKeepsTheDifferencesAndEscDiscards) {
     DifferencesFixture run("retroactive_again", 6, 2024);
-    run.options.skipDifferencesAnalysis = true;  // XA
+    run.statement.options.skipDifferencesAnalysis = true;  // XA
     run.host.host.picks = {1, 3};
     run.host.start = {1, 4, 2024};
     run.host.end = {30, 4, 2024};
@@ -142,7 +117,7 @@ TEST(RetroactiveDifferences, SameEmployeeAgainKeepsTheDifferencesAndEscDiscards)
     EXPECT_EQ(outcome.accepted, 1);
     EXPECT_EQ(outcome.statement.employees, 1);
     EXPECT_DOUBLE_EQ(outcome.statement.totals[1], 100.00);  // two passes of 50.00
-    std::string xml = run.xmlText();
+    std::string xml = testing::readBytes(run.xmlFile());
     EXPECT_EQ(xml.find("ΖΑΦΕΙΡΙΟΥ"), std::string::npos);     // discarded
     // One identification for the repeated employee, two income blocks.
     EXPECT_EQ(xml.find("ΑΝΤΩΝΙΟΥ"), xml.rfind("ΑΝΤΩΝΙΟΥ"));
@@ -170,8 +145,8 @@ TEST(AnnualIncrease, MonthsOfTheYearUnderTheNewPhase) {
     // reduction difference of the card is paid in full from 1/11/2011.
     DifferencesFixture run("increase", 12, 2011);
     run.changeCard(2, [](EmployeeRecord& c) { c.reductionDifference = 120.00; });
-    run.options.skipDifferencesAnalysis = true;
-    run.options.recordInRegistry = true;
+    run.statement.options.skipDifferencesAnalysis = true;
+    run.statement.options.recordInRegistry = true;
     DifferencesOutcome outcome = run.run(DifferencesKind::increase);
 
     EXPECT_EQ(outcome.accepted, 3);               // every live card
@@ -179,13 +154,11 @@ TEST(AnnualIncrease, MonthsOfTheYearUnderTheNewPhase) {
     EXPECT_EQ(outcome.statement.printFile, "PRINTS\\TESTSX.die");
     // 1/1 to 30/11: 330 days, 120.00 x 330 / 30.
     EXPECT_DOUBLE_EQ(outcome.statement.totals[3], 1320.00);
-    expectGolden(run.fixture.printFile("die"), "annual_increase.die");
+    expectStatementGolden(run.fixture.printFile("die"), "annual_increase.die");
     RegistryRecord record = RegistryFile::openForReading("TESTSX").read(1);
     EXPECT_EQ(record.slot(25).quantity, 11);
     EXPECT_EQ(RegistryFile::openForReading("TESTSX").read(0).slot(25).quantity, 0);
-    std::string lint =
-        "xmllint --noout '" + (run.fixture.root() / "xml" / "TESTSX Διαφορές 10052024.xml").string() + "' 2>&1";
-    EXPECT_EQ(std::system(lint.c_str()), 0);
+    EXPECT_EQ(testing::xmllint(run.xmlFile()), 0);
 }
 
 }  // namespace

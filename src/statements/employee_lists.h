@@ -1,9 +1,10 @@
 // The employee lists of the printouts menu: the lists of the employees that
 // meet a criterion (screen or printer), the three fund lists and the
 // association receipts. The screens themselves are the menu targets
-// printListsByCriterion, printFundLists and printReceipts (frame/menu_actions.h);
-// what is declared here are their pure parts: the 16 criteria, the test of a
-// card, the value column and the text of every printed line.
+// printListsByCriterion, printFundLists and printReceipts
+// (session/menu_actions.h); what is declared here are their pure parts: the
+// 16 criteria, the test of a card, the value column and the text of every
+// printed line.
 #pragma once
 #include <array>
 #include <optional>

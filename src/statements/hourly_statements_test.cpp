@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/failure.h"
+#include "platform/shell_test_support.h"
 #include "statements/statement_test_support.h"
 #include "store/registry_file.h"
 
@@ -15,46 +14,17 @@ namespace misthos {
 namespace {
 
 using testing::ServiceFixture;
-using testing::TestCard;
-using testing::TestHost;
-
-const std::filesystem::path kGoldenDir = std::filesystem::path(MISTHOS_TESTDATA) / "statements";
-
-void expectGolden(const std::string& actual, const std::string& name) {
-    testing::expectGoldenFile(actual, kGoldenDir / name);
-}
-
-std::vector<TestCard> threeCards() {
-    return {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}};
-}
+using testing::expectStatementGolden;
+using testing::threeCards;
 
 // A run of an hourly-paid kind over the fixture's service, October 2023.
-struct HourlyRun {
-    explicit HourlyRun(ServiceFixture& fixture) {
-        options.payrollMonth = 10;
-        options.payrollYear = 2023;
-        options.payrollYearText = "2023";
-        options.periodIndex = 19;
-        options.statementsMode = StatementsMode::statements;
-        options.statementScope = StatementScope::all;
+struct HourlyRun : testing::StatementFileRun {
+    explicit HourlyRun(const ServiceFixture& fixture) : StatementFileRun(fixture, 10, 2023, 19) {
         options.overtimeTitle = "ΣΕΠΤ-ΟΚΤ"_cp;
         options.overtimeStart = Date{1, 9, 2023};
         options.overtimeEnd = Date{30, 10, 2023};
-        setup.options = &options;
-        setup.outputDestination = Destination::File;
-        setup.service = &fixture.service;
-        setup.fileBase = "TESTSX";
-        setup.printer = buildPrinterControl(options.printerModel);
-        setup.today = Date{10, 5, 2024};
-        setup.questions = &questions;
-        setup.host = &host;
     }
     StatementOutcome run(RunKind kind) { return makeStatement(kind, setup)->run(); }
-
-    RunOptions options;
-    TestHost host;
-    BatchQuestions questions;
-    StatementSetup setup;
 };
 
 const char* const kOvertimeXml = "TESTSX Υπερωρίες 10052024 ΙΚΑ.xml";
@@ -73,13 +43,12 @@ TEST(OvertimeStatement, HalfRateStatementDepositListAndSubmission) {
     EXPECT_EQ(outcome.employees, 2);
     EXPECT_DOUBLE_EQ(outcome.totals[0], 15.00);   // hours
     EXPECT_DOUBLE_EQ(outcome.totals[2], 75.00);   // 2 x 7.5 x 5.00
-    expectGolden(fixture.printFile("ype"), "overtime_mish.ype");
-    expectGolden(fixture.printFile("el1"), "overtime_mish.el1");
+    expectStatementGolden(fixture.printFile("ype"), "overtime_mish.ype");
+    expectStatementGolden(fixture.printFile("el1"), "overtime_mish.el1");
 
     std::filesystem::path xml = fixture.root() / "xml" / kOvertimeXml;
-    expectGolden(testing::readBytes(xml), "overtime_mish.xml");
-    std::string lint = "xmllint --noout '" + xml.string() + "' 2>&1";
-    EXPECT_EQ(std::system(lint.c_str()), 0);
+    expectStatementGolden(testing::readBytes(xml), "overtime_mish.xml");
+    EXPECT_EQ(testing::xmllint(xml), 0);
     std::string document = testing::readBytes(xml);
     EXPECT_NE(document.find("psp/2.2"), std::string::npos);
     EXPECT_EQ(document.find("psp/2.3"), std::string::npos);
@@ -105,7 +74,7 @@ TEST(OvertimeStatement, FixedRateWinsAndASecondRunAddsIntoTheSlot) {
         run.host.picks = {2};
         run.questions.overtimeHours = 10;
         run.run(RunKind::overtime);
-        if (pass == 1) expectGolden(fixture.printFile("ype"), "overtime_front.ype");
+        if (pass == 1) expectStatementGolden(fixture.printFile("ype"), "overtime_front.ype");
     }
     RegistryFile registry = RegistryFile::openForReading("TESTSX");
     const RegistrySlot& slot = registry.read(1).slot(19);
@@ -149,8 +118,8 @@ TEST(SpecialFeeStatement, TripleFeeStatementWritesNoSubmission) {
     EXPECT_DOUBLE_EQ(outcome.totals[9], 450.00);
     EXPECT_EQ(testing::readBytes(earlier), "<earlier/>");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fixture.root() / "xml"), {}), 1);
-    expectGolden(fixture.printFile("eid"), "special_fee_triple.eid");
-    expectGolden(fixture.printFile("el1"), "special_fee_triple.el1");
+    expectStatementGolden(fixture.printFile("eid"), "special_fee_triple.eid");
+    expectStatementGolden(fixture.printFile("el1"), "special_fee_triple.el1");
 
     RegistryFile registry = RegistryFile::openForReading("TESTSX");
     for (int p = 0; p < 3; ++p) {

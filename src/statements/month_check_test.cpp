@@ -79,16 +79,18 @@ TEST_F(RecordedApril, CheckFlagsEachChangeAndEveryIdentifier) {
     };
     const std::vector<Expected> expected = {
         {1, "ΑΝΤΩΝΙΟΥ ΜΑΡΙΑ", true, true, {}},
-        {2, "ΒΑΣΙΛΕΙΟΥ ΓΕΩΡΓΙΟΣ", true, true, {"net-change"}},
-        {3, "ΓΚΙΚΑΣ ΠΕΤΡΟΣ", true, true, {"item-appears"}},
+        // The cards as April paid them were kept by its run: each change
+        // made on them since is named, and so is each amount that moved.
+        {2, "ΒΑΣΙΛΕΙΟΥ ΓΕΩΡΓΙΟΣ", true, true, {"net-change", "item-change", "card-change"}},
+        {3, "ΓΚΙΚΑΣ ΠΕΤΡΟΣ", true, true, {"item-appears", "item-change", "card-change"}},
         {4, "ΔΗΜΟΥ ΕΛΕΝΗ", true, false, {"gone"}},
         {5, "ΘΕΟΔΩΡΟΥ ΑΝΝΑ", true, true, {}},
-        {6, "ΙΩΑΝΝΟΥ ΚΩΣΤΑΣ", true, true, {}},
-        {7, "ΚΑΡΑΛΗΣ ΝΙΚΟΣ", true, true, {}},
+        {6, "ΙΩΑΝΝΟΥ ΚΩΣΤΑΣ", true, true, {"card-change"}},
+        {7, "ΚΑΡΑΛΗΣ ΝΙΚΟΣ", true, true, {"card-change"}},
         {12, "ΠΑΠΑΔΑΚΗ ΡΑΝΙΑ", false, true, {"new"}},
-        {9, "ΜΑΝΟΥ ΔΗΜΗΤΡΗΣ", true, false, {"gone", "negative-amount"}},
-        {10, "ΞΕΝΟΥ ΧΡΥΣΑ", true, true, {"net-change", "days-change"}},
-        {11, "ΟΙΚΟΝΟΜΟΥ ΠΑΥΛΟΣ", true, true, {"item-disappears"}},
+        {9, "ΜΑΝΟΥ ΔΗΜΗΤΡΗΣ", true, false, {"gone", "card-change", "negative-amount"}},
+        {10, "ΞΕΝΟΥ ΧΡΥΣΑ", true, true, {"net-change", "days-change", "item-change"}},
+        {11, "ΟΙΚΟΝΟΜΟΥ ΠΑΥΛΟΣ", true, true, {"item-disappears", "item-change", "card-change"}},
         {8, "ΛΑΜΠΡΟΥ ΣΟΦΙΑ", true, false, {"gone"}},
     };
     ASSERT_EQ(employees.items.size(), expected.size());
@@ -124,11 +126,32 @@ TEST_F(RecordedApril, CheckFlagsEachChangeAndEveryIdentifier) {
     EXPECT_EQ(strings(employees[2]["reasons"][0]["items"]), (std::vector<std::string>{"ΟΙΚΟΓΕΝ. ΠΑΡΟΧΗ"}));
     EXPECT_EQ(employees[3]["reasons"][0]["why"].str, "ended");
     EXPECT_EQ(employees[8]["reasons"][0]["why"].str, "unpaid-leave");
-    EXPECT_FALSE(employees[8]["reasons"][1]["items"].items.empty());  // the run would stop on them (exit 5)
+    EXPECT_FALSE(employees[8]["reasons"][2]["items"].items.empty());  // the run would stop on them (exit 5)
     EXPECT_EQ(employees[11]["reasons"][0]["why"].str, "deleted");
     EXPECT_EQ(employees[9]["reasons"][1]["days"].num, 30);
     EXPECT_EQ(employees[9]["reasons"][1]["previousDays"].num, 15);
     EXPECT_EQ(strings(employees[10]["reasons"][0]["items"]), (std::vector<std::string>{"ΕΠΙΔΟΜΑ ΘΕΣΗΣ"}));
+    // The fields named, with both values as the card screen has them.
+    auto fields = [](const Json& reason) {
+        std::vector<std::string> out;
+        for (const Json& f : reason["fields"].items) out.push_back(f["field"].str + " " + f["before"].str + " " + f["now"].str);
+        return out;
+    };
+    EXPECT_EQ(fields(employees[1]["reasons"][2]), (std::vector<std::string>{"scaleStep 7 0"}));
+    EXPECT_EQ(fields(employees[2]["reasons"][2]), (std::vector<std::string>{"children 0 1"}));
+    EXPECT_EQ(fields(employees[6]["reasons"][0]), (std::vector<std::string>{"amka " + validAmka(7) + " 15038012349"}));
+    EXPECT_EQ(fields(employees[8]["reasons"][1]), (std::vector<std::string>{"unpaidLeave οχι ναι"}));
+    EXPECT_EQ(fields(employees[10]["reasons"][2]), (std::vector<std::string>{"positionAllowance 100.00 0.00"}));
+    // The family allowance of the child: 0 before, so it appears; the tax
+    // it moves is an item that changed, both amounts given.
+    const Json& changes = employees[2]["reasons"][1]["items"];
+    ASSERT_FALSE(changes.items.empty());
+    for (const Json& c : changes.items) {
+        const int k = static_cast<int>(c["number"].num);
+        EXPECT_NEAR(c["before"].num, aprilItems.at(3)[static_cast<std::size_t>(k)], 0.001) << c["item"].str;
+        EXPECT_NEAR(c["now"].num, computed(3, 5)[static_cast<std::size_t>(k)], 0.001) << c["item"].str;
+        EXPECT_NE(c["item"].str, "ΟΙΚΟΓΕΝ. ΠΑΡΟΧΗ");
+    }
 
     // The identifiers: the wrong ΑΜΚΑ, the new card's missing IBAN, the IBAN of two cards.
     const Json& ids = check["identifiers"];
@@ -160,7 +183,7 @@ TEST_F(RecordedApril, CheckFlagsEachChangeAndEveryIdentifier) {
     EXPECT_NEAR(totals["previous"]["deductions"].num, deductionsThen, 0.001);
     EXPECT_NEAR(totals["previous"]["net"].num, netThen, 0.001);
     EXPECT_EQ(totals["previous"]["employees"].num, 11);
-    EXPECT_EQ(check["flagged"]["employees"].num, 8);
+    EXPECT_EQ(check["flagged"]["employees"].num, 10);
     EXPECT_EQ(check["flagged"]["identifiers"].num, 3);
 }
 
@@ -180,8 +203,8 @@ TEST_F(RecordedApril, ThresholdDecidesTheNetChange) {
     // Card 2's fall is some 11 %: flagged below it, not above.
     Json low = parseJson(service.command("check --service 1 --month 5 --year 2024 --threshold 5").out);
     Json high = parseJson(service.command("check --service 1 --month 5 --year 2024 --threshold 90").out);
-    EXPECT_EQ(reasonNames(low["employees"][1]), (std::vector<std::string>{"net-change"}));
-    EXPECT_EQ(reasonNames(high["employees"][1]), (std::vector<std::string>{}));
+    EXPECT_EQ(reasonNames(low["employees"][1]), (std::vector<std::string>{"net-change", "item-change", "card-change"}));
+    EXPECT_EQ(reasonNames(high["employees"][1]), (std::vector<std::string>{"item-change", "card-change"}));
     EXPECT_EQ(high["threshold"].num, 90);
 }
 

@@ -16,6 +16,7 @@
 #include "records/service_choice.h"
 #include "screen/ui.h"
 #include "screen/written_files.h"
+#include "statements/kept_year_choice.h"
 #include "statements/run_dialogs.h"
 #include "statements/screen_questions.h"
 #include "store/file_names.h"
@@ -51,8 +52,9 @@ private:
     TextOutput& out_;
 };
 
-PrintoutOptions printoutOptionsOf(const Session& session) {
-    const RunOptions& o = session.options;
+// A kept year prints as it did in the year after it.
+PrintoutOptions printoutOptionsOf(const Session& session, RegistryYear year) {
+    const RunOptions o = optionsForYear(session.options, year);
     PrintoutOptions options;
     options.narrowPaper = o.paperWidth == PaperWidth::narrow;
     options.verticalBars = o.verticalBars;
@@ -71,21 +73,22 @@ void printEmployee(Session& session, const EmployeeRecord& card, const std::func
 using EmployeePrintout =
     std::function<void(PrintoutWriter&, const PrintoutOptions&, const EmployeeRecord&, const RegistryRecord&)>;
 
-// The open files of one printout, and the year the registry holds.
+// The open files of one printout.
+
+// Which printouts name the registry's year (and so ask before printing an
+// open year that has not ended).
+enum class NamesTheYear { no, yes };
 struct PrintoutFiles {
+    RegistryYear year;  // the open registry or a kept year
+    int registryYear = 0;  // the year whose periods it holds
     PayrollFile payroll;
     RegistryFile registry;
     TextOutput out;
-    int registryYear = 0;
 };
 
-// Which printouts name the registry's year (and so ask before printing a
-// year that has not ended).
-enum class NamesTheYear { no, yes };
-
 // The service, its registry file and the output; nullopt after Esc (the
-// service choice, a missing payroll file, a year not ended that the clerk
-// does not print, or the printer wait).
+// service choice, a missing payroll file, an open year not ended that the
+// clerk does not print, or the printer wait).
 std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_view extension,
                                                NamesTheYear namesTheYear = NamesTheYear::no) {
     Ui& ui = session.ui;
@@ -94,9 +97,14 @@ std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_vie
     ui.statusLineClear();
     if (!payroll) return std::nullopt;
     PrintoutFiles files;
-    files.registryYear = currentRegistryYear(session);
-    if (namesTheYear == NamesTheYear::yes && !goesOnWithOpenYear(ui, files.registryYear)) return std::nullopt;
-    files.registry = RegistryFile::openFor(session.currentFileBase(), payroll->cardCount());
+    const std::optional<RegistryYear> year = chooseRegistryYear(ui, session.currentFileBase());
+    if (!year) return std::nullopt;
+    files.year = *year;
+    files.registryYear = *year ? **year : currentRegistryYear(session);
+    if (!*year && namesTheYear == NamesTheYear::yes && !goesOnWithOpenYear(ui, files.registryYear))
+        return std::nullopt;
+    if (*year) *payroll = openCardsOfYear(session.currentFileBase(), *year);
+    files.registry = openRegistryOfYear(session.currentFileBase(), *year, payroll->cardCount());
     files.payroll = std::move(*payroll);
     files.out = session.openOutput(printFileName(session.currentFileBase(), extension));
     if (ui.escapePressed) return std::nullopt;
@@ -117,7 +125,8 @@ void closePrintoutFiles(Session& session, PrintoutFiles& files, std::string_view
 // The yearly printouts: the options, the service, then every card in file
 // order or the cards picked one by one until Esc.
 void runYearlyPrintout(Session& session, std::string_view extension, NamesTheYear namesTheYear,
-                       const EmployeePrintout& printOne, const std::function<void(PrintoutWriter&)>& finish = {}) {
+                       const EmployeePrintout& printOne,
+                       const std::function<void(PrintoutWriter&, const PrintoutOptions&)>& finish = {}) {
     Ui& ui = session.ui;
     registryPrintoutOptions(session);
     if (ui.escapePressed) {
@@ -129,9 +138,9 @@ void runYearlyPrintout(Session& session, std::string_view extension, NamesTheYea
         ui.escapePressed = false;
         return;
     }
-    PrintoutOptions options = printoutOptionsOf(session);
-    options.registryYear = files->registryYear;
     TextOutputWriter writer(files->out);
+    PrintoutOptions options = printoutOptionsOf(session, files->year);
+    options.registryYear = files->registryYear;
     if (session.options.statementScope == StatementScope::all) {
         const std::vector<EmployeeRecord> cards = files->payroll.readAllCards();
         const std::vector<RegistryRecord> records = files->registry.readAll();
@@ -145,7 +154,7 @@ void runYearlyPrintout(Session& session, std::string_view extension, NamesTheYea
         }
         ui.escapePressed = false;
     }
-    if (finish) finish(writer);
+    if (finish) finish(writer, options);
     closePrintoutFiles(session, *files, extension);
 }
 
@@ -183,9 +192,9 @@ void printStatistics(Session& session) {
             if (!statistics) statistics.emplace(out, options, currentServiceRecord(session));
             statistics->addEmployee(card, record);
         },
-        [&](PrintoutWriter& out) {
+        [&](PrintoutWriter& out, const PrintoutOptions& options) {
             // A printout without employees still has its header and sums.
-            if (!statistics) statistics.emplace(out, printoutOptionsOf(session), currentServiceRecord(session));
+            if (!statistics) statistics.emplace(out, options, currentServiceRecord(session));
             statistics->finish();
         });
 }
@@ -207,7 +216,7 @@ void printMonthCertificates(Session& session) {
         return;
     }
     TextOutputWriter writer(files->out);
-    const PrintoutOptions options = printoutOptionsOf(session);
+    const PrintoutOptions options = printoutOptionsOf(session, files->year);
     int slot = 1;
     while (std::optional<int> chosen = chooseCard(session, files->payroll)) {
         int sequenceNumber = *chosen;

@@ -19,6 +19,7 @@
 #include "platform/headless_terminal.h"
 #include "screen/ui.h"
 #include "statements/statement_test_support.h"
+#include "records/year_end.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
 #include "store/service_table.h"
@@ -115,15 +116,15 @@ protected:
     }
 
     // Runs a menu entry on the key script in a fresh session of year 2025.
-    void run(void (*entry)(Session&), const std::string& keys) {
+    void run(void (*entry)(Session&), const std::string& keys, int payrollYear = 2025) {
         terminal_ = std::make_unique<HeadlessTerminal>(keys);
         ui_ = std::make_unique<Ui>(*terminal_);
         session_ = std::make_unique<Session>(*ui_);
         session_->inPayrollMenu = false;
         session_->serviceTable = loadServiceTable();
         session_->options.payrollMonth = 2;
-        session_->options.payrollYear = 2025;
-        session_->options.payrollYearText = "2025";
+        session_->options.payrollYear = payrollYear;
+        session_->options.payrollYearText = std::to_string(payrollYear);
         session_->setPrinterModel(4);
         entry(*session_);
     }
@@ -152,6 +153,32 @@ TEST_F(RegistryPrintoutsMenu, RegistryPagesOfAllEmployeesWithBars) {
     EXPECT_EQ(ui_->screen().rowText(24).find(" Γράφτηκαν: PRINTS\\TESTSX.mht "), 0u) << ui_->screen().rowText(24);
 }
 
+// After the closing the printouts of the year come from the kept year, as
+// they came out before it, also a year later; Enter at the year question
+// takes the open (emptied) registry.
+TEST_F(RegistryPrintoutsMenu, AKeptYearPrintsAsItDidBeforeTheClosing) {
+    struct Printout {
+        void (*entry)(Session&);
+        const char* extension;
+    } printouts[] = {{printRegistry, "mht"}, {printYearCertificates, "beb"}, {printStatistics, "sta"}};
+    std::map<std::string, std::string> before;
+    for (const Printout& p : printouts) {
+        run(p.entry, std::string(kToFile) + kGoOn + kService1);
+        before[p.extension] = fixture_.printFile(p.extension);
+    }
+    closeServiceYear("TESTSX", 2024);
+    for (const Printout& p : printouts) {
+        fs::remove(fixture_.data() / "PRINTS" / ("TESTSX." + std::string(p.extension)));
+        run(p.entry, std::string(kToFile) + kGoOn + kService1 + "2023<Enter><Snap>2024<Enter>", 2026);
+        EXPECT_EQ(terminal_->stepsLeft(), 0u) << p.extension;
+        EXPECT_EQ(fixture_.printFile(p.extension), before[p.extension]) << p.extension;
+        EXPECT_NE(terminal_->snapshots().at(0).find("Το έτος 2023 δεν είναι φυλαγμένο"), std::string::npos);
+        // The open registry now holds 2025, which has not ended: asked first.
+        run(p.entry, std::string(kToFile) + kGoOn + kService1 + "<Enter>ν");
+        EXPECT_NE(fixture_.printFile(p.extension), before[p.extension]) << p.extension;
+    }
+}
+
 TEST_F(RegistryPrintoutsMenu, YearCertificateOfOneSelectedEmployee) {
     run(printYearCertificates, std::string(kToFile) + kToggleScope + kGoOn + kService1 + "1<Enter><Esc>");
     EXPECT_EQ(terminal_->stepsLeft(), 0u);
@@ -177,8 +204,14 @@ TEST_F(RegistryPrintoutsMenu, YearCertificatesNameTheRegistrysOwnYear) {
     EXPECT_EQ(terminal_->stepsLeft(), 0u);
     const std::string certificate = cp737ToUtf8(testing::readBytes(fixture_.data() / "PRINTS" / "TESTSX.beb"));
     EXPECT_NE(certificate.find("που καταβλήθηκαν απο 1/1/2025 έως 31/12/2025"), std::string::npos);
-    // Without a recorded run: the year before the payroll year, which has ended.
+    // A run recorded in the registry keeps the cards it paid under its year.
     fs::remove_all(xml);
+    fs::create_directories(fixture_.data() / "MHTR" / "2025");
+    std::ofstream(fixture_.data() / "MHTR" / "2025" / "TESTSX.01.eap") << "";
+    run(printYearCertificates, keys + "<Snap>ο");
+    EXPECT_NE(terminal_->snapshots().at(0).find("Το μητρώο έχει το 2025, που δεν έχει κλείσει ακόμη."), std::string::npos);
+    // Without a recorded run: the year before the payroll year, which has ended.
+    fs::remove_all(fixture_.data() / "MHTR" / "2025");
     run(printYearCertificates, keys + "1<Enter><Esc>");
     EXPECT_NE(cp737ToUtf8(testing::readBytes(fixture_.data() / "PRINTS" / "TESTSX.beb")).find("απο 1/1/2024 έως 31/12/2024"),
               std::string::npos);

@@ -2,7 +2,6 @@
 // the pay-items screen compared with `misthos compute` for the same card.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/headless_terminal.h"
+#include "platform/shell_test_support.h"
 #include "screen/ui.h"
 #include "statements/statement_test_support.h"
 #include "store/payroll_file.h"
@@ -37,17 +37,6 @@ void loadServicesForMonth(Session& session, int month, int year) {
 }
 
 namespace fs = std::filesystem;
-
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 // The 39 numbers of "items":[...] in a compute answer.
 std::vector<double> computedItems(const std::string& json) {
@@ -123,9 +112,10 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
         ASSERT_EQ(terminal.snapshots().size(), 1u) << c.name;
         EXPECT_EQ(terminal.stepsLeft(), 0u) << c.name;
 
-        std::string json = commandOutput("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " +
-                                         root_.string() + " --service 1 --card 2 --month 5 --year 2024 " +
-                                         c.computeArgs);
+        std::string json = testing::runShell("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) +
+                                             " compute --root " + root_.string() +
+                                             " --service 1 --card 2 --month 5 --year 2024 " + c.computeArgs)
+                               .out;
         std::vector<double> expected = computedItems(json);
         ASSERT_EQ(expected.size(), 39u) << c.name << ": " << json;
         const CellScreen& shown = terminal.shownScreen();
@@ -283,13 +273,9 @@ std::string kindKeys(int n) {
 // mode is taken), Esc on its options dialog.
 const std::string kLeave = "<Esc><Esc>";
 
-std::vector<testing::TestCard> threeCards() {
-    return {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}};
-}
-
 TEST_F(PrintedRunsFromTheMenu, OvertimeDialogPickingAndHours) {
     testing::ServiceFixture fixture("menu_overtime");
-    fixture.write(threeCards());
+    fixture.write(testing::threeCards());
     const std::string dialog =
         "<Home><Enter>ΣΕΠΤ-ΟΚΤ<Enter><Home><Down><Enter>01/09/23<Enter><Home><Down><Down><Enter>30/10/23<Enter>"
         "<Snap><Enter>";
@@ -319,7 +305,7 @@ TEST_F(PrintedRunsFromTheMenu, OvertimeDialogPickingAndHours) {
 
 TEST_F(PrintedRunsFromTheMenu, SpecialFeesOverEveryCard) {
     testing::ServiceFixture fixture("menu_special_fee");
-    fixture.write(threeCards());
+    fixture.write(testing::threeCards());
     runMenu(kStatementsToFileIntoRegistry + kindKeys(5) + "1<Enter><Snap>" + kLeave,
             [](RunOptions& o) { o.tripleSpecialFee = true; });  // keyword 3
     EXPECT_EQ(fixture.printFile("eid"), golden("special_fee_triple.eid"));
@@ -333,7 +319,7 @@ TEST_F(PrintedRunsFromTheMenu, SpecialFeesOverEveryCard) {
 
 TEST_F(PrintedRunsFromTheMenu, RetroactiveDifferencesScreenAndAcceptance) {
     testing::ServiceFixture fixture("menu_retroactive");
-    fixture.write(threeCards());
+    fixture.write(testing::threeCards());
     month = 6;
     year = 2024;
     // Card 2: the period 15/3 to 14/5 over the proposed end 30/05/2024, two
@@ -363,7 +349,7 @@ TEST_F(PrintedRunsFromTheMenu, RetroactiveDifferencesScreenAndAcceptance) {
 
 TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseOverEveryCard) {
     testing::ServiceFixture fixture("menu_increase");
-    fixture.write(threeCards());
+    fixture.write(testing::threeCards());
     {
         PayrollFile payroll = PayrollFile::open("TESTSX");
         EmployeeRecord card = payroll.readCard(2);

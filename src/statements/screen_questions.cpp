@@ -50,9 +50,7 @@ std::string stoppingReason(int code) {
 
 int currentRegistryYear(const Session& session) {
     const RunOptions& o = session.options;
-    // The closings keep no list of the years they closed yet (registryYear's
-    // keptYears): the runs recorded for the service name the year.
-    return registryYear({}, recordedRunsOf(session.currentFileBase(), o.staffCategory), o.payrollYear - 1);
+    return registryYearOf(session.currentFileBase(), o.staffCategory, o.payrollYear - 1);
 }
 
 bool goesOnWithOpenYear(Ui& ui, int year) {

@@ -14,6 +14,7 @@
 #include "platform/file_commit.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/kept_years.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
 
@@ -82,6 +83,7 @@ StatementOutcome Statement::run() {
 
     payroll_ = PayrollFile::openForReading(setup_.fileBase);
     registryWriting_ = RegistryWriting{true, !allEmployees()};
+    recordedInRegistry_ = false;
     depositTotalAmount_ = depositSecondTotal_ = 0;
     pageNumber_ = onPage_ = serialNumber_ = 0;
     setup_.host->showProgress(statementTitle_, options().recordInRegistry && statementsMode());
@@ -113,6 +115,8 @@ StatementOutcome Statement::run() {
     const bool keepsXml = xmlToFile_ && serialNumber_ > 0;
     if (xmlToFile_ && !keepsXml) xmlFile_.discard();
     closeAll();
+    // A recorded month keeps the cards it was paid from, with the rest.
+    if (recordedInRegistry_) keepPaidCards(setup_.fileBase, options().payrollYear, registrySlot());
     if (transaction) transaction->commit();
 
     StatementOutcome outcome;
@@ -358,8 +362,9 @@ void Statement::reloadStoredPeriod() {
 }
 
 void Statement::writeToRegistry() {
-    writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_->statementOrder,
-                      registryWriting_, setup_.host->overwriteQuestion());
+    if (writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_->statementOrder,
+                          registryWriting_, setup_.host->overwriteQuestion()))
+        recordedInRegistry_ = true;
 }
 
 // ---- The kinds ------------------------------------------------------------------------

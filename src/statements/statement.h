@@ -270,6 +270,7 @@ private:
     PayrollFile payroll_;
     RegistryFile registry_;
     RegistryWriting registryWriting_;
+    bool recordedInRegistry_ = false;  // some employee's period was written
     TextOutput out_;
     OutputStream depositList_;
     std::string depositListName_;

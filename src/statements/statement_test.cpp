@@ -22,11 +22,7 @@ using testing::TestCard;
 using testing::TestHost;
 using testing::consistentItems;
 
-const std::filesystem::path kGoldenDir = std::filesystem::path(MISTHOS_TESTDATA) / "statements";
-
-void expectGolden(const std::string& actual, const std::string& name) {
-    testing::expectGoldenFile(actual, kGoldenDir / name);
-}
+using testing::expectStatementGolden;
 
 // Eight cards: a deleted card, an employee without pay, a repeated statement
 // order, a payable amount below the 0.30 charge and a strike deduction.
@@ -107,8 +103,8 @@ TEST(Statement, NarrowStatementOfAllEmployeesWithACarriedForwardPage) {
     EXPECT_EQ(outcome.employees, 5);
     EXPECT_EQ(outcome.printFile, "PRINTS\\TESTSX.mis");
     EXPECT_EQ(outcome.depositList, "PRINTS\\TESTSX.el1");
-    expectGolden(fixture.printFile("mis"), "narrow_all.mis");
-    expectGolden(fixture.printFile("el1"), "narrow_all.el1");
+    expectStatementGolden(fixture.printFile("mis"), "narrow_all.mis");
+    expectStatementGolden(fixture.printFile("el1"), "narrow_all.el1");
     // The XML submission holds the five printed employees and its end.
     std::string xml = testing::readBytes(fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ.xml");
     std::size_t employees = 0;
@@ -138,8 +134,8 @@ TEST(Statement, WideStatementOfSelectedEmployees) {
     StatementRun run(fixture, settings);
     StatementOutcome outcome = run.run();
     EXPECT_EQ(outcome.employees, 2);
-    expectGolden(fixture.printFile("mis"), "wide_selected.mis");
-    expectGolden(fixture.printFile("el1"), "wide_selected.el1");
+    expectStatementGolden(fixture.printFile("mis"), "wide_selected.mis");
+    expectStatementGolden(fixture.printFile("el1"), "wide_selected.el1");
     std::string xml =
         testing::readBytes(fixture.root() / "xml" / "TESTSX ΜΑΙΟΣ 2024 ΙΚΑ  Διοικ  Τρίμ Αποδ.xml");
     EXPECT_NE(xml.find("<income type=\"02\">"), std::string::npos);
@@ -148,9 +144,6 @@ TEST(Statement, WideStatementOfSelectedEmployees) {
 // The bonus and leave-compensation kinds with their own computations over
 // three employees in service the whole year: the regular layout with the
 // kind's title, print file, XML name and registry slot.
-std::vector<TestCard> threeFullYearCards() {
-    return {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}};
-}
 
 // The sum of the item over the three slots k of the registry.
 double storedTotal(int slot, int item) {
@@ -162,7 +155,7 @@ double storedTotal(int slot, int item) {
 
 TEST(Statement, EasterBonusStatement) {
     ServiceFixture fixture("bonus");
-    fixture.write(threeFullYearCards());
+    fixture.write(testing::threeCards());
     RunSettings settings;
     settings.employeesPerPage = 2;
     settings.record = true;
@@ -175,8 +168,8 @@ TEST(Statement, EasterBonusStatement) {
     EXPECT_EQ(outcome.employees, 3);
     // Half the bonus of 500 for Easter, over the whole reference period.
     EXPECT_NEAR(outcome.totals[4], 750.00, 0.001);
-    expectGolden(fixture.printFile("dor"), "bonus_easter.dor");
-    expectGolden(fixture.printFile("el1"), "bonus_easter.el1");
+    expectStatementGolden(fixture.printFile("dor"), "bonus_easter.dor");
+    expectStatementGolden(fixture.printFile("el1"), "bonus_easter.el1");
     for (int item : {4, 15, 32, 36}) EXPECT_NEAR(storedTotal(13, item), outcome.totals[item], 0.001) << item;
     RegistryFile registry = RegistryFile::openForReading("TESTSX");
     EXPECT_EQ(registry.read(0).slot(13).quantity, 120);
@@ -185,7 +178,7 @@ TEST(Statement, EasterBonusStatement) {
 
 TEST(Statement, LeaveCompensationStatement) {
     ServiceFixture fixture("leave_compensation");
-    fixture.write(threeFullYearCards());
+    fixture.write(testing::threeCards());
     RunSettings settings;
     settings.paperWidth = PaperWidth::wide;
     settings.printerModel = 0;
@@ -198,8 +191,8 @@ TEST(Statement, LeaveCompensationStatement) {
     EXPECT_EQ(outcome.printFile, "PRINTS\\TESTSX.apz");
     EXPECT_EQ(outcome.xmlFile, "..\\xml\\TESTSX "_cp + "ΑΠΟΖΗΜ. ΑΔΕΙΑΣ 2024 ΙΚΑ.xml"_cp);
     EXPECT_EQ(outcome.employees, 2);
-    expectGolden(fixture.printFile("apz"), "leave_compensation.apz");
-    expectGolden(fixture.printFile("el1"), "leave_compensation.el1");
+    expectStatementGolden(fixture.printFile("apz"), "leave_compensation.apz");
+    expectStatementGolden(fixture.printFile("el1"), "leave_compensation.el1");
     std::string xml = testing::readBytes(fixture.root() / "xml" / "TESTSX ΑΠΟΖΗΜ. ΑΔΕΙΑΣ 2024 ΙΚΑ.xml");
     EXPECT_NE(xml.find("<income type=\"04\">"), std::string::npos);
     RegistryFile registry = RegistryFile::openForReading("TESTSX");

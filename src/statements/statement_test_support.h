@@ -45,6 +45,11 @@ inline void expectGoldenFile(const std::string& actual, const std::filesystem::p
     EXPECT_EQ(actual, expected) << "differs from " << golden;
 }
 
+// Compares with the statements' golden file testdata/statements/<name>.
+inline void expectStatementGolden(const std::string& actual, const std::string& name) {
+    expectGoldenFile(actual, std::filesystem::path(MISTHOS_TESTDATA) / "statements" / name);
+}
+
 // Pay items that keep every relation the statements check: earnings 0 and 1,
 // social insurance 20 % + 10 % of them, employer funds, tax, the employment
 // fund 1 %, loans; everything else formed from them.
@@ -79,6 +84,11 @@ struct TestCard {
     double strikeDays = 0;
     bool unpaidLeave = false;
 };
+
+// Three employees, in service the whole year.
+inline std::vector<TestCard> threeCards() {
+    return {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"}, {3, "ΖΑΦΕΙΡΙΟΥ", "ΝΙΚΗ"}};
+}
 
 // The service on disk.
 class ServiceFixture {
@@ -188,6 +198,33 @@ public:
 
 private:
     std::size_t next_ = 0;
+};
+
+// A run of the month over the fixture's service, made on 10 May 2024: its
+// statements to files, over all employees; a test sets what its case needs.
+struct StatementFileRun {
+    StatementFileRun(const ServiceFixture& fixture, int month, int year, int periodIndex) {
+        options.payrollMonth = static_cast<std::uint16_t>(month);
+        options.payrollYear = static_cast<std::uint16_t>(year);
+        options.payrollYearText = std::to_string(year);
+        options.periodIndex = periodIndex;
+        options.statementsMode = StatementsMode::statements;
+        options.statementScope = StatementScope::all;
+        setup.options = &options;
+        setup.outputDestination = Destination::File;
+        setup.service = &fixture.service;
+        setup.fileBase = "TESTSX";
+        setup.printer = buildPrinterControl(options.printerModel);
+        setup.today = Date{10, 5, 2024};
+        setup.questions = &questions;
+        setup.host = &host;
+    }
+    StatementFileRun(const StatementFileRun&) = delete;  // the set-up points into it
+
+    RunOptions options;
+    TestHost host;
+    BatchQuestions questions;
+    StatementSetup setup;
 };
 
 // The regular statement with the fixed items of the fixture's cards.

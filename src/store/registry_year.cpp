@@ -6,6 +6,7 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "store/file_names.h"
+#include "store/kept_years.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -45,6 +46,9 @@ std::optional<RecordedRun> recordedRunOfName(std::string_view name, std::string_
 std::vector<RecordedRun> recordedRunsOf(std::string_view fileBase, StaffCategory staffCategory) {
     namespace fs = std::filesystem;
     std::vector<RecordedRun> runs;
+    const std::string base = trimRight(fileBase);
+    for (int year : yearFolders())
+        for (int month : monthsWithPaidCards(base, year)) runs.push_back({month, year});
     std::string folder = kXmlDirectory;
     folder.pop_back();  // the folder itself, without its last "\"
     std::error_code ec;
@@ -55,6 +59,11 @@ std::vector<RecordedRun> recordedRunsOf(std::string_view fileBase, StaffCategory
             runs.push_back(*run);
     }
     return runs;
+}
+
+int registryYearOf(std::string_view fileBase, StaffCategory staffCategory, int fallbackYear) {
+    const std::string base = trimRight(fileBase);
+    return registryYear(keptYears(base), recordedRunsOf(base, staffCategory), fallbackYear);
 }
 
 bool yearStillOpen(int year, Date today) { return year >= today.year; }
