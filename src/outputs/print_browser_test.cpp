@@ -522,8 +522,7 @@ TEST_F(BrowserFixture, AHandMadeListWithAnUnpayableAmountGivesNoBankFile) {
 }
 
 // Αγροτική and Πειραιώς carry 13 characters of the account: a list with a
-// longer one writes neither, names the line and keeps the earlier file;
-// EuroBank carries the whole 15.
+// longer one writes neither, names the line and keeps the earlier file.
 TEST_F(BrowserFixture, AnAccountLongerThanTheBanksFieldIsRefused) {
     copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
     {
