@@ -119,11 +119,11 @@ struct StopCause {
 TEST(StoppedRun, LeavesEveryFileOfTheFolderAsItWas) {
     const StopCause causes[] = {
         {"blank grade", [](Installation& i) { i.editCard(1, [](EmployeeRecord& c) { c.grade = 0; }); }, "", "", 10,
-         "α/α"},
+         "κάρτα 1, σειρά κατάστασης 1"},
         {"unknown branch", [](Installation& i) { i.editCard(2, [](EmployeeRecord& c) { c.branch = "XX99"; }); }, "",
-         "", 7, "α/α"},
+         "", 7, "κάρτα 2, σειρά κατάστασης 2"},
         {"negative amount", [](Installation& i) { i.editCard(1, [](EmployeeRecord& c) { c.unpaidLeave = true; }); },
-         "", "", 5, "α/α"},
+         "", "", 5, "κάρτα 1, σειρά κατάστασης 1"},
         {"damaged registry",
          [](Installation& i) { std::ofstream(i.data() / "MHTR" / (i.base() + ".mtr"), std::ios::app) << "x"; }, "",
          "", 100, nullptr},
@@ -196,7 +196,7 @@ TEST(StoppedRun, ALargeServiceStopsAtTheFirstEmployeeInStatementOrder) {
         installation.editCard(c.later, c.laterChange);
         Result run = runMisthos(installation.runArguments() + " --record");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.first << ": " << run.out;
-        EXPECT_NE(run.out.find("α/α " + std::to_string(c.first) + ")"), std::string::npos) << c.first << ": " << run.out;
+        EXPECT_NE(run.out.find("κάρτα " + std::to_string(c.first) + ","), std::string::npos) << c.first << ": " << run.out;
         // The cards put back for the next case.
         for (const auto& [name, bytes] : saved) {
             std::ofstream(installation.root() / name, std::ios::binary | std::ios::trunc) << bytes;

@@ -135,6 +135,15 @@ BatchService openBatchService(const BatchArgs& args) {
     return service;
 }
 
+std::optional<Date> calendarDateOption(const BatchArgs& args, const std::string& name) {
+    auto text = args.value(name);
+    if (!text) return std::nullopt;
+    Date date;
+    if (readTypedCalendarDate(*text, "", date) != TypedDate::Valid)
+        throw UsageError{name + " takes a calendar date dd/mm/yyyy, not '" + *text + "'"};
+    return date;
+}
+
 std::optional<Date> dateOption(const BatchArgs& args, const std::string& name) {
     auto text = args.value(name);
     if (!text) return std::nullopt;

@@ -59,9 +59,12 @@ struct BatchService {
 };
 BatchService openBatchService(const BatchArgs& args);
 
-// A date option (dd/mm/yyyy); nullopt when absent, a usage error when it is
-// not a date.
+// A date option (dd/mm/yyyy) in the 30-day calendar of the payroll (31/4 is
+// day 30); nullopt when absent, a usage error when it is not a date.
 std::optional<Date> dateOption(const BatchArgs& args, const std::string& name);
+// A real calendar date (the overtime period, as its dialog takes it): a day
+// the month does not have is a usage error naming it.
+std::optional<Date> calendarDateOption(const BatchArgs& args, const std::string& name);
 
 // The changes of a differences image given on the command line as
 // "field=value,...": branch, grade (a letter, or ΣΤ), step, children,

@@ -48,8 +48,8 @@ RunOptions runOptionsFor(const BatchArgs& args, RunKind kind, Date today) {
     if (kind == RunKind::overtime) {
         if (!args.value("--cards")) throw UsageError{"an overtime run is over the cards given with --cards"};
         if (auto title = args.value("--title")) o.overtimeTitle = utf8ToCp737(*title).substr(0, 80);
-        if (auto start = dateOption(args, "--overtime-start")) o.overtimeStart = *start;
-        if (auto end = dateOption(args, "--overtime-end")) o.overtimeEnd = *end;
+        if (auto start = calendarDateOption(args, "--overtime-start")) o.overtimeStart = *start;
+        if (auto end = calendarDateOption(args, "--overtime-end")) o.overtimeEnd = *end;
     }
     return o;
 }
@@ -97,7 +97,7 @@ public:
         return out;
     }
     void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, RunKind) override {}
-    void announceStoppingEmployee(const EmployeeRecord&, int) override {}
+    void announceStoppingEmployee(const EmployeeRecord&, int, int) override {}
     void showProgress(const std::string&, bool) override {}
 
     int port_ = 1;

@@ -208,7 +208,7 @@ TEST(RunCommand, UnpaidLeaveStopsTheRunNamingTheEmployee) {
     const auto before = testing::treeContents(fixture.root());
     CommandResult run = runCommand("run --root " + fixture.root().string() + " --service 1 --kind regular --month 5 --year 2024");
     EXPECT_EQ(run.exitCode, 5);
-    EXPECT_NE(run.out.find("Υπάρχουν αρνητικά ποσά (ΓΚΙΚΑΣ ΠΕΤΡΟΣ, α/α 3)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Υπάρχουν αρνητικά ποσά (ΓΚΙΚΑΣ ΠΕΤΡΟΣ, κάρτα 3, σειρά κατάστασης 3)"), std::string::npos) << run.out;
     // Every employee is computed first: the stop comes before any file is written.
     EXPECT_EQ(testing::treeContents(fixture.root()), before);
 }
@@ -292,6 +292,12 @@ TEST(RunCommand, RejectsWhatItCannotRun) {
                          " --until 30/4/2024 --entitled colour=3").exitCode, 2);
     EXPECT_EQ(runCommand("run --root " + root + " --service 9 --kind regular").exitCode, 2);
     EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind regular --to screen").exitCode, 2);
+    // The overtime period is a real period, as its dialog takes it.
+    CommandResult noSuchDay =
+        runCommand("run --root " + root + " --service 1 --kind overtime --cards 1 --overtime-end 31/06/2024");
+    EXPECT_EQ(noSuchDay.exitCode, 2);
+    EXPECT_NE(noSuchDay.out.find("--overtime-end takes a calendar date dd/mm/yyyy, not '31/06/2024'"), std::string::npos)
+        << noSuchDay.out;
 }
 
 }  // namespace

@@ -69,6 +69,33 @@ std::string unpayableLineMessage(const UnpayableLine& line) {
            std::to_string(line.lineNumber) + " (" + line.name + ")";
 }
 
+std::optional<AccountTooLong> firstAccountLongerThan(const DepositList& list, std::size_t field) {
+    for (std::size_t i = 0; i < list.dataLines.size(); ++i) {
+        const std::string& line = list.dataLines[i];
+        std::string account = trimRight(depositLineAccount(line));
+        if (account.size() <= field) continue;
+        return AccountTooLong{list.firstDataLineNumber + static_cast<int>(i), trimLeft(account)};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// One status row: where, the account and why.
+std::string accountTooLong(std::string_view account, const std::string& where, std::size_t field) {
+    return where + ", λογαριασμός "_cp + std::string(account) + " πάνω από "_cp + std::to_string(field) + " θέσεις"_cp;
+}
+
+}  // namespace
+
+std::string accountTooLongMessage(const AccountTooLong& line, std::size_t field) {
+    return "Δεν γράφτηκε αρχείο: "_cp + accountTooLong(line.account, "γραμμή "_cp + std::to_string(line.lineNumber), field);
+}
+
+std::string cardAccountTooLong(int cardNumber, std::string_view account, std::size_t field) {
+    return accountTooLong(trimLeft(trimRight(account)), "κάρτα "_cp + std::to_string(cardNumber), field);
+}
+
 double lineCharge(double charge, double amount) { return charge < amount ? charge : 0.0; }
 
 Date defaultDebitDate(int todayDay, int payrollMonth, int payrollYear) {

@@ -40,6 +40,22 @@ std::optional<UnpayableLine> firstUnpayableLine(const DepositList& list);
 // (CP737), the status-line message of the refusal.
 std::string unpayableLineMessage(const UnpayableLine& line);
 
+// A data line whose account is longer than a bank's field: cut to the field
+// it would pay another account, or none. Αγροτική and Πειραιώς carry 13
+// characters of the account, EuroBank and Alpha Bank the whole 15.
+inline constexpr std::size_t kShortAccountField = 13;
+struct AccountTooLong {
+    int lineNumber = 0;   // the line of the list file, from 1
+    std::string account;  // the account, trimmed
+};
+std::optional<AccountTooLong> firstAccountLongerThan(const DepositList& list, std::size_t field);
+// "Δεν γράφτηκε αρχείο: γραμμή 7, λογαριασμός 355278778859712 πάνω από 13
+// θέσεις" (CP737), one status row.
+std::string accountTooLongMessage(const AccountTooLong& line, std::size_t field);
+// The same for an account taken from a card, without the first words:
+// "κάρτα 5, λογαριασμός … πάνω από 13 θέσεις".
+std::string cardAccountTooLong(int cardNumber, std::string_view account, std::size_t field);
+
 // The charge of one line: c when c < amount, else 0.
 double lineCharge(double charge, double amount);
 

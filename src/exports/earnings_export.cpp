@@ -59,19 +59,19 @@ std::string yearExportLine(const EmployeeRecord& card, const YearTotals& t) {
     return line + kLineEnd;
 }
 
-std::vector<YearTotals> yearTotalsOf(const std::vector<ExportEmployee>& employees, int payrollYear,
+std::vector<YearTotals> yearTotalsOf(const std::vector<ExportEmployee>& employees, int taxYear,
                                      const NegativeAmountNotice& onNegative) {
     std::vector<YearTotals> totals;
     totals.reserve(employees.size());
     for (const ExportEmployee& e : employees)
         noticingNegativeAmount(e.card, onNegative,
-                               [&] { totals.push_back(yearTotals(e.card, e.registry, payrollYear)); });
+                               [&] { totals.push_back(yearTotals(e.card, e.registry, taxYear)); });
     return totals;
 }
 
-std::string yearExport(const std::vector<ExportEmployee>& employees, int payrollYear,
+std::string yearExport(const std::vector<ExportEmployee>& employees, int taxYear,
                        const NegativeAmountNotice& onNegative) {
-    const std::vector<YearTotals> totals = yearTotalsOf(employees, payrollYear, onNegative);
+    const std::vector<YearTotals> totals = yearTotalsOf(employees, taxYear, onNegative);
     std::string out;
     for (std::size_t i = 0; i < employees.size(); ++i) out += yearExportLine(employees[i].card, totals[i]);
     return out;

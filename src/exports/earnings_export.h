@@ -41,7 +41,7 @@ std::string periodExport(const std::vector<ExportEmployee>& employees, bool head
 // The year's totals of every employee, in order (yearTotals of each). A
 // negative amount ends the run with exit code 5, `onNegative` (when set)
 // told the employee first.
-std::vector<YearTotals> yearTotalsOf(const std::vector<ExportEmployee>& employees, int payrollYear,
+std::vector<YearTotals> yearTotalsOf(const std::vector<ExportEmployee>& employees, int taxYear,
                                      const NegativeAmountNotice& onNegative = {});
 
 // One employee's line of the year export; CR LF.
@@ -49,7 +49,7 @@ std::string yearExportLine(const EmployeeRecord& card, const YearTotals& totals)
 // The whole year export, one line per employee. Every total is computed
 // before anything is returned, so a negative amount (exit code 5, after
 // `onNegative`) leaves no half file behind.
-std::string yearExport(const std::vector<ExportEmployee>& employees, int payrollYear,
+std::string yearExport(const std::vector<ExportEmployee>& employees, int taxYear,
                        const NegativeAmountNotice& onNegative = {});
 
 // Writes an export's bytes to its file (created, or replaced when it exists).

@@ -30,7 +30,7 @@ std::array<std::string, kPayItemCount> teacherItemNames() {
 }
 
 TEST(YearTotals, AllPeriodsInUseAddUp) {
-    YearTotals t = yearTotals(papadopoulos().card, papadopoulos().registry, 2024);
+    YearTotals t = yearTotals(papadopoulos().card, papadopoulos().registry, 2023);
     EXPECT_DOUBLE_EQ(t.gross(), 2000);           // January and the Christmas bonus
     EXPECT_DOUBLE_EQ(t.totals[20], 11);          // 5 + 1 + 2 + 3
     EXPECT_DOUBLE_EQ(t.contributions, 151);      // 100 + 20 + 11 + 10 + 4 + 6
@@ -39,30 +39,30 @@ TEST(YearTotals, AllPeriodsInUseAddUp) {
     EXPECT_EQ(t.serviceDays, 360);
 }
 
-TEST(YearTotals, DaysOfServiceInTheYearBeforeThePayrollYear) {
+TEST(YearTotals, DaysOfServiceInTheTaxYear) {
     struct Case {
         Date start, end;
-        int payrollYear, days;
+        int taxYear, days;
     } cases[] = {
-        {{16, 3, 2023}, {20, 6, 2023}, 2024, 95},   // 15 + 30 + 30 + 20
-        {{16, 3, 2023}, {20, 6, 2023}, 2023, 0},    // counted in 2022
-        {{1, 9, 2020}, {}, 2024, 360},              // no end date: to 31/12
-        {{}, {30, 4, 2023}, 2024, 120},             // no start date: from 1/1
-        {{1, 9, 2023}, {21, 6, 2024}, 2024, 120},   // September to December
-        {{1, 9, 2024}, {21, 6, 2025}, 2024, 0},
+        {{16, 3, 2023}, {20, 6, 2023}, 2023, 95},   // 15 + 30 + 30 + 20
+        {{16, 3, 2023}, {20, 6, 2023}, 2022, 0},
+        {{1, 9, 2020}, {}, 2023, 360},              // no end date: to 31/12
+        {{}, {30, 4, 2023}, 2023, 120},             // no start date: from 1/1
+        {{1, 9, 2023}, {21, 6, 2024}, 2023, 120},   // September to December
+        {{1, 9, 2024}, {21, 6, 2025}, 2023, 0},
     };
     for (const Case& c : cases) {
         EmployeeRecord card;
         card.serviceStartDate = c.start;
         card.serviceEndDate = c.end;
-        EXPECT_EQ(yearTotals(card, RegistryRecord{}, c.payrollYear).serviceDays, c.days)
+        EXPECT_EQ(yearTotals(card, RegistryRecord{}, c.taxYear).serviceDays, c.days)
             << c.start.day << "/" << c.start.month << " - " << c.end.day << "/" << c.end.month;
     }
 }
 
 TEST(YearTotals, NegativeAmountStopsWithCode5) {
     try {
-        yearExport({papadopoulos(), withNegative()}, 2024);
+        yearExport({papadopoulos(), withNegative()}, 2023);
         FAIL() << "no stop";
     } catch (const ProgramStop& stop) {
         EXPECT_EQ(stop.code, 5);
@@ -78,7 +78,7 @@ TEST(YearTotals, TheSumOfTheRegistryPrintouts) {
     ExportEmployee e = papadopoulos();
     e.registry.slot(20).amounts[16] = -0.004;  // slot 20 always counts
     e.registry.slot(20).amounts[27] = -0.001;
-    YearTotals t = yearTotals(e.card, e.registry, 2024);
+    YearTotals t = yearTotals(e.card, e.registry, 2023);
     PayItems printed = sumYear(e.registry);
     for (int k = 0; k < kPayItemCount; ++k) {
         if (k == 20) continue;  // the exports' item 20 gathers 20, 21, 23 and 24
@@ -88,10 +88,10 @@ TEST(YearTotals, TheSumOfTheRegistryPrintouts) {
     std::string record = taxFileEmployeeRecord(e.card, t);
     ASSERT_EQ(record.size(), std::size_t(kTaxRecordLength) + 2);
     EXPECT_EQ(record.find('-'), std::string::npos);
-    EXPECT_EQ(record, taxFileEmployeeRecord(papadopoulos().card, yearTotals(papadopoulos().card, papadopoulos().registry, 2024)));
+    EXPECT_EQ(record, taxFileEmployeeRecord(papadopoulos().card, yearTotals(papadopoulos().card, papadopoulos().registry, 2023)));
 
     e.registry.slot(20).amounts[27] = -0.01;  // a negative cent stops both
-    EXPECT_THROW(yearTotals(e.card, e.registry, 2024), ProgramStop);
+    EXPECT_THROW(yearTotals(e.card, e.registry, 2023), ProgramStop);
     EXPECT_THROW(sumYear(e.registry), ProgramStop);
 }
 
@@ -111,12 +111,12 @@ TEST(PeriodExport, WithoutHeadingsAndEachEmployeeWithItsPeriod) {
               " 1.2345000000E+03\t");
 }
 
-TEST(YearExport, GoldenFile) { expectGolden("year.txt", yearExport({papadopoulos(), vasilakou()}, 2024)); }
+TEST(YearExport, GoldenFile) { expectGolden("year.txt", yearExport({papadopoulos(), vasilakou()}, 2023)); }
 
 TEST(TaxFile, GoldenFile) {
-    // Made on 15/2/2025: tax year 2024 in the header; payroll year 2024, so
+    // Made on 15/2/2024 from a registry of 2023: the header names 2023 and
     // the days of service are those of 2023.
-    std::string file = taxFile({papadopoulos(), vasilakou()}, Date{15, 2, 2025}, 2024, "1ο ΔΗΜ. ΣΧΟΛΕΙΟ ΆΡΤΑΣ"_cp);
+    std::string file = taxFile({papadopoulos(), vasilakou()}, Date{15, 2, 2024}, 2023, "1ο ΔΗΜ. ΣΧΟΛΕΙΟ ΆΡΤΑΣ"_cp);
     expectGolden("tax.fmy", file);
     std::size_t records = 0;
     for (std::size_t at = 0; at < file.size(); at += kTaxRecordLength + 2, ++records)

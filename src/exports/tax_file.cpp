@@ -31,8 +31,7 @@ std::string yearDigits(int year) { return fixedDigits(std::uint32_t(year), 4); }
 
 std::string taxFileName(std::string_view name) { return "c:\\" + trimRight(name) + ".fmy"; }
 
-std::string taxFileHeader(Date today, std::string_view serviceTitle, std::optional<int> keptYear) {
-    const int taxYear = keptYear.value_or(int(today.year) - 1);
+std::string taxFileHeader(Date today, int taxYear, std::string_view serviceTitle) {
     std::string out;
     out += "0JL10    " + yearDigits(today.year) + fixedDigits(today.month, 2) + fixedDigits(today.day, 2) +
            yearDigits(taxYear) + blanks(149) + kLineEnd;
@@ -54,10 +53,10 @@ std::string taxFileEmployeeRecord(const EmployeeRecord& card, const YearTotals& 
     return r + kLineEnd;
 }
 
-std::string taxFile(const std::vector<ExportEmployee>& employees, Date today, int payrollYear,
-                    std::string_view serviceTitle, const NegativeAmountNotice& onNegative, std::optional<int> keptYear) {
-    const std::vector<YearTotals> totals = yearTotalsOf(employees, payrollYear, onNegative);
-    std::string out = taxFileHeader(today, serviceTitle, keptYear);
+std::string taxFile(const std::vector<ExportEmployee>& employees, Date today, int taxYear,
+                    std::string_view serviceTitle, const NegativeAmountNotice& onNegative) {
+    const std::vector<YearTotals> totals = yearTotalsOf(employees, taxYear, onNegative);
+    std::string out = taxFileHeader(today, taxYear, serviceTitle);
     for (std::size_t i = 0; i < employees.size(); ++i) out += taxFileEmployeeRecord(employees[i].card, totals[i]);
     return out;
 }

@@ -19,7 +19,7 @@ int serviceDaysInYear(const EmployeeRecord& card, int year) {
     return overlapDays(start, end, yearStart(year), yearEnd(year));
 }
 
-YearTotals yearTotals(const EmployeeRecord& card, const RegistryRecord& record, int payrollYear) {
+YearTotals yearTotals(const EmployeeRecord& card, const RegistryRecord& record, int taxYear) {
     YearTotals t;
     // The same yearly sum as the registry printouts: the slots in use, each
     // checked for negative amounts (exit code 5) and added to cents.
@@ -32,7 +32,7 @@ YearTotals yearTotals(const EmployeeRecord& card, const RegistryRecord& record, 
         roundCents(T[kInsuranceTotal] + T[kShareFund] + T[kFundPension] + T[kTeax] + T[kUndulyPaid] + T[kStrike]);
     t.taxable = roundCents(T[kGross] - t.contributions);
     t.taxBeforeReduction = roundUnits(taxBeforeReduction(T[kIncomeTax]));
-    t.serviceDays = serviceDaysInYear(card, payrollYear - 1);
+    t.serviceDays = serviceDaysInYear(card, taxYear);
     return t;
 }
 

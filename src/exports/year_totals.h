@@ -21,10 +21,10 @@ struct YearTotals {
     double tax() const { return totals[item::kIncomeTax]; }
 };
 
-// The totals of the card's registry record over the slots in use. The tax
-// year of D is the year before payrollYear. A negative amount in any period
-// ends the run with exit code 5 ("Υπάρχουν αρνητικά ποσά").
-YearTotals yearTotals(const EmployeeRecord& card, const RegistryRecord& record, int payrollYear);
+// The totals of the card's registry record over the slots in use; D is
+// counted in the tax year, the year the registry holds. A negative amount in
+// any period ends the run with exit code 5 ("Υπάρχουν αρνητικά ποσά").
+YearTotals yearTotals(const EmployeeRecord& card, const RegistryRecord& record, int taxYear);
 
 // Days of start..end of the card's service that fall in 1/1..31/12 of the
 // year, counted in 30-day months (a full year is 360). A card without a

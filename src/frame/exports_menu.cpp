@@ -185,9 +185,10 @@ void runExport(Session& session, ExportKind kind) {
     ExportOptions options;
     options.fileName = base;
     if (!exportDialog(session, kind, options)) return;
-    // D is counted in the year before the payroll year of the run, the tax
-    // file's year comes from the system date; a kept year is exported as it
-    // was in the year after it.
+    // The yearly files are of the year the registry read holds: a kept year,
+    // or the open registry's own year, asked about when it has not ended.
+    const int taxYear = *year ? **year : currentRegistryYear(session);
+    if (!*year && kind != ExportKind::Period && !goesOnWithOpenYear(ui, taxYear)) return;
     ui.workWindow();
 
     std::vector<ExportEmployee> employees;
@@ -205,16 +206,15 @@ void runExport(Session& session, ExportKind kind) {
     payroll->close();
     registry.close();
 
-    const int payrollYear = optionsForYear(session.options, *year).payrollYear;
     const NegativeAmountNotice onNegative = [&ui](const EmployeeRecord& card) { announceNegativeAmount(ui, card); };
     std::string bytes;
     switch (kind) {
         case ExportKind::Period:
             bytes = periodExport(employees, options.headings, loadPayItemCatalogue(session.options).names);
             break;
-        case ExportKind::Year: bytes = yearExport(employees, payrollYear, onNegative); break;
+        case ExportKind::Year: bytes = yearExport(employees, taxYear, onNegative); break;
         case ExportKind::TaxFile:
-            bytes = taxFile(employees, systemDate(), payrollYear, serviceTitle(session), onNegative, *year);
+            bytes = taxFile(employees, systemDate(), taxYear, serviceTitle(session), onNegative);
             break;
     }
     const std::string name = exportFileName(kind, options.fileName);

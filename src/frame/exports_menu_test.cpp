@@ -25,7 +25,7 @@ struct ExportInstallation : Installation {
         }
         RegistryFile registry = RegistryFile::open("SXOL1");
         for (std::size_t p = 0; p < employees.size(); ++p) registry.write(int(p), employees[p].registry);
-        setSystemDateOverride(Date{15, 2, 2025});
+        setSystemDateOverride(Date{15, 2, 2024});
     }
     ~ExportInstallation() { setSystemDateOverride(std::nullopt); }
 };
@@ -50,6 +50,7 @@ TEST(ExportsMenu, TaxFileOfAllEmployeesFromTheMenu) {
 // registry, emptied by the closing.
 TEST(ExportsMenu, TaxFileOfAKeptYearEqualsTheOneMadeBeforeTheClosing) {
     ExportInstallation inst({papadopoulos(), vasilakou()});
+    setSystemDateOverride(Date{15, 2, 2025});
     ScriptedSession t;
     t.session.options.payrollYear = 2025;
     t.chooseService(1);
@@ -67,8 +68,11 @@ TEST(ExportsMenu, TaxFileOfAKeptYearEqualsTheOneMadeBeforeTheClosing) {
     ScriptedSession open;
     open.session.options.payrollYear = 2025;
     open.chooseService(1);
-    EXPECT_TRUE(open.run("<Down><Down><Enter>1<Enter><Enter><Enter>", exportFiles));
+    // The open registry holds 2025 after the closing, a year not ended yet:
+    // asked before the file is written, which names 2025.
+    EXPECT_TRUE(open.run("<Down><Down><Enter>1<Enter><Enter><Enter>ν", exportFiles));
     EXPECT_NE(fileText(inst.root() / "SXOL1.fmy"), before);
+    EXPECT_EQ(fileText(inst.root() / "SXOL1.fmy").substr(0, 21), "0JL10    202502152025");
 }
 
 TEST(ExportsMenu, YearExportUnderATypedName) {

@@ -41,7 +41,7 @@ struct AgroticRegistryFixture : ::testing::Test {
         t.chooseService(1);
         inst.addCards(kBase, {1, 2, 3}, {"ΑΛΕΞΙΟΥ"_cp, "ΒΑΣΙΛΕΙΟΥ"_cp, "ΔΕ ΛΑ ΚΡΟΥΑ"_cp});
         PayrollFile payroll = PayrollFile::open(kBase);
-        const char* accounts[] = {"5100200300", "5100200311", "51002003421234"};
+        const char* accounts[] = {"5100200300", "5100200311", "5100200342123"};
         const char* fathers[] = {"ΓΕΩΡΓΙΟΣ", "ΝΙΚΟΣ", "ΙΩΑΝΝΗΣ"};
         for (int s = 1; s <= 3; ++s) {
             EmployeeRecord card = payroll.readCard(s);
@@ -75,7 +75,7 @@ TEST_F(AgroticRegistryFixture, AllEmployeesWithHeaderAndTrailer) {
     EXPECT_TRUE(t.run("<Enter>1<Enter>3<Enter><Snap><Enter>", writeAgroticBankFile));
     EXPECT_EQ(readBytes(inst.root() / "euro" / "pay.dat"), readBytes(golden("agrotiki_registry.dat")));
     std::string screen = snaps(t);
-    EXPECT_NE(screen.find("5100200300   ΑΛΕΞΙΟΥ ΜΑΡΙΑ                     1234.50"), std::string::npos);
+    EXPECT_NE(screen.find("5100200300    ΑΛΕΞΙΟΥ ΜΑΡΙΑ                     1234.50"), std::string::npos);
     EXPECT_NE(screen.find("  Ατομα :      2    Ποσό :       1234.75        Ημ. Πληρωμής :26052024  20052024"),
               std::string::npos);
     EXPECT_EQ(t.row(24).find(" Γράφτηκαν: C:\\euro\\pay.dat "), 0u) << t.row(24);
@@ -100,6 +100,36 @@ TEST_F(AgroticRegistryFixture, ANegativeAmountPayableIsNamedAndNotWritten) {
     std::string bytes = readBytes(inst.root() / "euro" / "pay.dat");
     ASSERT_EQ(bytes.size(), 110u);
     EXPECT_EQ(bytes, readBytes(golden("agrotiki_registry.dat")).substr(110, 110));  // card 1 only
+}
+
+// A month with nobody paid would replace the file made before with an empty
+// one: it is refused with the reason and the earlier file stays. The month
+// asked is the file's own: the payroll month of the runs stays.
+TEST_F(AgroticRegistryFixture, AMonthWithNobodyPaidKeepsTheEarlierFile) {
+    const fs::path file = inst.root() / "euro" / "pay.dat";
+    EXPECT_TRUE(t.run("<Enter>1<Enter>3<Enter><Enter>", writeAgroticBankFile));
+    const std::string before = readBytes(file);
+    ASSERT_EQ(before.size(), 4 * 110u);
+    const int payrollMonth = t.session.options.payrollMonth;
+    EXPECT_TRUE(t.run("<Enter>1<Enter>3<Up><Enter>6<Enter><Enter><Enter>", writeAgroticBankFile));
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(t.row(24).find(" Δεν γράφτηκε αρχείο: κανείς δεν πληρώθηκε στο μητρώο για ΙΟΥΝΙΟΣ"), 0u) << t.row(24);
+    EXPECT_EQ(t.session.options.payrollMonth, payrollMonth);
+}
+
+// The record carries 13 characters of the account: a longer one would pay
+// another account, so no file is written and the card is named.
+TEST_F(AgroticRegistryFixture, AnAccountLongerThanTheFieldIsNamedAndNotWritten) {
+    {
+        PayrollFile payroll = PayrollFile::open(kBase);
+        EmployeeRecord card = payroll.readCard(3);
+        card.bankAccount = "355278778859712";
+        payroll.writeCard(3, card);
+    }
+    EXPECT_TRUE(t.run("<Enter>1<Enter>3<Enter><Enter>", writeAgroticBankFile));
+    EXPECT_FALSE(fs::exists(inst.root() / "euro" / "pay.dat"));
+    EXPECT_EQ(t.row(24).find(" Δεν γράφτηκε αρχείο: κάρτα 3, λογαριασμός 355278778859712 πάνω από 13 θέσεις"), 0u)
+        << t.row(24);
 }
 
 TEST_F(AgroticRegistryFixture, SelectedEmployeesGiveOnlyDetailRecords) {

@@ -246,6 +246,14 @@ void bankPaymentFile(Session& session, BrowserSettings& settings, std::string_vi
     int key = ui.choosePullDown(12, line);
     ui.closeSavedWindow(menu);
     if (key == key::Esc) return;
+    // Αγροτική and Πειραιώς carry 13 characters of the account: a longer
+    // one would be cut into another account, so nothing is written.
+    if (line == 2 || line == 4) {
+        if (std::optional<AccountTooLong> bad = firstAccountLongerThan(list, kShortAccountField)) {
+            ui.refuse(accountTooLongMessage(*bad, kShortAccountField));
+            return;
+        }
+    }
     switch (line) {
         case 1: eurobank(session, settings, list); break;
         case 2: piraeus(session, settings, list, listDosName); break;
@@ -274,21 +282,29 @@ struct AgroticFromRegistry {
     TextOutput& listing;
     int count = 0;
     double total = 0;
-    std::string refusedName;  // the first employee whose amount was negative
+    std::string refusal;  // why no file of every employee is written (the first employee refused)
 
-    void pay(const EmployeeRecord& card, const RegistryRecord& record, int period) {
+    void pay(int cardNumber, const EmployeeRecord& card, const RegistryRecord& record, int period) {
         if (!record.isSlotInUse(period)) return;
         session.payItems = record.slot(period).amounts;
         double payable = session.payItems[item::kPayable];
+        const std::string name = employeeFullName(card.surname, card.firstName);
         if (payable < 0) {
-            if (refusedName.empty()) refusedName = employeeFullName(card.surname, card.firstName);
+            if (refusal.empty()) refusal = "Δεν γράφτηκε αρχείο: αρνητικό ποσό πληρωμής ("_cp + name + ")";
             session.ui.refuse(negativePayableMessage(card));
+            return;
+        }
+        // The record carries 13 characters of the account: a longer one
+        // would pay another account.
+        if (trimRight(card.bankAccount).size() > kShortAccountField) {
+            const std::string why = cardAccountTooLong(cardNumber, card.bankAccount, kShortAccountField);
+            if (refusal.empty()) refusal = "Δεν γράφτηκε αρχείο: "_cp + why;
+            session.ui.refuse("Δεν πληρώνεται: "_cp + why);
             return;
         }
         records += agroticDetail(codes, card.bankAccount, payable, card.surname, card.firstName, card.fatherName,
                                  debitDate);
-        listing.writeLine(align(card.bankAccount, 13, 'L') + align(employeeFullName(card.surname, card.firstName), 30, 'L') +
-                          amountText(payable, 11, 2));
+        listing.writeLine(align(card.bankAccount, 13, 'L') + " " + align(name, 30, 'L') + amountText(payable, 11, 2));
         ++count;
         total += payable;
     }
@@ -320,8 +336,15 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
     std::string path = redirectToEuroDirectory(kAgroticFileName);
     if (!agroticDialog(session, debitDate, path)) return;
     const bool allEmployees = session.options.statementScope == StatementScope::all;
+    int period = 0;
     if (allEmployees) {
+        // The month asked is this file's period only: the payroll month of
+        // the runs stays as it was.
+        const int payrollMonth = session.options.payrollMonth, periodIndex = session.options.periodIndex;
         dialogs.month(session);
+        period = session.options.payrollMonth;
+        session.options.payrollMonth = payrollMonth;
+        session.options.periodIndex = periodIndex;
         if (ui.escapePressed) return;
     }
     RegistryFile registry = RegistryFile::openFor(session.currentFileBase(), payroll->cardCount());
@@ -336,11 +359,11 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
     AgroticFromRegistry writer{session, agroticCodes(currentServiceRecord(session)), debitDate, bytes, listing, 0, 0, {}};
     const Date today = systemDate();
     if (allEmployees) {
-        const int period = session.options.payrollMonth;
         bytes += agroticHeader(writer.codes, today);
         std::vector<EmployeeRecord> cards = payroll->readAllCards();
         std::vector<RegistryRecord> records = registry.readAll();
-        for (std::size_t i = 0; i < cards.size() && i < records.size(); ++i) writer.pay(cards[i], records[i], period);
+        for (std::size_t i = 0; i < cards.size() && i < records.size(); ++i)
+            writer.pay(static_cast<int>(i) + 1, cards[i], records[i], period);
         bytes += agroticTrailer(writer.codes, writer.count, writer.total);
         listing.writeLine(std::string(62, '-'));
         listing.writeLine("  Ατομα : "_cp + longText(writer.count, 6) + "    Ποσό : "_cp + amountText(writer.total, 13, 2) +
@@ -348,17 +371,23 @@ void writeAgroticBankFileWith(Session& session, const AgroticRegistryDialogs& di
         ui.pressAnyKey();
     } else if (std::optional<int> period = askPeriod(ui)) {
         while (std::optional<int> s = chooseCard(session, *payroll)) {
-            writer.pay(payroll->readCard(*s), registry.read(*s - 1), *period);
+            writer.pay(*s, payroll->readCard(*s), registry.read(*s - 1), *period);
         }
     }
     listing.close();
     registry.close();
     payroll->close();
     ui.escapePressed = false;
-    // The file of every employee: one negative amount in "Ολων" and none is
+    // The file of every employee: one employee refused in "Ολων" and none is
     // written; picked employees are refused one by one.
-    if (allEmployees && !writer.refusedName.empty()) {
-        ui.showStatus("Δεν γράφτηκε αρχείο: αρνητικό ποσό πληρωμής ("_cp + writer.refusedName + ")");
+    if (allEmployees && !writer.refusal.empty()) {
+        ui.showStatus(writer.refusal);
+        return;
+    }
+    // A file with nobody in it would replace the one made before for nothing.
+    if (writer.count == 0) {
+        ui.refuse(allEmployees ? "Δεν γράφτηκε αρχείο: κανείς δεν πληρώθηκε στο μητρώο για "_cp + periodName(period)
+                               : "Δεν γράφτηκε αρχείο: κανείς δεν πληρώθηκε"_cp);
         return;
     }
     writeBankFile(path, bytes);

@@ -268,6 +268,22 @@ TEST_F(BrowserFixture, BankFilesThroughTheBankCommand) {
     EXPECT_NE(screen.find(" Συνολικό Ποσό : 2214.85"), std::string::npos);  // Αγροτική: no charge
 }
 
+// A message names only what was just written: the next bank's summary does
+// not stand under the file written before.
+TEST_F(BrowserFixture, TheNextBanksSummaryIsNotUnderTheFileBefore) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    fs::create_directories(inst.root() / "euro");
+    EXPECT_TRUE(t.run("1<Enter>B<Down><Down><Enter>17<Enter>216/4/24<Enter>3ΜΙΣΘΟΔΟΣΙΑ ΜΑΙΟΥ<Enter>5<Enter><Snap>"
+                      "B<Up><Enter>3<Snap><Enter><Snap><Esc><Esc>",
+                      browsePrintFiles));
+    const auto& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_NE(lineOf(shots[0], 24).find("Γράφτηκαν: C:\\euro\\bank"), std::string::npos) << lineOf(shots[0], 24);
+    EXPECT_EQ(lineOf(shots[1], 24).find("Γράφτηκαν"), std::string::npos) << lineOf(shots[1], 24);
+    EXPECT_NE(shots[1].find(" Συνολικό Ποσό : 2214.85"), std::string::npos);
+    EXPECT_NE(lineOf(shots[2], 24).find("Γράφτηκαν: C:\\euro\\pay.dat"), std::string::npos) << lineOf(shots[2], 24);
+}
+
 TEST_F(BrowserFixture, EscInTheBankMenuOrDialogWritesNothing) {
     copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
     fs::create_directories(inst.root() / "euro");
@@ -553,6 +569,34 @@ TEST_F(BrowserFixture, AHandMadeListWithAnUnpayableAmountGivesNoBankFile) {
         EXPECT_TRUE(fs::is_empty(inst.root() / "euro"));
         EXPECT_EQ(std::distance(fs::directory_iterator(prints()), fs::directory_iterator()), 1);
     }
+}
+
+// Αγροτική and Πειραιώς carry 13 characters of the account: a list with a
+// longer one writes neither, names the line and keeps the earlier file.
+TEST_F(BrowserFixture, AnAccountLongerThanTheBanksFieldIsRefused) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    {
+        std::string list = readBytes(prints() / "SCHOOLA.el1");
+        const std::size_t at = list.find("5100200342123  ");
+        ASSERT_NE(at, std::string::npos);
+        list.replace(at, 15, "355278778859712");
+        std::ofstream(prints() / "SCHOOLA.el1", std::ios::binary) << list;
+    }
+    fs::create_directories(inst.root() / "euro");
+    std::ofstream(inst.root() / "euro" / "pay.dat", std::ios::binary) << "earlier";
+    struct Case { const char* keys; const char* bank; };
+    const Case cases[] = {{"B<Up><Enter>", "Αγροτική"}, {"B<Down><Enter>", "Πειραιώς"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bank);
+        EXPECT_TRUE(t.run(std::string("1<Enter>") + c.keys + "<Snap><Esc><Esc>", browsePrintFiles));
+        EXPECT_EQ(lineOf(t.terminal.snapshots().back(), 24)
+                      .find(" Δεν γράφτηκε αρχείο: γραμμή 7, λογαριασμός 355278778859712 πάνω από 13 θέσεις"),
+                  0u)
+            << lineOf(t.terminal.snapshots().back(), 24);
+        EXPECT_EQ(t.terminal.snapshots().back().find("Συνέχεια.."), std::string::npos);  // no dialog
+    }
+    EXPECT_EQ(readBytes(inst.root() / "euro" / "pay.dat"), "earlier");
+    EXPECT_EQ(std::distance(fs::directory_iterator(prints()), fs::directory_iterator()), 1);
 }
 
 // A Πειραιώς file name that would leave the working directory (or carry its

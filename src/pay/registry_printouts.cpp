@@ -177,7 +177,7 @@ void writeRegistryPage(PrintoutWriter& out, const PrintoutOptions& options, cons
 
     out.lineEnd();
     out.text(service.title + align(employeeFullName(card.surname, card.firstName), nameWidth, 'C') +
-             std::to_string(options.payrollYear - 1));
+             std::to_string(options.registryYear));
     if (options.narrowPaper) {
         out.code(PrintoutCode::condensedPitch);
         out.lineEnd();
@@ -242,7 +242,7 @@ std::array<double, 9> yearCertificateValues(const PayItems& t) {
 void writeYearCertificate(PrintoutWriter& out, const PrintoutOptions& options, const ServiceRecord& service,
                           const EmployeeRecord& card, const RegistryRecord& record) {
     const std::string separator = separatorOf(options);
-    const std::string taxYear = std::to_string(options.payrollYear - 1);
+    const std::string taxYear = std::to_string(options.registryYear);
 
     out.line();
     out.line(service.title);
@@ -325,7 +325,7 @@ void writePeriodCertificate(PrintoutWriter& out, const PrintoutOptions& options,
 
 // ---- Statistics --------------------------------------------------------------------------
 
-std::string statisticsAmountText(double x) { return exponentText(x, 1); }
+std::string statisticsAmountText(double x) { return amountText(x, 10, 2); }
 
 StatisticsPrintout::StatisticsPrintout(PrintoutWriter& out, const PrintoutOptions& options,
                                        const ServiceRecord& service)
@@ -339,25 +339,29 @@ void StatisticsPrintout::addEmployee(const EmployeeRecord& card, const RegistryR
     // The line end of the previous employee's line (or of the header).
     out_.lineEnd();
     PayItems totals{};
+    double extraFees = 0;
     for (int k = 1; k <= RegistryRecord::kSlotCount; ++k) {
         if (!record.isSlotInUse(k)) continue;
         addSlotToYearTotals(record.slot(k), totals);
         // Overtime and extraordinary fees are the extra fees.
-        if (k == 19 || k == 20) extraFees_ = roundCents(extraFees_ + record.slot(k).amounts[item::kGross]);
+        if (k == 19 || k == 20) extraFees = roundCents(extraFees + record.slot(k).amounts[item::kGross]);
     }
+    extraFees_ = roundCents(extraFees_ + extraFees);
     totalGross_ = roundCents(totalGross_ + totals[item::kGross]);
     employerContributions_ =
         roundCents(employerContributions_ + totals[item::kEmployerFunds] + totals[item::kEmployerInsurance]);
     out_.text(separator_ + align(employeeFullName(card.surname, card.firstName), 28, 'L') +
-              statisticsAmountText(totals[item::kGross]) + separator_ + statisticsAmountText(extraFees_));
+              statisticsAmountText(totals[item::kGross]) + separator_ + statisticsAmountText(extraFees));
 }
 
 void StatisticsPrintout::finish() {
+    // Whole amounts with their cents: "230795.00", never "230.795".
+    auto total = [](double x) { return amountText(x, 0, 2); };
     out_.lineEnd();
-    out_.line("Σύνολο Ακαθάριστα  "_cp + amountGroupedThousands(totalGross_));
-    out_.line("Εκτακτες Αμοιβές  "_cp + amountGroupedThousands(extraFees_));
-    out_.line("Λοιπές Αμοιβές  "_cp + amountGroupedThousands(totalGross_ - extraFees_));
-    out_.line("Εργοδοτικές Εισφορές  "_cp + amountGroupedThousands(employerContributions_));
+    out_.line("Σύνολο Ακαθάριστα  "_cp + total(totalGross_));
+    out_.line("Εκτακτες Αμοιβές  "_cp + total(extraFees_));
+    out_.line("Λοιπές Αμοιβές  "_cp + total(roundCents(totalGross_ - extraFees_)));
+    out_.line("Εργοδοτικές Εισφορές  "_cp + total(employerContributions_));
     out_.formFeed();
 }
 

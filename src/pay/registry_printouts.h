@@ -42,6 +42,7 @@ struct PrintoutOptions {
     bool verticalBars = false; // columns separated by "│", else by blanks
     int payrollYear = 2000;
     std::string payrollYearText = "2000";
+    int registryYear = 1999;   // the year whose periods the registry holds
 };
 
 // ---- Yearly totals -----------------------------------------------------------------
@@ -118,8 +119,9 @@ class StatisticsPrintout {
 public:
     StatisticsPrintout(PrintoutWriter& out, const PrintoutOptions& options, const ServiceRecord& service);
 
-    // The employee's yearly gross and the running sum of the extra fees
-    // (item 15 of slots 19 and 20) over the employees so far.
+    // The employee's yearly gross and the employee's own extra fees (item 15
+    // of slots 19 and 20); the extra fees are summed over the employees for
+    // the totals.
     void addEmployee(const EmployeeRecord& card, const RegistryRecord& record);
     // The totals lines and the form feed.
     void finish();
@@ -136,8 +138,8 @@ private:
     double employerContributions_ = 0;
 };
 
-// A yearly amount of a statistics line: the real number in 8 characters
-// without a number of decimals, that is " 1.2E+03".
+// A yearly amount of a statistics line: the amount with its cents in 10
+// characters (" 11634.56"), not the two significant digits of " 1.2E+04".
 std::string statisticsAmountText(double x);
 
 }  // namespace misthos

@@ -169,7 +169,9 @@ TEST(RegistryPrintouts, NegativeAmountStopsThePageAtItsPeriod) {
     EXPECT_TRUE(period.lines.empty());
 }
 
-TEST(RegistryPrintouts, StatisticsCarryTheExtraFeesAcrossEmployees) {
+// Each line shows its own employee's gross and extra fees with their cents;
+// the totals sum them and read as the amounts they are.
+TEST(RegistryPrintouts, StatisticsLinesShowEachEmployeesOwnAmounts) {
     CapturedPrintout out;
     PrintoutOptions options;
     options.verticalBars = true;
@@ -189,12 +191,12 @@ TEST(RegistryPrintouts, StatisticsCarryTheExtraFeesAcrossEmployees) {
     ASSERT_EQ(out.lines.size(), 10u);
     EXPECT_EQ(out.lines[2], "Στατιστικά αναπληρωτών  ");
     EXPECT_EQ(out.lines[3], "");
-    EXPECT_EQ(out.lines[4], "│ΑΒ ΓΔ" + std::string(23, ' ') + " 1.4E+03│ 1.5E+02");
-    EXPECT_EQ(out.lines[5], "│ΑΒ ΓΔ" + std::string(23, ' ') + " 8.5E+02│ 2.0E+02");  // the running sum
-    EXPECT_EQ(out.lines[6], "Σύνολο Ακαθάριστα  2.200");
-    EXPECT_EQ(out.lines[7], "Εκτακτες Αμοιβές  200");
-    EXPECT_EQ(out.lines[8], "Λοιπές Αμοιβές  2.000");
-    EXPECT_EQ(out.lines[9], "Εργοδοτικές Εισφορές  170");
+    EXPECT_EQ(out.lines[4], "│ΑΒ ΓΔ" + std::string(23, ' ') + "   1350.00│    150.00");
+    EXPECT_EQ(out.lines[5], "│ΑΒ ΓΔ" + std::string(23, ' ') + "    850.00│     50.00");  // its own, not a running sum
+    EXPECT_EQ(out.lines[6], "Σύνολο Ακαθάριστα  2200.00");
+    EXPECT_EQ(out.lines[7], "Εκτακτες Αμοιβές  200.00");
+    EXPECT_EQ(out.lines[8], "Λοιπές Αμοιβές  2000.00");
+    EXPECT_EQ(out.lines[9], "Εργοδοτικές Εισφορές  170.00");
     EXPECT_EQ(out.rest(), "<FF>");
 }
 

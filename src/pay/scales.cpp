@@ -221,6 +221,11 @@ bool branchKnownToScales(std::string_view branch) {
 
 bool gradeKnownToScales(std::uint8_t grade) { return newSchemeGrade(grade) >= 0; }
 
+int stepsOfGrade(std::string_view branch, std::uint8_t grade) {
+    const int category = newSchemeCategory(branch), index = newSchemeGrade(grade);
+    return category < 0 || index < 0 ? 0 : kFilledSteps[category][index];
+}
+
 OldBranch parseOldBranch(std::string_view branch, bool fatal) {
     static const std::string kCategoryCodes[4] = {"ΥΕ"_cp, "ΔΕ"_cp, "ΤΕ"_cp, "ΠΕ"_cp};
     branch = branch.substr(0, 6);

@@ -46,6 +46,9 @@ int newSchemeGrade(std::uint8_t grade);
 // exit code 7), and a grade of the new scale (otherwise exit code 10).
 bool branchKnownToScales(std::string_view branch);
 bool gradeKnownToScales(std::uint8_t grade);
+// The steps the new scale has for the grade in the branch's category (steps
+// 0 .. count - 1; ΠΕ/Γ has 5); 0 when the scale does not know the pair.
+int stepsOfGrade(std::string_view branch, std::uint8_t grade);
 
 // The adjustment of item 0 by the transitional difference d (reductionDifference).
 double transitionalAdjustment(double d, Date referenceDate);

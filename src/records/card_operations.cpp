@@ -143,7 +143,7 @@ std::optional<std::string> chooseReceivingService(Session& session) {
     ui.fullScreenWindow();
     ui.writeAt(15, 23, " υπηρεσία που θα πάει ( Esc = Διαγραφή )"_cp, ui.colours().normal);
     ui.workWindow();
-    std::optional<PayrollFile> receiving = chooseExistingService(session);
+    std::optional<PayrollFile> receiving = chooseExistingService(session, EscInChoice::deletes);
     ui.fullScreenWindow();
     ui.fillAt(15, 23, 80 - 14, ' ', ui.colours().normal);
     ui.workWindow();
@@ -233,6 +233,7 @@ void transferCard(Session& session) {
         const EmployeeRecord asRead = session.card;
         payroll.close();
         std::optional<std::string> receivingBase = chooseReceivingService(session);
+        const int receivingService = session.serviceChoice.currentService;
         // The giving service is current again: the next choice works on its files.
         session.serviceChoice.currentService = giving.currentService;
         session.serviceChoice.currentFileBase = giving.currentFileBase;
@@ -243,11 +244,24 @@ void transferCard(Session& session) {
         PayrollFile current = PayrollFile::open(session.currentFileBase());
         if (!cardStillAsRead(ui, current, *chosen, asRead)) continue;
         const EmployeeRecord kept = deleteCardAndCloseGap(current, *chosen);
+        EmployeeRecord transferred;
         if (receivingBase) {
             PayrollFile receiving = PayrollFile::open(*receivingBase);
-            session.card = appendTransferredCard(receiving, *receivingBase, kept);
+            transferred = appendTransferredCard(receiving, *receivingBase, kept);
         }
         transaction.commit();
+        // The whole frame again, over the service choice, with the card as
+        // it now stands in this service; then what was done.
+        session.card = current.readCard(*chosen);
+        drawCard(session, form, *chosen);
+        // Short enough to stand beside the next card prompt.
+        std::string done = "Η κάρτα "_cp + std::to_string(*chosen) + " διαγράφηκε"_cp;
+        if (receivingBase) {
+            session.card = transferred;
+            done = "Η κάρτα "_cp + std::to_string(*chosen) + " μεταφέρθηκε στην υπηρεσία "_cp +
+                   std::to_string(receivingService);
+        }
+        ui.showStatus(done);
     }
 }
 

@@ -161,6 +161,23 @@ TEST_F(CardsFixture, ACardIsSavedOnlyWithIdentifiersThatCanBeReal) {
     for (int s : {1, 2, 4, 5}) EXPECT_EQ(card(before, s), card(bytes(kA), s)) << s;
 }
 
+// A step the grade does not have would pay a basic salary of 0: the card
+// names the steps of the grade and stays on the step.
+TEST_F(CardsFixture, ACardIsSavedOnlyWithAStepItsGradeHas) {
+    auto snapRow = [&](int snap, int row) { return split(t.terminal.snapshots().at(snap), row); };
+    EXPECT_TRUE(t.run("Α<Enter><End>Γ<Enter>5<Enter><End><Snap>"
+                      "99<Enter><End><Snap>4<Enter><End><Esc>",
+                      newCard));
+    ASSERT_EQ(t.terminal.snapshots().size(), 2u);
+    for (int snap : {0, 1}) {
+        EXPECT_NE(snapRow(snap, 24).find("Κλιμάκιο: ο βαθμός Γ του ΠΕ έχει τα κλιμάκια 0 έως 4"), std::string::npos)
+            << snapRow(snap, 24);
+        EXPECT_NE(snapRow(snap, 15).find(">"), std::string::npos);  // the step field is visited
+    }
+    ASSERT_EQ(inst.cards(kA).size(), 6u);
+    EXPECT_EQ(inst.cards(kA)[5].scaleStep, 4);
+}
+
 TEST_F(CardsFixture, CorrectWritesOnlyTheChosenCard) {
     auto before = bytes(kA);
     EXPECT_TRUE(t.run("3<Enter>Νέος<Enter><Down><Down>5<Enter><End>Β<Enter><End><Esc>", correctCard));
@@ -246,6 +263,28 @@ TEST_F(CardsFixture, DeleteClosesTheGapAndRestoreComesLast) {
     EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 5, 3, 4}));
     EXPECT_EQ(inst.cards(kA)[2].surname, "ΕΠΩΝΥΜΟ3"_cp);
     EXPECT_EQ(t.session.currentFileBase(), kA);
+}
+
+// Esc at the receiving service deletes the card without a transfer: the key
+// help says so, the frame is drawn whole again with the card deleted, and
+// the status line says what was done.
+TEST_F(CardsFixture, EscAtTheReceivingServiceIsSaidToDelete) {
+    EXPECT_TRUE(t.run("3<Enter>N<Snap><Esc><Snap><Esc>", transferCard));
+    const auto& snaps = t.terminal.snapshots();
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_NE(split(snaps[0], 23).find(" υπηρεσία που θα πάει ( Esc = Διαγραφή )"), std::string::npos);
+    EXPECT_NE(split(snaps[0], 25).find("Esc = Διαγραφή"), std::string::npos) << split(snaps[0], 25);
+    EXPECT_EQ(split(snaps[0], 25).find("Menu"), std::string::npos);
+    EXPECT_NE(split(snaps[1], 24).find("Η κάρτα 3 διαγράφηκε"), std::string::npos) << split(snaps[1], 24);
+    EXPECT_NE(split(snaps[1], 1).find("ΔΙΑΓΡΑΜΜΕΝΟΣ"), std::string::npos);
+    EXPECT_NE(split(snaps[1], 3).find("╔"), std::string::npos);  // the frame drawn again
+    EXPECT_NE(split(snaps[1], 23).find("╚"), std::string::npos);
+    EXPECT_EQ(inst.orders(kA), (std::vector<int>{1, 2, 0, 3, 4}));
+    // A transfer names the receiving service.
+    EXPECT_TRUE(t.run("2<Enter>N2<Enter><Snap><Esc>", transferCard));
+    EXPECT_NE(split(t.terminal.snapshots().back(), 24).find("Η κάρτα 2 μεταφέρθηκε στην υπηρεσία 2"),
+              std::string::npos)
+        << split(t.terminal.snapshots().back(), 24);
 }
 
 TEST_F(CardsFixture, TransferAppendsTheCardToTheReceivingService) {

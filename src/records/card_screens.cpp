@@ -5,6 +5,7 @@
 #include "pay/scales.h"
 #include "platform/cp737.h"
 #include "platform/keys.h"
+#include "screen/field_values.h"
 #include "screen/ui.h"
 #include "util/amounts.h"
 #include "util/check_digits.h"
@@ -142,7 +143,7 @@ std::string taxNumberRefusal(std::string_view taxNumber) {
 }  // namespace
 
 int EmployeeCardForm::fieldToCorrect() {
-    constexpr int kBranchField = 15, kGradeField = 16;
+    constexpr int kBranchField = 15, kGradeField = 16, kStepField = 17;
     constexpr int kIbanField = 4, kAmkaField = 5, kTaxNumberField = 8;
     Ui& ui = session_.ui;
     const std::pair<int, std::string> identifiers[] = {
@@ -163,6 +164,18 @@ int EmployeeCardForm::fieldToCorrect() {
         ui.refuse(card_.grade == 0 ? "Βαθμός: δεν δόθηκε (Α, Β, Γ, Δ, Ε ή ΣΤ)"_cp
                                    : "Βαθμός: δεν υπάρχει στα μισθολόγια (Α, Β, Γ, Δ, Ε ή ΣΤ)"_cp);
         return kGradeField;
+    }
+    // A step the grade does not have would be paid a basic salary of 0.
+    const int steps = stepsOfGrade(card_.branch, card_.grade);
+    const std::string grade = trimRight(gradeDisplay(card_.grade)), category = card_.branch.substr(0, 2);
+    if (steps == 0) {
+        ui.refuse("Βαθμός: ο βαθμός "_cp + grade + " δεν υπάρχει στο "_cp + category);
+        return kGradeField;
+    }
+    if (card_.scaleStep < 0 || card_.scaleStep >= steps) {
+        ui.refuse("Κλιμάκιο: ο βαθμός "_cp + grade + " του "_cp + category + " έχει τα κλιμάκια 0 έως "_cp +
+                  std::to_string(steps - 1));
+        return kStepField;
     }
     return -1;
 }
@@ -350,8 +363,10 @@ DifferencesForm::DifferencesForm(Session& session, Date& periodStart, Date& peri
                                  const std::array<std::string, 39>& names)
     : RecordForm(session), periodStart_(periodStart), periodEnd_(periodEnd) {
     const RunOptions& period = session_.options;
-    add<DateField>(3, 9, 9, "Από"_cp, periodStart_, true, period.payrollMonth, period.payrollYear);
-    add<DateField>(22, 30, 9, "Μέχρι"_cp, periodEnd_, true, period.payrollMonth, period.payrollYear);
+    add<DateField>(3, 9, 9, "Από"_cp, periodStart_, true, period.payrollMonth, period.payrollYear,
+                   DateRule::ThirtyDays);
+    add<DateField>(22, 30, 9, "Μέχρι"_cp, periodEnd_, true, period.payrollMonth, period.payrollYear,
+                   DateRule::ThirtyDays);
     for (int side = 0; side < 2; ++side) {
         EmployeeRecord& c = side == 0 ? entitled : received;
         int shift = side == 0 ? 0 : 25;
@@ -385,6 +400,8 @@ void DifferencesForm::draw() {
     if (card_) {
         ui.writeAt(9, 7, longText(sequenceNumber_, 4), col.normal);
         ui.writeAt(24, 7, longText(card_->amtNumber, 4), col.normal);
+        // The registry number after its label, in the 9 cells before "Σειρά".
+        ui.writeAt(44, 7, align(trimRight(card_->registryNumber), 9, 'L'), col.normal);
         ui.writeAt(2, 4, card_->surname, col.normal);
         ui.writeAt(24, 4, card_->firstName, col.normal);
     }

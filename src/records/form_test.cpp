@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "records/card_screens.h"
 #include "records/records_test_support.h"
+#include "screen/field_values.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -56,6 +57,101 @@ TEST(FieldKinds, RealRefusalPlaysTheErrorTune) {
     EXPECT_DOUBLE_EQ(amount, -40.25);
     r.show();
     EXPECT_EQ(t.row(17).substr(28, 6), "-40.25");
+}
+
+// An amount field takes a decimal comma, refuses what its cells cannot hold
+// (naming the range) or more decimals than it has, and always shows exactly
+// the value kept, over exactly its cells.
+TEST(FieldKinds, AmountFieldsHoldWhatTheyShow) {
+    struct Case {
+        int width, decimals;
+        const char* entry;
+        bool accepted;
+        double stored;      // from 5
+        const char* shown;  // the field's cells and the one after them
+    };
+    const Case cases[] = {
+        {6, 2, "12,34", true, 12.34, " 12.34|"},
+        {6, 2, "999,99", true, 999.99, "999.99|"},
+        {6, 2, "1000", false, 5, "  5.00|"},
+        {6, 2, "-99.99", true, -99.99, "-99.99|"},
+        {6, 2, "-100", false, 5, "  5.00|"},
+        {6, 2, "1,234", false, 5, "  5.00|"},  // three decimals in a field of two
+        {6, 2, "12,5,3", false, 5, "  5.00|"},
+        {7, 2, "9999999", false, 5, "   5.00|"},
+        {7, 2, "9999.99", true, 9999.99, "9999.99|"},
+        {4, 1, "12,5", true, 12.5, "12.5|"},
+        {4, 1, "100", false, 5, " 5.0|"},
+    };
+    for (const auto& c : cases) {
+        ScriptedSession t;
+        double amount = 5;
+        RealField r(t.ui, c.width, 3, 29, 17, "x", amount, c.decimals);
+        t.ui.writeAt(29 + c.width, 17, "|", 27);
+        EXPECT_EQ(r.acceptEntry(c.entry), c.accepted) << c.entry;
+        EXPECT_DOUBLE_EQ(amount, c.stored) << c.entry;
+        r.show();
+        EXPECT_EQ(t.row(17).substr(28, std::size_t(c.width) + 1), c.shown) << c.entry;
+        EXPECT_EQ(t.terminal.toneCount(), c.accepted ? 0 : 7) << c.entry;
+    }
+    ScriptedSession t;
+    double amount = 0;
+    RealField r(t.ui, 6, 3, 29, 17, "x", amount, 2);
+    EXPECT_FALSE(r.acceptEntry("1234"));
+    EXPECT_EQ(t.row(24).find(" Λάθος ποσό: από -99.99 έως 999.99, 2 δεκαδικά"), 0u);
+    // 1234.00 held from before, then 12.34 typed: no digit of the old value stays.
+    amount = 1234;
+    t.ui.writeAt(35, 17, "|", 27);
+    r.show();
+    EXPECT_EQ(t.row(17).substr(28, 7), "1234.0|");
+    EXPECT_TRUE(r.acceptEntry("12.34"));
+    r.show();
+    EXPECT_EQ(t.row(17).substr(28, 7), " 12.34|");
+}
+
+TEST(FieldValues, AmountFieldTextNeverSpills) {
+    EXPECT_EQ(amountFieldText(1234.5, 6, 2), "1234.5");
+    EXPECT_EQ(amountFieldText(12345, 6, 2), " 12345");
+    EXPECT_EQ(amountFieldText(1234.56, 6, 2), "******");
+    EXPECT_EQ(amountFieldText(99999999999.0, 7, 2), "*******");
+    EXPECT_EQ(amountFieldText(-5, 6, 2), " -5.00");
+    EXPECT_EQ(amountFieldRange(7, 2).text(), "από -999.99 έως 9999.99"_cp);
+}
+
+// Dates on the employee card are calendar dates: a day the month does not
+// have is refused, naming the date; the 31st is held as day 30 as before.
+// The periods of the differences keep the 30-day calendar.
+TEST(FieldKinds, CardDatesAreCalendarDates) {
+    struct Case {
+        const char* entry;
+        bool accepted;
+        Date stored;  // from 1/1/2020
+        const char* message;
+    };
+    const Case cases[] = {
+        {"31/02/2024", false, {1, 1, 2020}, " Δεν υπάρχει η ημερομηνία 31/02/2024"},
+        {"30/2", false, {1, 1, 2020}, " Δεν υπάρχει η ημερομηνία 30/02/2024"},
+        {"29/02/2023", false, {1, 1, 2020}, " Δεν υπάρχει η ημερομηνία 29/02/2023"},
+        {"31/04/2024", false, {1, 1, 2020}, " Δεν υπάρχει η ημερομηνία 31/04/2024"},
+        {"1/13/2024", false, {1, 1, 2020}, " Λάθος ημερομηνία"},
+        {"29/2", true, {29, 2, 2024}, ""},
+        {"31/05/2024", true, {30, 5, 2024}, ""},
+        {"01/09/2023", true, {1, 9, 2023}, ""},
+    };
+    for (const auto& c : cases) {
+        ScriptedSession t;
+        Date date{1, 1, 2020};
+        DateField f(t.ui, 3, 23, 10, "x", date, true, t.session.options.payrollMonth, t.session.options.payrollYear);
+        EXPECT_EQ(f.acceptEntry(c.entry), c.accepted) << c.entry;
+        EXPECT_EQ(date, c.stored) << c.entry;
+        EXPECT_EQ(t.row(24).substr(0, std::string(c.message).size()), c.message) << c.entry;
+    }
+    ScriptedSession t;
+    Date period;
+    DateField thirtyDays(t.ui, 3, 9, 9, "x", period, true, t.session.options.payrollMonth,
+                         t.session.options.payrollYear, DateRule::ThirtyDays);
+    EXPECT_TRUE(thirtyDays.acceptEntry("31/02/2024"));
+    EXPECT_EQ(period, (Date{30, 2, 2024}));
 }
 
 TEST(FieldKinds, DatesGradesFlagsAndLetters) {
@@ -125,10 +221,11 @@ TEST(FieldVisit, TypingInsAndRefusals) {
     // "x" is not allowed: a beep; "-" alone is refused with the bell and a
     // message on the status line, the field stays open, and Up leaves it
     // without an entry: the old value stays.
-    t.terminal.addKeys("x-<Enter><Up>");
+    t.terminal.addKeys("x-<Enter><Snap><Up>");
     a.edit();
     EXPECT_EQ(t.terminal.beepCount(), 2);
-    EXPECT_EQ(t.row(24).find(" Λάθος αριθμός "), 0u);
+    EXPECT_NE(t.terminal.snapshots().back().find("\n Λάθος αριθμός "), std::string::npos);
+    EXPECT_EQ(t.row(24).find("Λάθος"), std::string::npos);  // gone with the next key
     EXPECT_EQ(step, 9);
     EXPECT_EQ(a.lastKey(), key::Up);
     // A fourth digit beeps; 300 is stored as its low byte.
@@ -155,10 +252,10 @@ TEST(FieldVisit, TypingInsAndRefusals) {
     double hours = 0;
     RealField r(t.ui, 4, 44, 70, 11, "Ώρες"_cp, hours, 1);
     t.ui.escapePressed = false;
-    t.terminal.addKeys("<Ins><Enter>12.5<Enter>");  // an empty entry: the error tune, still open
+    t.terminal.addKeys("<Ins><Enter><Snap>12.5<Enter>");  // an empty entry: the error tune, still open
     r.edit();
     EXPECT_EQ(t.terminal.toneCount(), 7);
-    EXPECT_EQ(t.row(24).find(" Λάθος ποσό "), 0u);
+    EXPECT_NE(t.terminal.snapshots().back().find("\n Λάθος ποσό: από -9.9 έως 99.9, 1 δεκαδικό"), std::string::npos);
     EXPECT_DOUBLE_EQ(hours, 12.5);
 }
 
@@ -392,6 +489,7 @@ TEST(DifferencesScreen, DrawSetsThePeriodAndRunKeepsItsRules) {
     EmployeeRecord card;
     card.statementOrder = 4;
     card.amtNumber = 12;
+    card.registryNumber = "536831   ";
     card.surname = "ΚΩΣΤΑΣ"_cp;
     EmployeeRecord entitled = card, received = card;
     std::array<std::string, 39> names = loadPayItemCatalogue(t.session.options).names;
@@ -413,6 +511,9 @@ TEST(DifferencesScreen, DrawSetsThePeriodAndRunKeepsItsRules) {
     EXPECT_NE(first.find("30/04/2024"), std::string::npos);
     EXPECT_EQ(first.find("01/02/2024"), std::string::npos);  // not a repeat pass: the start is hidden
     EXPECT_NE(first.find("Σειρά κατάστασης   4"), std::string::npos);
+    // Every label of the row has its value.
+    EXPECT_NE(first.find("║ α/α      3    Α.Μ.Τ.   12    Αρ. Μητρώου 536831    Σειρά κατάστασης   4"),
+              std::string::npos);
     EXPECT_EQ(entitled.branch, "ΔΕ    "_cp);
 }
 

@@ -61,7 +61,7 @@ std::string noServiceMessage() {
     return "Δεν υπάρχει ακόμη υπηρεσία. Προσθήκη: Βοηθητικά προγράμματα / Αρχείο υπηρεσιών"_cp;
 }
 
-bool chooseService(Session& session) {
+bool chooseService(Session& session, EscInChoice esc) {
     Ui& ui = session.ui;
     ServiceSelection& choice = session.serviceChoice;
     const int count = session.serviceTable.serviceCount();
@@ -80,7 +80,7 @@ bool chooseService(Session& session) {
     };
     do {
         ui.escapePressed = false;
-        ui.helpChooseService(count);
+        ui.helpChooseService(count, esc == EscInChoice::deletes);
         promptOnStatusLine(ui, 2, "Δώσε τον α/α της υπηρεσίας "_cp);
         int value = 0;
         char command = ui.inputBoundedNumber(3, value, 1, count);
@@ -125,10 +125,10 @@ bool serviceFilesReady(Session& session) {
     return create;
 }
 
-std::optional<PayrollFile> chooseExistingService(Session& session) {
+std::optional<PayrollFile> chooseExistingService(Session& session, EscInChoice esc) {
     Ui& ui = session.ui;
     const ServiceSelection before = session.serviceChoice;
-    if (!chooseService(session)) return std::nullopt;
+    if (!chooseService(session, esc)) return std::nullopt;
     const std::string base = session.serviceChoice.currentFileBase;
     while (!fileExists(payrollFileName(base))) {
         const bool retry =
@@ -238,17 +238,41 @@ void correctServiceCard(Session& session) {
     writeService(session.serviceTable, number, session.service);
 }
 
+namespace {
+
+// The live cards in the payroll file of service `number` (0 without the file).
+int liveCardCount(const ServiceTable& table, int number) {
+    const std::string base = serviceFileBase(table, number);
+    if (!fileExists(payrollFileName(base))) return 0;
+    int live = 0;
+    for (const EmployeeRecord& card : PayrollFile::openForReading(base).readAllCards())
+        if (!card.isDeleted()) ++live;
+    return live;
+}
+
+}  // namespace
+
 void deleteServiceCard(Session& session) {
     Ui& ui = session.ui;
     ServiceCardForm form(session, session.service);
     bool shown = chooseAndShowService(session, form);
     afterServiceMaintenance(session);
     if (!shown) return;
-    ui.showMessage("Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp);
-    ui.setWindow(1, 25, 80, 25, ui.colours().normal);
-    bool yes = ui.askYesNo();
-    ui.workWindow();
-    if (yes) deleteService(session.serviceTable, session.currentService());
+    auto ask = [&ui](const std::string& question) {
+        ui.showMessage(question);
+        ui.setWindow(1, 25, 80, 25, ui.colours().normal);
+        const bool yes = ui.askYesNo();
+        ui.workWindow();
+        return yes;
+    };
+    if (!ask("Θα διαγράψεις ΑΥΤΗ την εγγραφή (N/O) ;"_cp)) return;
+    // Its cards would vanish from every menu with it: asked once more,
+    // naming them, and saying where they stay.
+    const int live = liveCardCount(session.serviceTable, session.currentService());
+    if (live > 0 && !ask("Έχει "_cp + std::to_string(live) +
+                         " κάρτες σε ισχύ, τα αρχεία της μένουν στο δίσκο. Διαγραφή; (N/O)"_cp))
+        return;
+    deleteService(session.serviceTable, session.currentService());
 }
 
 }  // namespace misthos

@@ -18,7 +18,10 @@ struct Session;
 // (ui.escapePressed set, currentFileBase unchanged). With an empty service
 // table it says so on the status line (noServiceMessage) and returns as
 // after Esc.
-bool chooseService(Session& session);
+// What Esc in the service choice means: going back, or (the receiving
+// service of a transfer) deleting the card without a transfer.
+enum class EscInChoice { goesBack, deletes };
+bool chooseService(Session& session, EscInChoice esc = EscInChoice::goesBack);
 // "Δεν υπάρχει ακόμη υπηρεσία. Προσθήκη: Βοηθητικά προγράμματα / Αρχείο
 // υπηρεσιών" (CP737).
 std::string noServiceMessage();
@@ -36,7 +39,7 @@ bool serviceFilesReady(Session& session);
 // chooseExistingService: chooseService once; while the payroll file is
 // missing asks to look again. Returns the payroll file, open, or nullopt
 // after Esc or "no" (ui.escapePressed tells them apart).
-std::optional<PayrollFile> chooseExistingService(Session& session);
+std::optional<PayrollFile> chooseExistingService(Session& session, EscInChoice esc = EscInChoice::goesBack);
 
 // requestServiceChoice: the next card or registry operation asks for a
 // service first (mustChooseService, currentService := 1).

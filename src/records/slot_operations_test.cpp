@@ -231,6 +231,21 @@ TEST_F(ServicesFixture, MaintenanceGivesBackTheServiceOfTheCurrentFiles) {
     EXPECT_EQ(loadServiceTable().service(2).fileName.substr(0, 7), "SCHOOLC");
 }
 
+// A service whose payroll file holds live cards is asked about a second
+// time, naming them and saying that its files stay; "Ο" keeps it.
+TEST_F(ServicesFixture, DeletingAServiceWithCardsIsAskedTwice) {
+    inst.addCards("SCHOOLA", {1, 0, 2, 3});  // three live, one deleted
+    EXPECT_TRUE(t.run("1<Enter>N<Snap>O", deleteServiceCard));
+    EXPECT_NE(t.terminal.snapshots().back().find(
+                  "Έχει 3 κάρτες σε ισχύ, τα αρχεία της μένουν στο δίσκο. Διαγραφή; (N/O)"),
+              std::string::npos);
+    EXPECT_EQ(loadServiceTable().serviceCount(), 2);
+    EXPECT_TRUE(t.run("1<Enter>NN", deleteServiceCard));
+    ASSERT_EQ(loadServiceTable().serviceCount(), 1);
+    EXPECT_EQ(loadServiceTable().service(1).fileName, "SCHOOLB");
+    EXPECT_TRUE(fileExists(payrollFileName("SCHOOLA")));
+}
+
 TEST_F(ServicesFixture, NewServiceRefusesAPathAsItsFileName) {
     std::string keys = "Σχολείο Γ<Enter>";
     for (int i = 0; i < 7; ++i) keys += "<Enter>";

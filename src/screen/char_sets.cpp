@@ -27,6 +27,6 @@ CharSet wordChars() { return digitChars(); }
 CharSet pathChars() {
     return charSetOf(".:\\/-_") | digitChars() | charRange('A', 'Z') | charRange('a', 'z');
 }
-CharSet realChars() { return charSetOf("+-.") | digitChars(); }
+CharSet realChars() { return charSetOf("+-.,") | digitChars(); }
 
 }  // namespace misthos

@@ -27,6 +27,6 @@ CharSet boundedNumberChars(); // + - . and digits
 CharSet integerChars();       // + - and digits
 CharSet wordChars();          // digits
 CharSet pathChars();          // . : \ / - _ digits and Latin letters
-CharSet realChars();          // + - . and digits
+CharSet realChars();          // + - . , and digits
 
 }  // namespace misthos

@@ -195,11 +195,12 @@ TEST(PressAnyKey, MessageCursorAndEsc) {
     ScriptedUi s("<Snap>x<Esc>");
     s.ui.pressAnyKey();
     const std::string& shown = s.terminal.snapshots().at(0);
-    EXPECT_NE(shown.find("Πάτα ένα πλήκτρο ..."), std::string::npos);
+    EXPECT_NE(shown.find("         Πάτα ένα πλήκτρο ..."), std::string::npos);  // at 40 - 20 div 2
     EXPECT_EQ(s.terminal.shownScreen().cursorShape, CursorShape::Hidden);
     EXPECT_EQ(s.ui.screen().cursorShape, CursorShape::Normal);
     EXPECT_FALSE(s.ui.escapePressed);
-    EXPECT_EQ(s.text(30, 25, 20), "Πάτα ένα πλήκτρο ...");  // 40 - 20 div 2
+    // The prompt goes with the key.
+    EXPECT_EQ(s.text(1, 25, 80), std::string(80, ' '));
     s.ui.pressAnyKey();
     EXPECT_TRUE(s.ui.escapePressed);
     // An extended key is one key.

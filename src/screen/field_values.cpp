@@ -21,6 +21,59 @@ std::optional<double> convertReal(std::string_view entry) {
     return value;
 }
 
+namespace {
+
+double powerOfTen(int exponent) {
+    double p = 1;
+    for (int i = 0; i < exponent; ++i) p *= 10;
+    return p;
+}
+
+// Digits after the decimal point of a typed amount ("," or ".").
+int typedDecimals(std::string_view entry) {
+    std::size_t point = entry.find_first_of(".,");
+    return point == std::string_view::npos ? 0 : static_cast<int>(entry.size() - point - 1);
+}
+
+}  // namespace
+
+bool AmountFieldRange::holds(double value) const {
+    // Compared in the field's last digit, so that 999.99 typed is 999.99 held.
+    const double unit = 1 / powerOfTen(decimals);
+    return value >= low - unit / 2 && value <= high + unit / 2;
+}
+
+std::string AmountFieldRange::text() const {
+    return "από "_cp + amountText(low, 0, decimals) + " έως "_cp + amountText(high, 0, decimals);
+}
+
+AmountFieldRange amountFieldRange(int width, int decimals) {
+    // The integer digits that fit beside the point and the decimals; a minus
+    // takes one of them.
+    const int digits = width - (decimals > 0 ? decimals + 1 : 0);
+    const double unit = 1 / powerOfTen(decimals);
+    const double high = digits > 0 ? powerOfTen(digits) - unit : 0;
+    const double low = digits > 1 ? -(powerOfTen(digits - 1) - unit) : 0;
+    return {low, high, decimals};
+}
+
+std::optional<double> amountEntry(std::string_view entry, const AmountFieldRange& range) {
+    auto value = convertReal(entry);
+    if (!value || typedDecimals(entry) > range.decimals || !range.holds(*value)) return std::nullopt;
+    return value;
+}
+
+std::string amountFieldText(double value, int width, int decimals) {
+    const std::string full = amountText(value, 0, decimals);
+    if (static_cast<int>(full.size()) <= width) return amountText(value, width, decimals);
+    for (int fewer = decimals - 1; fewer >= 0; --fewer) {
+        std::string shorter = amountText(value, 0, fewer);
+        std::string padded = shorter + (fewer == 0 ? "." : "") + std::string(std::size_t(decimals - fewer), '0');
+        if (padded == full && static_cast<int>(shorter.size()) <= width) return amountText(value, width, fewer);
+    }
+    return std::string(std::size_t(width), '*');
+}
+
 std::optional<std::uint8_t> smallIntegerEntry(std::string_view entry) {
     auto value = convertInteger(entry);
     if (!value || *value < -32767 || *value > 32767) return std::nullopt;
@@ -53,6 +106,14 @@ std::optional<Date> dateEntry(std::string_view entry, int payrollMonth, int payr
     Date date;
     if (!parseDate(text, date)) return std::nullopt;
     return date;
+}
+
+TypedDate cardDateEntry(std::string_view entry, int payrollMonth, int payrollYear, bool fourDigitYear,
+                        Date& date) {
+    const TypedDate result =
+        readTypedCalendarDate(entry, dateCompletionYear(payrollMonth, payrollYear, fourDigitYear), date);
+    if (result == TypedDate::Valid && date.day == 31) date.day = 30;
+    return result;
 }
 
 std::optional<std::uint8_t> gradeEntry(std::string_view entry) {

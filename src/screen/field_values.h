@@ -20,6 +20,26 @@ std::optional<long> convertInteger(std::string_view entry);
 // 12, ".5" is 0.5); the empty entry is a conversion error here.
 std::optional<double> convertReal(std::string_view entry);
 
+// What an amount field of `width` cells and `decimals` decimals holds: the
+// values whose text fills at most the width (6 cells, 2 decimals: -99.99 to
+// 999.99), typed with at most that many decimals.
+struct AmountFieldRange {
+    double low, high;
+    int decimals;
+    bool holds(double value) const;
+    // "από -99.99 έως 999.99" (CP737), for the refusal.
+    std::string text() const;
+};
+AmountFieldRange amountFieldRange(int width, int decimals);
+// An entry of an amount field ("," or "." as the decimal point): nullopt when
+// it is no number, has more decimals than the field or lies outside its range.
+std::optional<double> amountEntry(std::string_view entry, const AmountFieldRange& range);
+// The value as an amount field shows it, exactly `width` cells: the amount
+// with the field's decimals; one held from elsewhere that is too long for
+// them is shown with fewer decimals when that is still the exact value, else
+// as "*" over the width, never spilling over its neighbours.
+std::string amountFieldText(double value, int width, int decimals);
+
 // The byte a small-integer field stores: nullopt when the entry is refused
 // (conversion error or outside -32767..32767), otherwise its low byte, so
 // 300 is stored as 44.
@@ -35,6 +55,12 @@ std::string dateCompletionYear(int payrollMonth, int payrollYear, bool fourDigit
 // A typed date completed with that year and parsed; nullopt when invalid.
 std::optional<Date> dateEntry(std::string_view entry, int payrollMonth, int payrollYear,
                               bool fourDigitYear);
+
+// A date typed on the employee card: a real calendar date (31/02 is refused,
+// naming it), completed with the same year; kept in the payroll's 30-day
+// form, so the 31st of a month is held as day 30 as the day counts need it.
+TypedDate cardDateEntry(std::string_view entry, int payrollMonth, int payrollYear, bool fourDigitYear,
+                        Date& date);
 
 // The grade byte of an entry: its upper-cased first character when that is
 // Α..Ε or Σ, or Σ for the whole entry "ΣΤ"; nullopt otherwise ("Τ" alone).

@@ -199,33 +199,43 @@ void WordField::show() { writeData(longText(bound_, width_), normalAttr()); }
 RealField::RealField(Ui& ui, int width, int labelCol, int dataCol, int row, std::string label,
                      double& bound, int decimals)
     : Field(ui, width, labelCol, dataCol, row, std::move(label)), bound_(bound), decimals_(decimals) {
-    allowed_ = charSetOf("-.") | digitChars();
+    // Greek clerks type a decimal comma; it is the decimal point.
+    allowed_ = charSetOf("-.,") | digitChars();
 }
 
 bool RealField::check() {
-    auto value = convertReal(text_);
+    const AmountFieldRange range = amountFieldRange(width_, decimals_);
+    auto value = amountEntry(text_, range);
     if (!value) {
         ui_.errorTune();
-        ui_.showStatus("Λάθος ποσό"_cp);
+        ui_.showStatus("Λάθος ποσό: "_cp + range.text() + ", " + std::to_string(decimals_) +
+                       (decimals_ == 1 ? " δεκαδικό"_cp : " δεκαδικά"_cp));
         return true;
     }
     bound_ = *value;
     return false;
 }
 
-void RealField::show() { writeData(amountText(bound_, width_, decimals_), normalAttr()); }
+void RealField::show() { writeData(amountFieldText(bound_, width_, decimals_), normalAttr()); }
 
 // ---- Dates, grades, flags, letters ------------------------------------------------------
 
 DateField::DateField(Ui& ui, int labelCol, int dataCol, int row, std::string label, Date& bound,
                      bool fourDigitYear, const std::uint16_t& payrollMonth,
-                     const std::uint16_t& payrollYear)
+                     const std::uint16_t& payrollYear, DateRule rule)
     : Field(ui, fourDigitYear ? 10 : 8, labelCol, dataCol, row, std::move(label)), bound_(bound),
-      fourDigitYear_(fourDigitYear), payrollMonth_(payrollMonth), payrollYear_(payrollYear) {
+      fourDigitYear_(fourDigitYear), payrollMonth_(payrollMonth), payrollYear_(payrollYear), rule_(rule) {
     allowed_ = charSetOf(" -./") | digitChars();
 }
 
 bool DateField::check() {
+    if (rule_ == DateRule::Calendar) {
+        Date typed;
+        const TypedDate result = cardDateEntry(text_, payrollMonth_, payrollYear_, fourDigitYear_, typed);
+        if (result != TypedDate::Valid) return refused(typedDateRefusal(result, typed));
+        bound_ = typed;
+        return false;
+    }
     auto value = dateEntry(text_, payrollMonth_, payrollYear_, fourDigitYear_);
     if (!value) return refused("Λάθος ημερομηνία"_cp);
     bound_ = *value;

@@ -135,13 +135,17 @@ private:
 };
 
 // Date: a typed day and month take the payroll year (the year before in
-// January); shown blank when no date is set.
+// January); shown blank when no date is set. A card date is a real calendar
+// date (a day the month does not have is refused, naming it); a period of
+// the differences stays in the 30-day calendar.
+enum class DateRule { Calendar, ThirtyDays };
 class DateField : public Field {
 public:
     // payrollMonth, payrollYear: the payroll period a short entry (day and
     // month) is read in, read at each entry.
     DateField(Ui& ui, int labelCol, int dataCol, int row, std::string label, Date& bound,
-              bool fourDigitYear, const std::uint16_t& payrollMonth, const std::uint16_t& payrollYear);
+              bool fourDigitYear, const std::uint16_t& payrollMonth, const std::uint16_t& payrollYear,
+              DateRule rule = DateRule::Calendar);
     bool check() override;
     void show() override;
 private:
@@ -149,6 +153,7 @@ private:
     bool fourDigitYear_;
     const std::uint16_t& payrollMonth_;
     const std::uint16_t& payrollYear_;
+    DateRule rule_;
 };
 
 // Grade: Α..Ε, Σ or ΣΤ; the byte "Σ" is shown "ΣΤ".

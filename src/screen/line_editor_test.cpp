@@ -113,7 +113,7 @@ TEST(CharSets, OfTheTypedInputs) {
         {integerChars(), "+-09", ". a"},
         {wordChars(), "0123456789", "+-. a"},
         {pathChars(), ".:\\/-_09AZaz", " α'+"},
-        {realChars(), "+-.09", " ,e"},
+        {realChars(), "+-.,09", " e"},
     };
     for (const auto& c : cases) {
         for (unsigned char ch : utf8ToCp737(c.accepted)) EXPECT_TRUE(c.set.test(ch)) << c.accepted << " " << int(ch);
@@ -277,14 +277,42 @@ TEST(TypedInputs, Reals) {
     };
     const Case cases[] = {
         {"12.<Enter>", 12.0, 12.0}, {".5<Enter>", 0.5, 0.5}, {"<Enter>", 0.0, 3.5},
-        {"1.2.3<Enter>", 0.0, 0.0}, {"-2.25<Enter>", -2.25, -2.25}, {"0<Enter>", 0.0, 0.0},
-        {"9<Esc>", 0.0, 3.5},
+        {"-2.25<Enter>", -2.25, -2.25}, {"0<Enter>", 0.0, 0.0}, {"9<Esc>", 0.0, 3.5},
+        // A comma is the decimal point.
+        {"12,5<Enter>", 12.5, 12.5}, {",5<Enter>", 0.5, 0.5}, {"12,<Enter>", 12.0, 12.0},
+        {"-0,25<Enter>", -0.25, -0.25},
     };
     for (const auto& c : cases) {
         ScriptedUi s(c.keys);
         EXPECT_DOUBLE_EQ(s.ui.inputReal(6), c.value) << c.keys;
         ScriptedUi t(c.keys);
         EXPECT_DOUBLE_EQ(t.ui.inputRealOrDefault(6, 3.5), c.orDefault) << c.keys;
+        EXPECT_EQ(s.terminal.beepCount(), 0) << c.keys;
+    }
+}
+
+// A text that is no number is refused, named on the status line, erased, and
+// asked again at the same place; Esc there keeps the default.
+TEST(TypedInputs, RealsThatAreNoNumberAreAskedAgain) {
+    // Row `index` (0-based) of a snapshot, trailing blanks dropped.
+    auto snapshotRow = [](const std::string& snap, int index) {
+        std::size_t start = 0;
+        for (int i = 0; i < index; ++i) start = snap.find('\n', start) + 1;
+        std::string row = snap.substr(start, snap.find('\n', start) - start);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        return row;
+    };
+    for (const char* bad : {"1.2.3", "12,5,3", "1-2", "--", "1,2.3"}) {
+        ScriptedUi s(std::string(bad) + "<Snap><Enter><Snap>7<Enter>");
+        s.ui.gotoXY(10, 25);
+        EXPECT_DOUBLE_EQ(s.ui.inputReal(6), 7.0) << bad;
+        EXPECT_EQ(s.terminal.beepCount(), 1) << bad;
+        const auto shots = s.terminal.snapshots();
+        ASSERT_EQ(shots.size(), 2u);
+        EXPECT_EQ(snapshotRow(shots[1], 23), " Λάθος αριθμός: " + std::string(bad)) << bad;
+        EXPECT_EQ(snapshotRow(shots[1], 24), "") << bad;  // the entry erased
+        ScriptedUi t(std::string(bad) + "<Enter><Esc>");
+        EXPECT_DOUBLE_EQ(t.ui.inputRealOrDefault(6, 3.5), 3.5) << bad;
     }
 }
 

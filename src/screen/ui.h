@@ -12,6 +12,7 @@
 // whenever a key is read (readKey, pollKey) or on refresh().
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,7 +169,9 @@ public:
     // code 1 switches to the header colour, 2 to the normal colour, 0 flips
     // the blink bit. The window state is kept.
     void showMessage(std::string_view text);
-    void helpChooseService(int serviceCount);
+    // The keys of the service choice; `escDeletes` where Esc there deletes
+    // the card being transferred ("Esc = Διαγραφή") instead of going back.
+    void helpChooseService(int serviceCount, bool escDeletes = false);
     void helpChooseSlot();
     void helpChooseCard(int cardCount);
     void helpForm();
@@ -179,7 +182,9 @@ public:
     // ", ". It is shown at the next key wait even when a redraw has blanked
     // its rows meanwhile (the menus redraw on the way back); when a prompt
     // has been written on its row since, it stands at the row's right end if
-    // it fits there beside the prompt. Forgotten once a key has been read.
+    // it fits there beside the prompt. Once a key has been read it is
+    // forgotten and erased where it still stands: a message lasts until the
+    // next key or the next message.
     void showStatus(std::string_view text);
     // True while a status message waits to be seen (until the next key).
     bool statusPending() const { return !pendingStatus_.empty(); }
@@ -221,7 +226,7 @@ public:
     // "ναι" or "οχι".
     static std::string yesNoText(bool flag);
     // "Πάτα ένα πλήκτρο ..." on the message line, one key (Esc sets
-    // escapePressed), cursor hidden meanwhile.
+    // escapePressed), cursor hidden meanwhile; the line is cleared after it.
     void pressAnyKey();
 
     // ---- Line editor and typed inputs ---------------------------------------------
@@ -256,9 +261,12 @@ public:
     // status line).
     bool inputDate(Date& date, bool fourDigitYear = false);
     // The same for a real calendar date of up to 10 characters (bank debit
-    // dates): 31/04 or 30/02 is refused, not turned into day 30.
+    // dates, the overtime period): 31/04 or 30/02 is refused with a message
+    // naming it, not turned into day 30; a typed year is taken whole.
     bool inputCalendarDate(Date& date);
-    // An amount: "12." is 12, ".5" is 0.5, empty is 0, not a number is 0.
+    // An amount, with "," or "." as the decimal point: "12." is 12, ".5" is
+    // 0.5, "12,5" is 12.5, empty is 0 (and so is Esc). A text that is no
+    // number is refused on the status line, erased and asked again.
     double inputReal(int maxLength);
     // As inputReal, but an empty entry gives the default.
     double inputRealOrDefault(int maxLength, double defaultValue);
@@ -273,7 +281,10 @@ private:
     void newLine();
     void highlightItem(const ChoiceLayout& layout, int item, std::uint8_t attr);
     std::string runTextInput(int maxLength, const CharSet& chars);
+    // The typed real of inputReal; nullopt when the entry was empty or cancelled.
+    std::optional<double> runRealInput(int maxLength);
     void paintStatusRows(bool keepingWhatIsShown);
+    void forgetStatus();
 
     Terminal& terminal_;
     CellScreen screen_;
@@ -287,9 +298,13 @@ private:
 // ---- Conversions of the typed inputs (pure, for the form fields too) ----------
 // A whole number with an optional sign; nullopt-like false when not one.
 bool parseWholeNumber(std::string_view text, long& value);
-// The amount of a typed real text by the rules of inputReal: a text ending in
-// "." gets "0" appended, one beginning with "." (after a sign) gets "0" in
-// front, empty is 0; returns false (value 0) when it is not a number.
+// The amount of a typed real text by the rules of inputReal: "," is the
+// decimal point as "." is (Greek clerks type a comma), a text ending in it
+// gets "0" appended, one beginning with it (after a sign) gets "0" in front,
+// empty is 0; returns false (value 0) when it is not a number.
 bool parseTypedReal(std::string_view text, double& value);
+// The refusal of a typed calendar date: the date named when only its day is
+// missing from the month, otherwise "Λάθος ημερομηνία".
+std::string typedDateRefusal(TypedDate result, Date typed);
 
 }  // namespace misthos

@@ -15,7 +15,7 @@ int Ui::readKey() {
     paintStatusRows(true);
     terminal_.show(screen_);
     int key = terminal_.readKey();
-    pendingStatus_.clear();
+    forgetStatus();
     return key;
 }
 
@@ -24,7 +24,7 @@ int Ui::pollKey(int waitMs) {
     terminal_.show(screen_);
     auto key = terminal_.pollKey(waitMs);
     if (!key) return -1;
-    pendingStatus_.clear();
+    forgetStatus();
     return *key;
 }
 
@@ -123,6 +123,10 @@ void Ui::pressAnyKey() {
     hideCursor();
     showMessage("Πάτα ένα πλήκτρο ..."_cp);
     if (readKey() == key::Esc) escapePressed = true;
+    // The prompt goes with the key it asked for.
+    WindowState before = saveWindowState();
+    messageLineClear();
+    restoreWindowState(before);
     normalCursor();
 }
 

@@ -184,29 +184,39 @@ bool Ui::inputCalendarDate(Date& date) {
     std::string text = runTextInput(10, dateChars());
     if (escapePressed || lastEntryWasEmpty_) return false;
     Date typed = date;
-    if (!completeCalendarDateEntry(text, typed)) {
-        // A day the month does not have (31/04, 30/02) is named as typed.
-        const bool dayMissing = typed.day >= 1 && typed.month >= 1 && typed.month <= 12 && typed.year > 1900;
-        refuse(dayMissing ? "Δεν υπάρχει η ημερομηνία "_cp + formatDate(typed) : "Λάθος ημερομηνία"_cp);
+    const TypedDate result = readTypedCalendarDate(text, std::to_string(currentYearTwoDigits()), typed);
+    if (result != TypedDate::Valid) {
+        refuse(typedDateRefusal(result, typed));
         return false;
     }
     date = typed;
     return true;
 }
 
-double Ui::inputReal(int maxLength) {
-    double value = 0;
-    parseTypedReal(runTextInput(maxLength, realChars()), value);
-    return value;
+std::string typedDateRefusal(TypedDate result, Date typed) {
+    // A day the month does not have (31/04, 30/02) is named as typed.
+    if (result == TypedDate::NoSuchDay) return "Δεν υπάρχει η ημερομηνία "_cp + formatDate(typed);
+    return "Λάθος ημερομηνία"_cp;
 }
 
+std::optional<double> Ui::runRealInput(int maxLength) {
+    for (;;) {
+        std::string text = runTextInput(maxLength, realChars());
+        if (escapePressed || lastEntryWasEmpty_) return std::nullopt;
+        double value = 0;
+        if (parseTypedReal(text, value)) return value;
+        // Erase the entry and ask again at the same place.
+        screen_.cursorColumn = clampColumn(screen_.cursorColumn - static_cast<int>(text.size()));
+        clearToEndOfLine();
+        refuse("Λάθος αριθμός: "_cp + text);
+    }
+}
+
+double Ui::inputReal(int maxLength) { return runRealInput(maxLength).value_or(0.0); }
+
 double Ui::inputRealOrDefault(int maxLength, double defaultValue) {
-    double value = 0;
-    std::string text = runTextInput(maxLength, realChars());
     // A cancelled entry keeps the default too.
-    if (escapePressed || lastEntryWasEmpty_) return defaultValue;
-    parseTypedReal(text, value);
-    return value;
+    return runRealInput(maxLength).value_or(defaultValue);
 }
 
 // ---- Conversions --------------------------------------------------------------------------
@@ -243,6 +253,7 @@ bool parseTypedReal(std::string_view text, double& value) {
         negative = rest[0] == '-';
         rest.erase(0, 1);
     }
+    std::replace(rest.begin(), rest.end(), ',', '.');
     if (!rest.empty() && rest.back() == '.') rest += '0';
     if (!rest.empty() && rest.front() == '.') rest.insert(0, 1, '0');
     std::size_t dot = rest.find('.');

@@ -329,9 +329,10 @@ std::string threeDigits(int n) { return align(std::to_string(n), 3, 'R'); }
 
 }  // namespace
 
-void Ui::helpChooseService(int serviceCount) {
+void Ui::helpChooseService(int serviceCount, bool escDeletes) {
     showMessage("Απο  "_cp + keyPiece("1") + "   μέχρι  "_cp + keyPiece(threeDigits(serviceCount)) + "       " +
-                keyPiece("Esc") + "  Menu        " + keyPiece(enterSymbol()) + "  Κατάλογος"_cp + " υπηρεσιών"_cp);
+                keyPiece("Esc") + (escDeletes ? " = Διαγραφή   "_cp : std::string("  Menu        ")) +
+                keyPiece(enterSymbol()) + "  Κατάλογος"_cp + " υπηρεσιών"_cp);
 }
 
 void Ui::helpChooseSlot() {
@@ -373,6 +374,18 @@ std::vector<std::string> statusRows(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// True when the cells of the row from `from` show the text.
+bool standsAt(const CellScreen& screen, std::string_view text, int from, int row) {
+    if (from < 1 || from + static_cast<int>(text.size()) - 1 > kColumns) return false;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (screen.at(from + static_cast<int>(k), row).ch != static_cast<std::uint8_t>(text[k])) return false;
+    return true;
+}
+
+}  // namespace
+
 void Ui::paintStatusRows(bool keepingWhatIsShown) {
     auto blankFrom = [&](int row, int from) {
         for (int column = from; column <= kColumns; ++column)
@@ -383,12 +396,7 @@ void Ui::paintStatusRows(bool keepingWhatIsShown) {
         const int row = kStatusRow + static_cast<int>(i);
         const std::string& text = pendingStatus_[i];
         int column = kStatusColumn;
-        auto shownAt = [&](int from) {
-            for (std::size_t k = 0; k < text.size(); ++k)
-                if (screen_.at(from + static_cast<int>(k), row).ch != static_cast<std::uint8_t>(text[k])) return false;
-            return true;
-        };
-        if (keepingWhatIsShown && shownAt(kStatusColumn)) continue;  // still there
+        if (keepingWhatIsShown && standsAt(screen_, text, kStatusColumn, row)) continue;  // still there
         if (keepingWhatIsShown && !blankFrom(row, 1)) {
             // A prompt stands on the row: the message goes to its right end
             // when it fits there, else the prompt alone stays.
@@ -399,6 +407,21 @@ void Ui::paintStatusRows(bool keepingWhatIsShown) {
         }
         for (char ch : text) putCell(column++, row, ch, colours_.normal);
     }
+}
+
+void Ui::forgetStatus() {
+    // The message goes where it still stands (at its column, or at the right
+    // end of a row that holds a prompt); what has been written over it stays.
+    for (std::size_t i = 0; i < pendingStatus_.size(); ++i) {
+        const int row = kStatusRow + static_cast<int>(i);
+        const std::string& text = pendingStatus_[i];
+        for (int column : {kStatusColumn, kColumns - static_cast<int>(text.size())}) {
+            if (text.empty() || !standsAt(screen_, text, column, row)) continue;
+            for (std::size_t k = 0; k < text.size(); ++k) putCell(column + static_cast<int>(k), row, ' ', colours_.normal);
+            break;
+        }
+    }
+    pendingStatus_.clear();
 }
 
 void Ui::showStatus(std::string_view text) {

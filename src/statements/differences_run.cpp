@@ -134,8 +134,8 @@ public:
     void showOnScreen(const EmployeeRecord& c, const PayResult& p, const std::string& t, RunKind k) override {
         inner_.showOnScreen(c, p, t, k);
     }
-    void announceStoppingEmployee(const EmployeeRecord& card, int code) override {
-        inner_.announceStoppingEmployee(card, code);
+    void announceStoppingEmployee(const EmployeeRecord& card, int cardNumber, int code) override {
+        inner_.announceStoppingEmployee(card, cardNumber, code);
     }
     void showProgress(const std::string& t, bool w) override { inner_.showProgress(t, w); }
 
@@ -268,7 +268,7 @@ private:
                     continue;
                 }
                 if (answer == DifferencesHost::Continuation::accept) {
-                    PayResult pay = settled(entitled, accumulated);
+                    PayResult pay = settled(entitled, *sequenceNumber, accumulated);
                     const bool onScreen = setup_.outputDestination == Destination::Screen;
                     if (onScreen) host_.reviewDifferences(entitled, pay, title());
                     writeTaxIncome23(block, ctx_, lastPieceText, pay.items);
@@ -302,7 +302,7 @@ private:
                 writeIncome23(block, ctx_, lastPieceText, lastPiece_);
                 days += piece.days;
             }
-            PayResult pay = settled(card, accumulated);
+            PayResult pay = settled(card, static_cast<int>(i) + 1, accumulated);
             writeTaxIncome23(block, ctx_, lastPieceText, pay.items);
             writeNet23(block, pay.items);
             appendToSubmission(block.text, pay.items);
@@ -362,10 +362,10 @@ private:
     }
 
     // settleNegatives (exit code 5 when item 38 stays negative), then the totals.
-    PayResult settled(const EmployeeRecord& card, PayItems& accumulated) {
+    PayResult settled(const EmployeeRecord& card, int cardNumber, PayItems& accumulated) {
         if (!settleNegatives(accumulated)) {
-            host_.statementHost().announceStoppingEmployee(card, 5);
-            throw employeeStop(card, kExitNegativeAmount);
+            host_.statementHost().announceStoppingEmployee(card, cardNumber, 5);
+            throw employeeStop(card, cardNumber, kExitNegativeAmount);
         }
         PayResult pay;
         pay.items = accumulated;

@@ -109,13 +109,15 @@ std::string criterionValueText(int c, const EmployeeRecord& card) {
     switch (row(c).value) {
         case ValueColumn::None: return {};
         case ValueColumn::Branch6: return align(card.branch, 6, 'L');
-        case ValueColumn::Branch: return card.branch;
+        // Texts as typed, without the blanks the card field pads them with,
+        // so that every card's value ends at the column's edge.
+        case ValueColumn::Branch: return trimRight(card.branch);
         case ValueColumn::GradeStep: return align(card.gradeText() + longText(card.scaleStep, 0), 6, 'L');
         case ValueColumn::Amount: return amountText(amountOf(c, card), 7, 2);
         case ValueColumn::SpecialCase: return std::string(1, card.specialCase) + blanks(13);
-        case ValueColumn::Iban: return card.iban;
-        case ValueColumn::TaxNumber: return card.taxNumber;
-        case ValueColumn::Amka: return card.amka;
+        case ValueColumn::Iban: return trimRight(card.iban);
+        case ValueColumn::TaxNumber: return trimRight(card.taxNumber);
+        case ValueColumn::Amka: return trimRight(card.amka);
     }
     return {};
 }
@@ -126,6 +128,21 @@ std::string rightAligned(std::string_view text, int width) {
     return blanks(width - static_cast<int>(text.size())) + std::string(text);
 }
 
+namespace {
+
+// The columns of a list line side by side, with a blank between any two: a
+// column filled to its edge gives its last cell to the blank.
+std::string joinedColumns(std::initializer_list<std::string> columns) {
+    std::string line;
+    for (const std::string& column : columns) {
+        if (!line.empty() && !column.empty() && line.back() != ' ' && column.front() != ' ') line.back() = ' ';
+        line += column;
+    }
+    return line;
+}
+
+}  // namespace
+
 std::array<std::string, 2> screenListHeading(std::string_view heading) {
     return {rightAligned("α/α   ΕΠΩΝΥΜΟ - ΟΝΟΜΑ"_cp, 20) + rightAligned(upperText(" υπηρεσία"_cp), 20) +
                 rightAligned(heading, 25),
@@ -134,8 +151,8 @@ std::array<std::string, 2> screenListHeading(std::string_view heading) {
 
 std::string screenListLine(int count, const EmployeeRecord& card, const ServiceRecord& service,
                            std::string_view value) {
-    return longText(count, 3) + align(" " + employeeFullName(card.surname, card.firstName), 25, 'L') +
-           align("  " + service.title, 25, 'L') + align(value, 25, 'D');
+    return joinedColumns({longText(count, 3), align(" " + employeeFullName(card.surname, card.firstName), 25, 'L'),
+                          align("  " + service.title, 25, 'L'), align(value, 25, 'D')});
 }
 
 std::string printedListTitle() {
@@ -152,17 +169,25 @@ std::string printedListColumns(std::string_view heading, bool fundList) {
 
 std::string printedListLine(int count, const EmployeeRecord& card, const ServiceRecord& service,
                             std::string_view value) {
-    return longText(count, 3) + align("  " + card.surname, 22, 'L') + align(" " + card.firstName, 15, 'L') +
-           rightAligned(card.registryNumber, 6) + align("  " + service.title, 27, 'L') + align(value, 7, 'D');
+    return joinedColumns({longText(count, 3), align("  " + card.surname, 22, 'L'), align(" " + card.firstName, 15, 'L'),
+                          rightAligned(trimRight(card.registryNumber), 6), align("  " + service.title, 27, 'L'),
+                          align(value, 7, 'D')});
 }
 
 std::string fundListLine(int count, const EmployeeRecord& card, std::string_view value) {
-    return longText(count, 4) + align("  " + card.surname, 22, 'L') + rightAligned(card.firstName, 13) + " " +
-           rightAligned(card.fatherName, 10) + rightAligned(card.registryNumber, 12) + blanks(6) +
-           rightAligned(value, 10);
+    return joinedColumns({longText(count, 4), align("  " + card.surname, 22, 'L'),
+                          rightAligned(trimRight(card.firstName), 13) + " " + rightAligned(trimRight(card.fatherName), 10),
+                          rightAligned(trimRight(card.registryNumber), 12) + blanks(6) + rightAligned(value, 10)});
 }
 
-std::string listTotalLine(double total) { return "       Σ Υ Ν Ο Λ Ο "_cp + blanks(50) + exponentText(total, 3); }
+std::string listTotalLine(double total) {
+    // The total with its cents in the 10 characters of the exponent form,
+    // which stays for a total too large for them.
+    constexpr int kWidth = 10;
+    std::string amount = amountText(total, kWidth, 2);
+    if (static_cast<int>(amount.size()) > kWidth) amount = exponentText(total, 3);
+    return "       Σ Υ Ν Ο Λ Ο "_cp + blanks(50) + amount;
+}
 
 void sortAlphabetically(std::vector<ListEntry>& entries) {
     // The ordering tree puts equal names to the right, so equal names keep
@@ -170,6 +195,12 @@ void sortAlphabetically(std::vector<ListEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(), [](const ListEntry& a, const ListEntry& b) {
         return a.card.surname + a.card.firstName < b.card.surname + b.card.firstName;
     });
+}
+
+std::optional<std::string> receiptAmountText(std::string_view typed) {
+    double amount = 0;
+    if (typed.empty() || !parseTypedReal(typed, amount) || roundCents(amount) <= 0) return std::nullopt;
+    return amountText(amount, 0, 2);
 }
 
 std::array<std::string, 7> receiptPrompts() {

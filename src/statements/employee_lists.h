@@ -7,6 +7,7 @@
 // printed line.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,9 @@ void sortAlphabetically(std::vector<ListEntry>& entries);
 struct ReceiptTexts {
     std::string title1, title2, amount, reason, city, date, treasurer;
 };
+// The amount of a receipt as it is printed ("12,5" -> "12.50"): nullopt for
+// an empty text, one that is no number, or an amount that is not above 0.
+std::optional<std::string> receiptAmountText(std::string_view typed);
 // The prompts of the seven texts, in order (CP737).
 std::array<std::string, 7> receiptPrompts();
 

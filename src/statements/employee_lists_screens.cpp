@@ -285,22 +285,34 @@ void runListByCriterion(Session& session, int criterionNumber, const CriterionVa
 // ---- Receipts ------------------------------------------------------------------------------
 
 // The seven texts, each a plain line of up to 255 characters that scrolls
-// within the rest of its row; false after Esc.
+// within the rest of its row; the amount must be an amount ("," or "." as
+// the decimal point), asked again until it is one. False after Esc.
 bool readReceiptTexts(Ui& ui, ReceiptTexts& texts) {
     ui.fullScreenWindow();
     ui.clearWindow();
     std::string* fields[7] = {&texts.title1, &texts.title2, &texts.amount,   &texts.reason,
                               &texts.city,   &texts.date,   &texts.treasurer};
+    constexpr int kAmountField = 2;
     const auto prompts = receiptPrompts();
     for (int i = 0; i < 7; ++i) {
         ui.gotoXY(2, 3 + i);
         ui.write(prompts[i]);
-        FieldEditor editor;
-        editor.maxLength = 255;
-        editor.allowedChars = charRange(32, 254);
-        ui.editScrollingLine(editor, CellScreen::kColumns - ui.whereX() + 1);
-        if (ui.escapePressed) return false;
-        *fields[i] = editor.text;
+        const int column = ui.whereX();
+        for (;;) {
+            FieldEditor editor;
+            editor.maxLength = i == kAmountField ? 12 : 255;
+            editor.allowedChars = i == kAmountField ? realChars() : charRange(32, 254);
+            ui.gotoXY(column, 3 + i);
+            ui.editScrollingLine(editor, CellScreen::kColumns - column + 1);
+            if (ui.escapePressed) return false;
+            *fields[i] = editor.text;
+            if (i != kAmountField) break;
+            if (std::optional<std::string> amount = receiptAmountText(editor.text)) {
+                *fields[i] = *amount;
+                break;
+            }
+            ui.refuse(editor.text.empty() ? "Δώσε το ποσό της απόδειξης"_cp : "Λάθος ποσό: "_cp + editor.text);
+        }
     }
     return true;
 }

@@ -168,7 +168,45 @@ TEST(ListCriteria, ValueColumns) {
     EXPECT_DOUBLE_EQ(criterionAmount(13, c), 0);
     EXPECT_EQ(criterionValueText(12, c), "K" + std::string(13, ' '));
     EXPECT_EQ(criterionValueText(14, c), "123456783");
-    EXPECT_EQ(listTotalLine(1234.5), "       Σ Υ Ν Ο Λ Ο "_cp + std::string(50, ' ') + " 1.235E+03");
+    // The total keeps its cents in the same 10 characters while it fits them.
+    const std::string label = "       Σ Υ Ν Ο Λ Ο "_cp + std::string(50, ' ');
+    EXPECT_EQ(listTotalLine(1234.56), label + "   1234.56");
+    EXPECT_EQ(listTotalLine(183.4), label + "    183.40");
+    EXPECT_EQ(listTotalLine(9999999.99), label + "9999999.99");
+    EXPECT_EQ(listTotalLine(12345678.9), label + " 1.235E+07");
+    EXPECT_EQ(listTotalLine(0), label + "      0.00");
+}
+
+// The lines line up whatever the card holds: fields padded to their width
+// on the card (as typed there) or not, and two columns never glue.
+TEST(ListLines, LineUpWhateverTheCardHoldsWithABlankBetweenColumns) {
+    ServiceRecord service;
+    service.title = "5ο ΔΗΜ. ΣΧΟΛΕΙΟ ΠΕΙΡΑΙΑ"_cp;
+    EmployeeRecord typed = card(align("ΠΑΠΑΣ"_cp, 20, 'L'), align("ΓΙΩΡΓΟΣ"_cp, 14, 'L'));
+    typed.branch = "ΠΕ70  "_cp;
+    typed.registryNumber = "536831   ";
+    EmployeeRecord plain = card("ΠΑΠΑΣ"_cp, "ΓΙΩΡΓΟΣ"_cp);
+    plain.branch = "ΠΕ70"_cp;
+    plain.registryNumber = "536831";
+    constexpr int kBranch = 1;
+    EXPECT_EQ(screenListLine(1, typed, service, criterionValueText(kBranch, typed)),
+              screenListLine(1, plain, service, criterionValueText(kBranch, plain)));
+    EXPECT_EQ(printedListLine(1, typed, service, criterionValueText(kBranch, typed)),
+              printedListLine(1, plain, service, criterionValueText(kBranch, plain)));
+    EXPECT_EQ(fundListLine(1, typed, "12.00"), fundListLine(1, plain, "12.00"));
+    const std::string line = screenListLine(1, plain, service, criterionValueText(kBranch, plain));
+    EXPECT_EQ(line.size(), 78u);
+    EXPECT_EQ(line.substr(74), "ΠΕ70"_cp);
+    // A 25-digit IBAN fills its column: the title's column keeps a blank before it.
+    constexpr int kIban = 13;
+    const std::string iban = screenListLine(1, plain, service, criterionValueText(kIban, plain));
+    EXPECT_EQ(iban.substr(52), " 1601101250000000012300695");
+    EXPECT_EQ(iban.substr(28, 24), "  5ο ΔΗΜ. ΣΧΟΛΕΙΟ ΠΕΙΡΑΙ"_cp);
+    // A first name of the field's 14 letters before a registry number of 6.
+    EmployeeRecord full = plain;
+    full.firstName = "ΚΩΝΣΤΑΝΤΙΝΟΣΑΒ"_cp;
+    const std::string printed = printedListLine(1, full, service, "");
+    EXPECT_EQ(printed.substr(25, 21), " ΚΩΝΣΤΑΝΤΙΝΟΣΑ 536831"_cp);
 }
 
 TEST(ListCriteria, AlphabeticalOrderKeepsEqualNamesInFileOrder) {
@@ -352,10 +390,28 @@ TEST_F(ListsFixture, ReceiptsKeepATitleOf200Characters) {
     EXPECT_NE(lineOf(snaps[1], 24).find("Στάλθηκε στον εκτυπωτή LPT1"), std::string::npos);
 }
 
+// The amount must be an amount: a text that is no number, or none, is
+// refused and asked again in its place; a comma is the decimal point.
+TEST_F(ListsFixture, ReceiptAmountIsAnAmount) {
+    twoServices();
+    std::string keys = "1<Enter>ΣΥΛΛΟΓΟΣ<Enter>Π.Ε.<Enter>";
+    keys += "1,2,3<Enter><Snap><Enter><Snap>12,50abc<Enter>";  // the letters are refused as typed
+    for (const char* text : {"συνδρομή", "ΑΘΗΝΑ", "15/05/2024", "ΙΩΑΝΝΟΥ"}) keys += std::string(text) + "<Enter>";
+    EXPECT_TRUE(t.run(keys + "<Snap><Esc>", printReceipts));
+    const auto& snaps = t.terminal.snapshots();
+    ASSERT_EQ(snaps.size(), 3u);
+    EXPECT_NE(lineOf(snaps[0], 24).find("Λάθος ποσό: 1,2,3"), std::string::npos) << lineOf(snaps[0], 24);
+    EXPECT_NE(lineOf(snaps[1], 24).find("Δώσε το ποσό της απόδειξης"), std::string::npos) << lineOf(snaps[1], 24);
+    EXPECT_NE(snaps[2].find("κ. ΠΑΠΑΣ ΓΙΩΡΓΟΣ το ποσό των 12.50 ΕΥΡΩ"), std::string::npos);
+    EXPECT_EQ(receiptAmountText("0"), std::nullopt);
+    EXPECT_EQ(receiptAmountText("-3"), std::nullopt);
+    EXPECT_EQ(receiptAmountText("1.2.3"), std::nullopt);
+}
+
 TEST_F(ListsFixture, ReceiptsNoGoesBackToTheTexts) {
     twoServices();
     std::string keys = "1<Enter>";
-    for (int i = 0; i < 7; ++i) keys += "x<Enter>";
+    for (int i = 0; i < 7; ++i) keys += i == 2 ? "1<Enter>" : "x<Enter>";
     EXPECT_TRUE(t.run(keys + "Ο<Snap><Esc>", printReceipts));
     EXPECT_NE(t.terminal.snapshots()[0].find("Τίτλος Συλλόγου (1) :"), std::string::npos);
     EXPECT_EQ(t.terminal.snapshots()[0].find("ΑΠΟΔΕΙΞΗ"), std::string::npos);

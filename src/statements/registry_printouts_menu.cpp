@@ -74,16 +74,23 @@ using EmployeePrintout =
     std::function<void(PrintoutWriter&, const PrintoutOptions&, const EmployeeRecord&, const RegistryRecord&)>;
 
 // The open files of one printout.
+
+// Which printouts name the registry's year (and so ask before printing an
+// open year that has not ended).
+enum class NamesTheYear { no, yes };
 struct PrintoutFiles {
     RegistryYear year;  // the open registry or a kept year
+    int registryYear = 0;  // the year whose periods it holds
     PayrollFile payroll;
     RegistryFile registry;
     TextOutput out;
 };
 
 // The service, its registry file and the output; nullopt after Esc (the
-// service choice, a missing payroll file, or the printer wait).
-std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_view extension) {
+// service choice, a missing payroll file, an open year not ended that the
+// clerk does not print, or the printer wait).
+std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_view extension,
+                                               NamesTheYear namesTheYear = NamesTheYear::no) {
     Ui& ui = session.ui;
     drawMainBar(session);
     std::optional<PayrollFile> payroll = chooseExistingService(session);
@@ -93,6 +100,9 @@ std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_vie
     const std::optional<RegistryYear> year = chooseRegistryYear(ui, session.currentFileBase());
     if (!year) return std::nullopt;
     files.year = *year;
+    files.registryYear = *year ? **year : currentRegistryYear(session);
+    if (!*year && namesTheYear == NamesTheYear::yes && !goesOnWithOpenYear(ui, files.registryYear))
+        return std::nullopt;
     if (*year) *payroll = openCardsOfYear(session.currentFileBase(), *year);
     files.registry = openRegistryOfYear(session.currentFileBase(), *year, payroll->cardCount());
     files.payroll = std::move(*payroll);
@@ -114,7 +124,8 @@ void closePrintoutFiles(Session& session, PrintoutFiles& files, std::string_view
 
 // The yearly printouts: the options, the service, then every card in file
 // order or the cards picked one by one until Esc.
-void runYearlyPrintout(Session& session, std::string_view extension, const EmployeePrintout& printOne,
+void runYearlyPrintout(Session& session, std::string_view extension, NamesTheYear namesTheYear,
+                       const EmployeePrintout& printOne,
                        const std::function<void(PrintoutWriter&, const PrintoutOptions&)>& finish = {}) {
     Ui& ui = session.ui;
     registryPrintoutOptions(session);
@@ -122,13 +133,14 @@ void runYearlyPrintout(Session& session, std::string_view extension, const Emplo
         ui.escapePressed = false;
         return;
     }
-    std::optional<PrintoutFiles> files = openPrintoutFiles(session, extension);
+    std::optional<PrintoutFiles> files = openPrintoutFiles(session, extension, namesTheYear);
     if (!files) {
         ui.escapePressed = false;
         return;
     }
     TextOutputWriter writer(files->out);
-    const PrintoutOptions options = printoutOptionsOf(session, files->year);
+    PrintoutOptions options = printoutOptionsOf(session, files->year);
+    options.registryYear = files->registryYear;
     if (session.options.statementScope == StatementScope::all) {
         const std::vector<EmployeeRecord> cards = files->payroll.readAllCards();
         const std::vector<RegistryRecord> records = files->registry.readAll();
@@ -154,16 +166,16 @@ const ServiceRecord& currentServiceRecord(const Session& session) {
 
 // " Εκτύπωση Μητρώου      ": the year's registry page of each employee (".mht").
 void printRegistry(Session& session) {
-    runYearlyPrintout(session, "mht",
+    runYearlyPrintout(session, "mht", NamesTheYear::yes,
                       [&](PrintoutWriter& out, const PrintoutOptions& options, const EmployeeRecord& card,
                           const RegistryRecord& record) {
                           writeRegistryPage(out, options, currentServiceRecord(session), card, record);
                       });
 }
 
-// " Βεβαιώσεις Αποδ. Ετους": the certificates of the previous calendar year (".beb").
+// " Βεβαιώσεις Αποδ. Ετους": the certificates of the year the registry holds (".beb").
 void printYearCertificates(Session& session) {
-    runYearlyPrintout(session, "beb",
+    runYearlyPrintout(session, "beb", NamesTheYear::yes,
                       [&](PrintoutWriter& out, const PrintoutOptions& options, const EmployeeRecord& card,
                           const RegistryRecord& record) {
                           writeYearCertificate(out, options, currentServiceRecord(session), card, record);
@@ -174,7 +186,7 @@ void printYearCertificates(Session& session) {
 void printStatistics(Session& session) {
     std::optional<StatisticsPrintout> statistics;
     runYearlyPrintout(
-        session, "sta",
+        session, "sta", NamesTheYear::no,
         [&](PrintoutWriter& out, const PrintoutOptions& options, const EmployeeRecord& card,
             const RegistryRecord& record) {
             if (!statistics) statistics.emplace(out, options, currentServiceRecord(session));

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
 #include "store/service_table.h"
+#include "util/clock.h"
 
 namespace misthos {
 namespace {
@@ -70,7 +72,10 @@ RegistrySlot slotOf(std::uint8_t quantity, const PayItems& items) {
 // strike deduction.
 class RegistryPrintoutsMenu : public ::testing::Test {
 protected:
+    void TearDown() override { setSystemDateOverride(std::nullopt); }
     void SetUp() override {
+        // February 2025: the registry's year 2024 has ended.
+        setSystemDateOverride(Date{10, 2, 2025});
         fixture_.write({{1, "ΠΑΠΑΔΟΠΟΥΛΟΣ", "ΓΕΩΡΓΙΟΣ"}, {2, "ΝΙΚΟΛΑΟΥ", "ΕΛΕΝΗ"}});
         PayrollFile payroll = PayrollFile::open("TESTSX");
         EmployeeRecord first = payroll.readCard(1);
@@ -168,7 +173,8 @@ TEST_F(RegistryPrintoutsMenu, AKeptYearPrintsAsItDidBeforeTheClosing) {
         EXPECT_EQ(terminal_->stepsLeft(), 0u) << p.extension;
         EXPECT_EQ(fixture_.printFile(p.extension), before[p.extension]) << p.extension;
         EXPECT_NE(terminal_->snapshots().at(0).find("Το έτος 2023 δεν είναι φυλαγμένο"), std::string::npos);
-        run(p.entry, std::string(kToFile) + kGoOn + kService1 + "<Enter>");
+        // The open registry now holds 2025, which has not ended: asked first.
+        run(p.entry, std::string(kToFile) + kGoOn + kService1 + "<Enter>ν");
         EXPECT_NE(fixture_.printFile(p.extension), before[p.extension]) << p.extension;
     }
 }
@@ -177,6 +183,38 @@ TEST_F(RegistryPrintoutsMenu, YearCertificateOfOneSelectedEmployee) {
     run(printYearCertificates, std::string(kToFile) + kToggleScope + kGoOn + kService1 + "1<Enter><Esc>");
     EXPECT_EQ(terminal_->stepsLeft(), 0u);
     expectGolden(fixture_.printFile("beb"), "year_certificate.beb");
+}
+
+// The certificates name the year the registry holds, known from the runs
+// recorded for the service; a year not ended yet is said before printing,
+// and "Ο" prints nothing.
+TEST_F(RegistryPrintoutsMenu, YearCertificatesNameTheRegistrysOwnYear) {
+    const fs::path xml = fixture_.data().parent_path() / "xml";
+    fs::create_directories(xml);
+    for (const char* name : {"TESTSX ΔΕΚΕΜΒΡΙΟΣ 2024 ΙΚΑ.xml", "TESTSX ΙΑΝΟΥΑΡΙΟΣ 2025 ΙΚΑ.xml",
+                             "OTHER ΜΑΡΤΙΟΣ 2026 ΙΚΑ.xml", "TESTSX ΦΕΒΡΟΥΑΡΙΟΣ 2026 ΙΚΑ  Διοικ.xml"})
+        std::ofstream(xml / name) << "x";
+    const std::string keys = std::string(kToFile) + kToggleScope + kGoOn + kService1;
+    run(printYearCertificates, keys + "<Snap>ο");
+    EXPECT_EQ(terminal_->stepsLeft(), 0u);
+    EXPECT_NE(terminal_->snapshots().at(0).find("Το μητρώο έχει το 2025, που δεν έχει κλείσει ακόμη. Συνέχεια; (Ν/Ο)"),
+              std::string::npos);
+    EXPECT_FALSE(printed("beb"));
+    run(printYearCertificates, keys + "ν1<Enter><Esc>");
+    EXPECT_EQ(terminal_->stepsLeft(), 0u);
+    const std::string certificate = cp737ToUtf8(testing::readBytes(fixture_.data() / "PRINTS" / "TESTSX.beb"));
+    EXPECT_NE(certificate.find("που καταβλήθηκαν απο 1/1/2025 έως 31/12/2025"), std::string::npos);
+    // A run recorded in the registry keeps the cards it paid under its year.
+    fs::remove_all(xml);
+    fs::create_directories(fixture_.data() / "MHTR" / "2025");
+    std::ofstream(fixture_.data() / "MHTR" / "2025" / "TESTSX.01.eap") << "";
+    run(printYearCertificates, keys + "<Snap>ο");
+    EXPECT_NE(terminal_->snapshots().at(0).find("Το μητρώο έχει το 2025, που δεν έχει κλείσει ακόμη."), std::string::npos);
+    // Without a recorded run: the year before the payroll year, which has ended.
+    fs::remove_all(fixture_.data() / "MHTR" / "2025");
+    run(printYearCertificates, keys + "1<Enter><Esc>");
+    EXPECT_NE(cp737ToUtf8(testing::readBytes(fixture_.data() / "PRINTS" / "TESTSX.beb")).find("απο 1/1/2024 έως 31/12/2024"),
+              std::string::npos);
 }
 
 TEST_F(RegistryPrintoutsMenu, PeriodCertificatesOfAMonthAndOfOvertime) {

@@ -1,5 +1,6 @@
 #include "statements/run_dialogs.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -289,13 +290,31 @@ void yearDialog(Session& session) {
     }
 }
 
+namespace {
+
+// The overtime title: the whole title the run keeps (digits too: "Υπερωρίες
+// Απριλίου 2024"), typed on a line that scrolls inside the dialog.
+constexpr int kOvertimeTitleLength = 80;
+constexpr int kOvertimeTitleCells = 31;
+
+void typeOvertimeTitle(Ui& ui, std::string& title) {
+    FieldEditor editor;
+    editor.maxLength = kOvertimeTitleLength;
+    editor.allowedChars = textChars();
+    ui.editScrollingLine(editor, kOvertimeTitleCells);
+    if (!ui.escapePressed && !editor.wasEmpty) title = editor.text;
+}
+
+}  // namespace
+
 void overtimeDialog(Session& session) {
     Ui& ui = session.ui;
     RunOptions& o = session.options;
     ui.openPullDown(30, 12, 46, 4, FrameStyle::Single);
     for (;;) {
+        const int titleCells = std::max(25, std::min(kOvertimeTitleCells, static_cast<int>(o.overtimeTitle.size())));
         writeLines(ui, {
-                           " Τίτλος     : "_cp + align(o.overtimeTitle, 25, 'L'),
+                           " Τίτλος     : "_cp + align(o.overtimeTitle, titleCells, 'L'),
                            " Ημ. Αρχής  : "_cp + align(formatDateShort(o.overtimeStart), 15, 'L'),
                            " Ημ. Τέλους : "_cp + align(formatDateShort(o.overtimeEnd), 15, 'L'),
                            continueText(),
@@ -304,10 +323,9 @@ void overtimeDialog(Session& session) {
         if (ui.escapePressed || line == 4) break;
         startField(ui, 15, line);
         if (line == 1) {
-            std::string title = ui.inputGreekText(25);
-            if (!ui.escapePressed && !ui.lastEntryWasEmpty()) o.overtimeTitle = title;
+            typeOvertimeTitle(ui, o.overtimeTitle);
         } else {
-            ui.inputDate(line == 2 ? o.overtimeStart : o.overtimeEnd);
+            ui.inputCalendarDate(line == 2 ? o.overtimeStart : o.overtimeEnd);
         }
         ui.escapePressed = false;  // Esc in a field goes back to the lines
     }

@@ -267,9 +267,32 @@ TEST(RunDialogs, OvertimeTitleAndPeriod) {
     overtimeDialog(d.session);
     EXPECT_EQ(cp737ToUtf8(d.session.options.overtimeTitle), "ΣΧΟΛΙΚΕΣ ΕΚΔΗΛΩΣΕΙΣ");
     EXPECT_EQ(d.session.options.overtimeStart, (Date{1, 3, 2024}));
-    EXPECT_EQ(d.session.options.overtimeEnd, (Date{30, 3, 2024}));
+    // A real date: the period ends on the 31st, as the submission names it.
+    EXPECT_EQ(d.session.options.overtimeEnd, (Date{31, 3, 2024}));
     EXPECT_TRUE(contains(d.snapshotRow(0, 13), " Ημ. Αρχής  : 01/03/24"));
     EXPECT_EQ(d.session.options.periodIndex, 19);
+}
+
+// The title takes digits and the whole length the run keeps; a date typed
+// dd/mm/yyyy is taken whole, and a day the month does not have is refused,
+// named, while the date shown stays; the message goes at the next key.
+TEST(RunDialogs, OvertimeTitleWithDigitsAndCalendarDates) {
+    DialogSession d;
+    const std::string title = "Υπερωρίες Απριλίου 2024 - εκδρομή στη Ναύπακτο";
+    d.keys("<Home><Enter>" + title + "<Enter><Snap>"
+           "<Home><Down><Enter>01/06/2024<Enter>"
+           "<Up><Enter>31/02/2025<Enter><Snap><Up><Enter>28/02/2025<Enter><Snap><Enter>");
+    overtimeDialog(d.session);
+    EXPECT_EQ(cp737ToUtf8(d.session.options.overtimeTitle), title);
+    EXPECT_TRUE(contains(d.snapshotRow(0, 12), " Τίτλος     : Υπερωρίες Απριλίου 2024 - εκδρο"));
+    EXPECT_EQ(d.session.options.overtimeStart, (Date{1, 6, 2024}));
+    EXPECT_EQ(d.session.options.overtimeEnd, (Date{28, 2, 2025}));
+    EXPECT_TRUE(contains(d.snapshotRow(1, 24), "Δεν υπάρχει η ημερομηνία 31/02/2025"));
+    EXPECT_TRUE(contains(d.snapshotRow(1, 13), " Ημ. Αρχής  : 01/06/24"));
+    EXPECT_TRUE(contains(d.snapshotRow(1, 14), " Ημ. Τέλους : 00/00/00"));
+    EXPECT_FALSE(contains(d.snapshotRow(2, 24), "Δεν υπάρχει"));
+    EXPECT_TRUE(contains(d.snapshotRow(2, 14), " Ημ. Τέλους : 28/02/25"));
+    EXPECT_EQ(d.terminal.beepCount(), 1);
 }
 
 TEST(RunDialogs, ListOptionsCycleTheGrouping) {

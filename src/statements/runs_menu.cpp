@@ -57,8 +57,8 @@ public:
         form.draw();
     }
 
-    void announceStoppingEmployee(const EmployeeRecord& card, int code) override {
-        misthos::announceStoppingEmployee(session_.ui, card, code);
+    void announceStoppingEmployee(const EmployeeRecord& card, int cardNumber, int code) override {
+        misthos::announceStoppingEmployee(session_.ui, card, cardNumber, code);
     }
 
     void showProgress(const std::string& statementTitle, bool writesRegistry) override {

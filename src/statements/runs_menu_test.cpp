@@ -216,8 +216,9 @@ TEST_F(ScreenAnalyses, NextChoiceOpensOverACleanScreen) {
 // the run with exit code 5 after the status line has named the card.
 TEST(RunsMenu, NegativeAmountNamesTheEmployeeBeforeTheEnding) {
     testing::ServiceFixture fixture("menu_negative");
-    std::vector<testing::TestCard> cards = {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {2, "ΓΚΙΚΑΣ", "ΠΕΤΡΟΣ"}};
-    cards[1].unpaidLeave = true;
+    // A deleted card before it: card 3 is second in the statement.
+    std::vector<testing::TestCard> cards = {{1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"}, {0, "ΔΕΛΗΣ", "ΝΙΚΟΣ"}, {2, "ΓΚΙΚΑΣ", "ΠΕΤΡΟΣ"}};
+    cards[2].unpaidLeave = true;
     fixture.write(cards);
     HeadlessTerminal terminal("<Down><Enter><Home><Enter><Enter><Enter><Enter>1<Enter><Snap><Enter>");
     Ui ui(terminal);
@@ -232,7 +233,7 @@ TEST(RunsMenu, NegativeAmountNamesTheEmployeeBeforeTheEnding) {
     EXPECT_EQ(code, 5);
     ASSERT_EQ(terminal.snapshots().size(), 1u);
     const std::string& snap = terminal.snapshots()[0];
-    EXPECT_NE(snap.find(" Αρνητικά ποσά: ΓΚΙΚΑΣ ΠΕΤΡΟΣ (α/α 2)"), std::string::npos) << snap;
+    EXPECT_NE(snap.find(" Αρνητικά ποσά: ΓΚΙΚΑΣ ΠΕΤΡΟΣ (κάρτα 3, σειρά κατάστασης 2)"), std::string::npos) << snap;
     // The run stopped before it printed anyone: no statement, no deposit list.
     EXPECT_FALSE(std::filesystem::exists(fixture.root() / "anapl" / "PRINTS" / "SXOL5PIR.mis"));
     EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "anapl" / "PRINTS"));

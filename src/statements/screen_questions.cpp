@@ -3,6 +3,10 @@
 #include "platform/cp737.h"
 #include "platform/failure.h"
 #include "screen/ui.h"
+#include "session/session.h"
+#include "statements/statement.h"
+#include "store/registry_year.h"
+#include "util/clock.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -44,13 +48,29 @@ std::string stoppingReason(int code) {
 
 }  // namespace
 
+int currentRegistryYear(const Session& session) {
+    const RunOptions& o = session.options;
+    return registryYearOf(session.currentFileBase(), o.staffCategory, o.payrollYear - 1);
+}
+
+bool goesOnWithOpenYear(Ui& ui, int year) {
+    if (!yearStillOpen(year, systemDate())) return true;
+    WindowState saved = ui.saveWindowState();
+    ui.statusLineWindow(2);
+    ui.beep();
+    ui.write("Το μητρώο έχει το "_cp + std::to_string(year) + ", που δεν έχει κλείσει ακόμη. Συνέχεια; (Ν/Ο)"_cp);
+    const bool yes = ui.askYesNo();
+    ui.restoreWindowState(saved);
+    return yes;
+}
+
 void announceNegativeAmount(Ui& ui, const EmployeeRecord& card) {
     announceUntilAKey(ui, "Αρνητικά ποσά: "_cp + employeeFullName(card.surname, card.firstName));
 }
 
-void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int code) {
-    announceUntilAKey(ui, stoppingReason(code) + employeeFullName(card.surname, card.firstName) + " (α/α "_cp +
-                              std::to_string(card.statementOrder) + ")");
+void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int cardNumber, int code) {
+    announceUntilAKey(ui, stoppingReason(code) + employeeFullName(card.surname, card.firstName) + " (" +
+                              stoppingEmployeePlace(card, cardNumber) + ")");
 }
 
 }  // namespace misthos

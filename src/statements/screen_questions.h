@@ -17,8 +17,16 @@ class Ui;
 void announceNegativeAmount(Ui& ui, const EmployeeRecord& card);
 // The same for every ending of a run on one employee (5 a negative amount,
 // 7 a branch and 10 a grade the scales do not know): what stops the run,
-// the employee's name and statement order.
-void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int code);
+// the employee's name, card number and statement order, each labelled.
+void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int cardNumber, int code);
+
+struct Session;
+// The year the current service's registry holds (store/registry_year.h),
+// from the kept years and the runs recorded for the service.
+int currentRegistryYear(const Session& session);
+// Before a yearly output of a year that has not ended yet: the status line
+// says so and asks whether to go on ("Ν" goes on).
+bool goesOnWithOpenYear(Ui& ui, int year);
 
 class ScreenQuestions : public Questions {
 public:

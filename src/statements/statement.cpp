@@ -41,10 +41,13 @@ double roundOneDecimal(double x) { return std::trunc(x * 10 + 0.5) / 10; }
 
 }  // namespace
 
-ProgramStop employeeStop(const EmployeeRecord& card, int code) {
-    return ProgramStop(code, false,
-                       cp737ToUtf8(employeeFullName(card.surname, card.firstName)) + ", α/α " +
-                           std::to_string(card.statementOrder));
+std::string stoppingEmployeePlace(const EmployeeRecord& card, int cardNumber) {
+    return "κάρτα "_cp + std::to_string(cardNumber) + ", σειρά κατάστασης "_cp + std::to_string(card.statementOrder);
+}
+
+ProgramStop employeeStop(const EmployeeRecord& card, int cardNumber, int code) {
+    return ProgramStop(code, false, cp737ToUtf8(employeeFullName(card.surname, card.firstName) + ", " +
+                                                stoppingEmployeePlace(card, cardNumber)));
 }
 
 std::string runNotMadeMessage(RunNotMade why, const RunOptions& options, const std::string& fileBase) {
@@ -209,8 +212,8 @@ const PrecomputedEmployees::FormedEmployee* Statement::formedCurrent() { return 
 
 void Statement::stopAtCurrentEmployee(const ProgramStop& stop) {
     if (stop.ioError || stop.code == kExitCtrlBreak) throw;  // the ending as it is
-    setup_.host->announceStoppingEmployee(*card_, stop.code);
-    throw employeeStop(*card_, stop.code);
+    setup_.host->announceStoppingEmployee(*card_, currentRecord_ + 1, stop.code);
+    throw employeeStop(*card_, currentRecord_ + 1, stop.code);
 }
 
 void Statement::checkComputedEmployee() {
@@ -353,8 +356,8 @@ void Statement::processEmployee(int position, bool analyses) {
 void Statement::stopOnNegativeAmount() {
     for (double x : pay_.items) {
         if (isNegativeAmount(x)) {
-            setup_.host->announceStoppingEmployee(*card_, 5);
-            throw employeeStop(*card_, kExitNegativeAmount);
+            setup_.host->announceStoppingEmployee(*card_, currentRecord_ + 1, 5);
+            throw employeeStop(*card_, currentRecord_ + 1, kExitNegativeAmount);
         }
     }
 }

@@ -54,7 +54,7 @@ public:
                               RunKind runKind) = 0;
     // Before a run ends on an employee (a negative amount, exit 5; a branch
     // or grade the scales do not know, 7 and 10): the employee named.
-    virtual void announceStoppingEmployee(const EmployeeRecord& card, int code) = 0;
+    virtual void announceStoppingEmployee(const EmployeeRecord& card, int cardNumber, int code) = 0;
     // The progress line of the run.
     virtual void showProgress(const std::string& statementTitle, bool writesRegistry) = 0;
 };
@@ -299,7 +299,11 @@ private:
 
 // The ending of a run on one employee: the code, and the employee's name and
 // statement order for the message.
-ProgramStop employeeStop(const EmployeeRecord& card, int code);
+// "κάρτα 29, σειρά κατάστασης 28" (CP737): where the card of an employee
+// that stops a run is found, by its number in the file and its statement
+// order, each labelled (the two differ once cards have been deleted).
+std::string stoppingEmployeePlace(const EmployeeRecord& card, int cardNumber);
+ProgramStop employeeStop(const EmployeeRecord& card, int cardNumber, int code);
 
 // The statement of a run kind: regular (with its quarterly-earnings
 // variant), bonus, leave compensation, overtime and special fees (the last

@@ -171,6 +171,7 @@ public:
     int breakAtQuestion = 0;  // the question answered with Ctrl+Break (0: none)
     std::vector<std::string> negativeNames;
     std::vector<int> stoppingCodes;
+    std::vector<int> stoppingCards;  // the card number of each
 
     std::optional<int> pickEmployee(const PayrollFile&) override {
         if (next_ >= picks.size()) return std::nullopt;
@@ -188,9 +189,10 @@ public:
         return {};
     }
     void showOnScreen(const EmployeeRecord&, const PayResult&, const std::string&, RunKind) override {}
-    void announceStoppingEmployee(const EmployeeRecord& card, int code) override {
+    void announceStoppingEmployee(const EmployeeRecord& card, int cardNumber, int code) override {
         if (code == kExitNegativeAmount) negativeNames.push_back(cp737ToUtf8(card.surname));
         stoppingCodes.push_back(code);
+        stoppingCards.push_back(cardNumber);
     }
     void showProgress(const std::string&, bool) override {}
 

@@ -74,16 +74,22 @@ bool isYearKept(std::string_view base, int year) {
     return fileExists(keptRegistryFileName(base, year));
 }
 
-std::vector<int> keptYears(std::string_view base) {
+std::vector<int> yearFolders() {
     std::vector<int> years;
     const fs::path registry = resolveDosPath(kRegistryDirectory);
     std::error_code ec;
     for (fs::directory_iterator it(registry, ec), end; !ec && it != end; it.increment(ec)) {
         std::optional<int> year = yearOfFolderName(it->path().filename().string());
-        if (!year || !it->is_directory(ec)) continue;
-        if (fileExists(keptRegistryFileName(base, *year))) years.push_back(*year);
+        if (year && it->is_directory(ec)) years.push_back(*year);
     }
     std::sort(years.begin(), years.end());
+    return years;
+}
+
+std::vector<int> keptYears(std::string_view base) {
+    std::vector<int> years;
+    for (int year : yearFolders())
+        if (fileExists(keptRegistryFileName(base, year))) years.push_back(year);
     return years;
 }
 

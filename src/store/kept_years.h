@@ -37,6 +37,9 @@ void checkYearFolderUsable(int year);
 // True when the service's year was closed and kept (its kept registry is
 // there).
 bool isYearKept(std::string_view base, int year);
+// The years that have a folder in "MHTR\", oldest first: kept years, and
+// years whose recorded runs kept the cards they paid.
+std::vector<int> yearFolders();
 // The service's kept years, oldest first.
 std::vector<int> keptYears(std::string_view base);
 // "2024, 2025", or "none".

@@ -93,29 +93,39 @@ bool parseCalendarDate(std::string_view text, Date& date) {
 
 namespace {
 
-// A typed date with the current year appended (a typed year wins), read by
-// `parse`; the text becomes the date's formatDate form.
-bool completeEntry(std::string& text, Date& date, int yearTwoDigits, bool (*parse)(std::string_view, Date&)) {
+}  // namespace
+
+// A typed date with the current year appended (a typed year wins); the text
+// becomes the date's formatDate form.
+bool completeDateEntry(std::string& text, Date& date, int yearTwoDigits) {
     std::string entry = text + ' ' + std::to_string(yearTwoDigits);
     Date parsed;
-    bool valid = parse(entry, parsed);
+    bool valid = parseDate(entry, parsed);
     text = formatDate(parsed);
     date = parsed;
     return valid;
-}
-
-}  // namespace
-
-bool completeDateEntry(std::string& text, Date& date, int yearTwoDigits) {
-    return completeEntry(text, date, yearTwoDigits, parseDate);
 }
 
 bool completeDateEntry(std::string& text, Date& date) {
     return completeDateEntry(text, date, storedCurrentYearTwoDigits);
 }
 
-bool completeCalendarDateEntry(std::string& text, Date& date) {
-    return completeEntry(text, date, storedCurrentYearTwoDigits, parseCalendarDate);
+TypedDate readTypedCalendarDate(std::string_view typed, std::string_view completionYear, Date& date) {
+    std::string entry(typed);
+    entry += ' ';
+    entry += completionYear;
+    Date parsed;
+    if (parseCalendarDate(entry, parsed)) {
+        date = parsed;
+        return TypedDate::Valid;
+    }
+    // All three parts read and plausible, only the day beyond the month's end.
+    Date read;
+    const bool complete = readDateParts(entry, read);
+    date = read;
+    if (complete && read.year > 1900 && read.month >= 1 && read.month <= 12 && read.day >= 1 && read.day <= 31)
+        return TypedDate::NoSuchDay;
+    return TypedDate::Malformed;
 }
 
 int dayCount(Date to, Date from) {

@@ -48,8 +48,13 @@ bool completeDateEntry(std::string& text, Date& date);
 // A real calendar date (bank debit dates): the same reading, but the day
 // must exist in that month of that year (no 31 -> 30, no 30 February).
 bool parseCalendarDate(std::string_view text, Date& date);
-// completeDateEntry for a real calendar date.
-bool completeCalendarDateEntry(std::string& text, Date& date);
+// What a typed calendar date is: a date that exists, a day the month does
+// not have (31/04, 29/02 of a common year), or no date at all.
+enum class TypedDate { Valid, NoSuchDay, Malformed };
+// The one rule of a typed calendar date (card dates, the overtime period,
+// bank debit dates): the typed text with `completionYear` appended after a
+// blank (so a typed year wins over it), read as a real date into `date`.
+TypedDate readTypedCalendarDate(std::string_view typed, std::string_view completionYear, Date& date);
 // Days of a month of the Gregorian calendar (0 for a month outside 1..12).
 int daysInCalendarMonth(int month, int year);
 
