@@ -418,6 +418,24 @@ TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseOverEveryCard) {
         << xml;
 }
 
+// With every deposit-list name of the service taken the run is not made: the
+// status line says so and points to the print-file browser, before any
+// question is asked or any file written.
+TEST_F(PrintedRunsFromTheMenu, NoFreeDepositListNameWritesNothing) {
+    testing::ServiceFixture fixture("menu_lists_full");
+    fixture.write(testing::threeCards());
+    for (char c : std::string("123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~"))
+        testing::writeBytes(fixture.data() / "PRINTS" / (std::string("TESTSX.el") + c), "an old list");
+    const auto before = std::distance(fs::directory_iterator(fixture.data() / "PRINTS"), fs::directory_iterator());
+    runMenu(kStatementsToFileIntoRegistry + kindKeys(1) + "<Enter>1<Enter><Snap>" + kLeave);
+    ASSERT_EQ(snapshots().size(), 1u);
+    EXPECT_NE(snapshots()[0].find(" Όλα τα ονόματα λιστών PRINTS\\TESTSX.el? είναι πιασμένα,"), std::string::npos)
+        << snapshots()[0];
+    EXPECT_NE(snapshots()[0].find("διαγράψτε παλιές λίστες στο Αρχείο Καταστάσεων (Δ)"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fixture.data() / "PRINTS"), fs::directory_iterator()), before);
+    EXPECT_TRUE(fs::is_empty(fixture.root() / "xml"));
+}
+
 // In January no month of the year has been paid: the annual increase is not
 // made, the status line says so, and nothing is written (no ".die" of zeros,
 // no empty deposit list for the browser to show).
