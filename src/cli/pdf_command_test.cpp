@@ -81,6 +81,13 @@ TEST(RunToPdf, WritesThePrintFileAndItsPdf) {
     EXPECT_NE(toPdf.out.find("\"printFile\":\"PRINTS/TESTSX.mis\""), std::string::npos) << toPdf.out;
     EXPECT_NE(toPdf.out.find(",\"pdf\":\"PDF/TESTSX.mis.pdf\"}"), std::string::npos) << toPdf.out;
     EXPECT_EQ(fileBytes(printFile), bytes);  // the print file as --to file writes it
+    // The help of the command names every key of its JSON, "pdf" among them.
+    const std::string help = misthos("run --help").out;
+    for (const char* key : {"printFile", "depositList", "xml", "employees", "totals", "pdf"}) {
+        const std::string quoted = std::string("\"") + key + "\":";
+        EXPECT_NE(toPdf.out.find(quoted), std::string::npos) << key;
+        EXPECT_NE(help.find(quoted), std::string::npos) << key << " is not in\n" << help;
+    }
     const fs::path pdf = fixture.root() / "anapl" / "PDF" / "TESTSX.mis.pdf";
     const std::string text = pdfLayoutText(pdf);
     EXPECT_NE(text.find("ΑΝΤΩΝΙΟΥ ΜΑΡΙΑ"), std::string::npos) << text;

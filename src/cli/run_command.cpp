@@ -84,7 +84,7 @@ public:
         return card;
     }
     OverwriteQuestion& overwriteQuestion() override { return *this; }
-    bool confirm() override { return true; }  // --record: the stored month is replaced
+    bool confirm(int) override { return true; }  // --record: the stored month is replaced
 
     TextOutput openPrinter(const PrinterControl& control, bool& escapePressed) override {
         struct NoWait : PrinterWaitUi {
@@ -222,6 +222,16 @@ int run(const BatchArgs& args) {
     std::optional<std::filesystem::path> pdf;
     if (destination == "pdf" && !outcome.printFile.empty())
         pdf = writePrintFilePdf(resolveDosPath(outcome.printFile), printer, pdfPaperOf(options.paperWidth));
+    if (outcome.notMade != RunNotMade::no) {
+        // Nothing was written: the reason on stderr, a code of its own.
+        std::fprintf(stderr, "misthos run: %s\n",
+                     cp737ToUtf8(runNotMadeMessage(outcome.notMade, options, service.fileBase)).c_str());
+        switch (outcome.notMade) {
+            case RunNotMade::noMonthPaidYet: return kExitNoMonthPaidYet;
+            case RunNotMade::noDepositListName: return kExitNoDepositListName;
+            default: return kExitPrinterNotReady;
+        }
+    }
     printOutcome(outcome, pdf);
     return kExitNormal;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/shell_test_support.h"
@@ -121,6 +122,39 @@ TEST(RunCommand, AnalysesGoToThePrinterOnly) {
     EXPECT_FALSE(std::filesystem::exists(fixture.data() / "PRINTS" / "TESTSX.el1"));
 }
 
+// A printer command's own output (lp says "request id is ...") stays out of
+// the command's JSON on stdout and off stderr; when the command fails, its
+// last line is in the message of the ending.
+TEST(RunCommand, ThePrinterCommandsOutputStaysOutOfTheJson) {
+    ServiceFixture fixture("cli_printer_said");
+    fixture.write(realCards(false));
+    const std::filesystem::path printed = fixture.root() / "printed";
+    const auto setCommand = [&](const std::string& command) {
+        testing::writeBytes(fixture.root() / "misthos.toml", "[printers]\nlpt1 = \"| " + command + "\"\n");
+    };
+    const std::string regular =
+        "run --root " + fixture.root().string() + " --service 1 --kind regular --month 5 --year 2024 --to printer";
+    setCommand("echo request id is PDF-4; echo lp: a note >&2; cat > '" + printed.string() + "'");
+    CommandResult run = runCommand(regular);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out.rfind("{\"", 0), 0u) << run.out;  // stdout and stderr hold the JSON alone
+    EXPECT_EQ(run.out.find("request id"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("a note"), std::string::npos) << run.out;
+    EXPECT_NE(testing::readBytes(printed).find("ΑΝΤΩΝΙΟΥ"_cp), std::string::npos);
+    const std::set<std::string> before = {"anapl", "misthos.toml", "printed", "xml"};
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.root()))
+        entries.insert(entry.path().filename().string());
+    EXPECT_EQ(entries, before);  // nothing left beside them
+
+    setCommand("cat > /dev/null; echo request id is PDF-5; echo lp: no such queue >&2; exit 1");
+    CommandResult failed = runCommand(regular);
+    EXPECT_EQ(failed.exitCode, 160) << failed.out;
+    EXPECT_NE(failed.out.find("the printer command ended with status 1: lp: no such queue"), std::string::npos)
+        << failed.out;
+    EXPECT_EQ(failed.out.find("PDF-5"), std::string::npos) << failed.out;
+}
+
 // A printer that is not ready ends the run before it writes anything: the
 // month's submission keeps its bytes and no deposit list is added.
 TEST(RunCommand, PrinterNotReadyLeavesTheEarlierFiles) {
@@ -203,6 +237,49 @@ TEST(RunCommand, OvertimeAndDifferencesRuns) {
                                         " --until 30/04/2024 --entitled children=0 --month 6 --year 2024");
     EXPECT_EQ(negative.exitCode, 5) << negative.out;  // the card now has one child
     EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind annual-increase --month 3").exitCode, 0);
+}
+
+// A run that cannot be made says why on stderr with a code of its own and
+// writes nothing: the annual increase in January (no month of the year paid
+// yet), and a service whose every deposit-list name is taken.
+TEST(RunCommand, ARunThatCannotBeMadeWritesNothing) {
+    ServiceFixture fixture("cli_not_made");
+    fixture.write(realCards(false));
+    const std::string root = fixture.root().string();
+    const auto prints = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fixture.data() / "PRINTS"))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    CommandResult january = runCommand("run --root " + root + " --service 1 --kind annual-increase --month 1 --year 2027");
+    EXPECT_EQ(january.exitCode, 11) << january.out;
+    EXPECT_NE(january.out.find("Αύξηση Έτους: κανένας μήνας του 2027 δεν έχει πληρωθεί ακόμη, δεν γράφτηκε τίποτα"),
+              std::string::npos)
+        << january.out;
+    EXPECT_TRUE(prints().empty());  // no ".die" of zeros, no empty list
+    EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "xml"));
+    // With NOALLINCYEAR the payroll month itself is paid: January has a month.
+    EXPECT_EQ(runCommand("run --root " + root + " --service 1 --kind annual-increase --month 1 --year 2027 NOALLINCYEAR")
+                  .exitCode,
+              0);
+
+    std::filesystem::remove_all(fixture.data() / "PRINTS");
+    std::filesystem::create_directories(fixture.data() / "PRINTS");
+    const std::string chars = "123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~";
+    for (char c : chars) testing::writeBytes(fixture.data() / "PRINTS" / (std::string("TESTSX.el") + c), "an old list");
+    const std::set<std::string> lists = prints();
+    for (const char* kind : {"--kind regular --month 5 --year 2024",
+                             "--kind differences --cards 1 --from 01/04/2024 --until 30/04/2024 --entitled children=1"}) {
+        CommandResult full = runCommand("run --root " + root + " --service 1 " + kind);
+        EXPECT_EQ(full.exitCode, 13) << kind << "\n" << full.out;
+        EXPECT_NE(full.out.find("Όλα τα ονόματα λιστών PRINTS\\TESTSX.el? είναι πιασμένα, διαγράψτε παλιές λίστες "
+                                "στο Αρχείο Καταστάσεων (Δ)"),
+                  std::string::npos)
+            << full.out;
+        EXPECT_EQ(prints(), lists) << kind;  // no print file, no list
+        EXPECT_TRUE(std::filesystem::is_empty(fixture.root() / "xml")) << kind;
+    }
 }
 
 TEST(RunCommand, RejectsWhatItCannotRun) {

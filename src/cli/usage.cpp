@@ -123,8 +123,9 @@ const std::vector<CommandText>& commandTexts() {
           kKeywords},
          "Besides the print file it writes the deposit list PRINTS/<base>.el<digit> and\n"
          "the XML submission under ../xml/, and prints, paths relative to the data\n"
-         "directory: {\"printFile\":...,\"depositList\":...,\"xml\":...,\"employees\":N,\n"
-         "\"totals\":[39 numbers]}"},
+         "directory, null where no file was written: {\"printFile\":...,\"depositList\":...,\n"
+         "\"xml\":...,\"employees\":N,\"totals\":[39 numbers],\"pdf\":...}; \"pdf\" is the\n"
+         "PDF PDF/<base>.<ext>.pdf with --to pdf, else null."},
         {"pdf", "convert a print file to PDF", "misthos pdf FILE --out PDF [KEYWORD ...]",
          "Converts a print file (the bytes the printer would receive) to PDF, one page\n"
          "per printed page, with selectable text.",
@@ -271,11 +272,13 @@ std::string programHelp() {
         "Exit status: 0 done; 1 and 3 the statement totals disagree; 5 a negative\n"
         "amount; 7 an unknown branch; 10 an unknown grade; 255 Ctrl+C or the end of a\n"
         "key script; 9 a terminal the program cannot use; 2 a malformed command line;\n"
+        "11 and 13 a run that cannot be made (no month of the year paid for the annual\n"
+        "increase; every deposit-list name taken), nothing written;\n"
         "otherwise the error number of a failed file or device operation (2 file not\n"
         "found, 3 path not found, 12 a malformed misthos.toml, 100 a damaged data file,\n"
         "101 disk full, 159 printer out of paper, ...).\n"
-        "Environment: MISTHOS_TODAY=YYYY-MM-DD sets the system date; LANG or LC_ALL a\n"
-        "UTF-8 locale.\n"
+        "Environment: MISTHOS_TODAY=YYYY-MM-DD sets the system date; SOURCE_DATE_EPOCH\n"
+        "the creation date of the PDFs; LANG or LC_ALL a UTF-8 locale.\n"
         "See misthos(1).\n";
     return out;
 }

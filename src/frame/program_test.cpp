@@ -373,6 +373,26 @@ TEST_F(ProgramTest, TheCategoryTwiceComesBackAndEscInThePathEndsTheDialog) {
     EXPECT_NE(screens()[2].rowText(24).find("υπηρεσίας"), std::string::npos) << screens()[2].rowText(24);
 }
 
+// With SAMONIMOI (or EIDIKA) the title line says that the administrative
+// rules are in force, and warns while the data are still the teachers'
+// "anapl"; the category chosen twice in the parameters dialog reaches "danapl".
+TEST_F(ProgramTest, TheTitleLineShowsTheAdministrativeRules) {
+    fs::create_directories(root_ / "danapl");
+    writeServices(root_ / "danapl" / "sxoleia.dat", {"ΓΡΑΦΕΙΟ ΔΙΟΙΚΗΣΗΣ"});
+    run("<Snap><Esc><Enter><Enter><Esc><Snap>", {"SAMONIMOI"});
+    ASSERT_EQ(screens().size(), 2u);
+    const std::string before = screens()[0].rowText(1), after = screens()[1].rowText(1);
+    EXPECT_EQ(before.substr(before.find("Διοικητικοί")), "Διοικητικοί (SAMONIMOI) σε anapl! ") << before;
+    EXPECT_EQ(after.substr(after.find("Διοικητικοί")), "Διοικητικοί (SAMONIMOI) ") << after;
+    EXPECT_EQ(glyphs(screens()[1], 2, 2, 18), "ΓΡΑΦΕΙΟ ΔΙΟΙΚΗΣΗΣ═");
+    for (const char* keyword : {"EIDIKA", "samonimoi"}) {
+        run("<Snap>", {keyword});
+        EXPECT_NE(screens()[0].rowText(1).find("Διοικητικοί (SAMONIMOI)"), std::string::npos) << keyword;
+    }
+    run("<Snap>");  // the teachers' rules: the title alone
+    EXPECT_EQ(screens()[0].rowText(1).find("Διοικητικοί"), std::string::npos) << screens()[0].rowText(1);
+}
+
 TEST_F(ProgramTest, LeavingTheServiceCardsKeepsTheTitleOfTheServiceInUse) {
     std::ofstream(root_ / "anapl" / "SCHOOL2.eap").flush();
     std::ofstream(root_ / "anapl" / "MHTR" / "SCHOOL2.mtr").flush();

@@ -170,6 +170,9 @@ private:
     void summary();
     bool summaryDialog();
     void showMonthCheck(const PrintFileEntry& e);
+    bool onListOnly(const PrintFileEntry& e, std::string_view key);
+    bool printerGivenUp();
+    void drawDeductionScreen(const PrintFileEntry& e);
 
     // A list made by "K" or "A" joins the table at once, with the bar on it.
     void showMadeList(int& selection);
@@ -201,13 +204,24 @@ void drawMonthCheckHelp(Ui& ui) {
 }
 
 // "Σ" on a monthly statement's print file: the check of its month; on any
-// other file the bell.
+// other file the reason on the status line.
 void PrintBrowser::showMonthCheck(const PrintFileEntry& e) {
-    if (upperText(e.extension) != ".MIS" || !actions_.showMonthCheck) {
-        ui_.bell();
+    if (!actions_.showMonthCheck) {
+        ui_.bell();  // no check in this build: the key is not offered
+        return;
+    }
+    if (upperText(e.extension) != ".MIS") {
+        ui_.refuse("Σ: μόνο σε μηνιαία κατάσταση"_cp);
         return;
     }
     actions_.showMonthCheck(session_, dosName(e));
+}
+
+// The commands that work on a list only say so on any other file.
+bool PrintBrowser::onListOnly(const PrintFileEntry& e, std::string_view key) {
+    if (e.isList) return true;
+    ui_.refuse(std::string(key) + ": μόνο σε λίστα κατάθεσης"_cp);
+    return false;
 }
 
 void PrintBrowser::drawList() {
@@ -281,7 +295,7 @@ void PrintBrowser::run() {
         PrintFileEntry& e = entries()[static_cast<std::size_t>(selection - 1)];
         switch (latinCommand(key)) {
             case '\r':
-                if (!e.isList) break;
+                if (!onListOnly(e, "Enter")) break;
                 e.deductionMark = (e.deductionMark + 1) % 3;
                 settings_.statementTitle = e.title;
                 break;
@@ -297,10 +311,10 @@ void PrintBrowser::run() {
                 break;
             case 'A': summary(); break;
             case 'B':
-                if (e.isList) bankPaymentFile(session_, settings_, dosName(e));
+                if (onListOnly(e, "B")) bankPaymentFile(session_, settings_, dosName(e));
                 break;
             case 'K':
-                if (e.isList) makeDeductionList(e);
+                if (onListOnly(e, "K")) makeDeductionList(e);
                 break;
             case 'S': showMonthCheck(e); break;
             case 'P': writePdf(e); break;
@@ -377,7 +391,7 @@ bool PrintBrowser::deleteEntry(int i) {
 void PrintBrowser::printList(const PrintFileEntry& e, bool doubleSpacing) {
     std::vector<std::string> lines = readTextLines(dosName(e));
     TextOutput out = session_.openPrinterOutput();
-    if (ui_.escapePressed) return;
+    if (printerGivenUp()) return;
     if (session_.options.blankLineBeforeHeader) out.writeLine();
     int counter = 0;
     for (const std::string& line : lines) {
@@ -399,10 +413,18 @@ void PrintBrowser::printList(const PrintFileEntry& e, bool doubleSpacing) {
     ui_.showStatus(printerOutputMessage(printerPort(session_.options)));
 }
 
+// After the printer wait: true, and the status line says so, when it was
+// given up with Esc.
+bool PrintBrowser::printerGivenUp() {
+    if (!ui_.escapePressed) return false;
+    ui_.showStatus(printerGivenUpMessage(printerPort(session_.options)));
+    return true;
+}
+
 void PrintBrowser::copyToPrinter(const PrintFileEntry& e) {
     std::vector<std::string> lines = readTextLines(dosName(e));
     TextOutput out = session_.openPrinterOutput();
-    if (ui_.escapePressed) return;
+    if (printerGivenUp()) return;
     for (const std::string& line : lines) {
         if (line == "\f") endPage(out);
         else out.writeLine(line);
@@ -415,12 +437,10 @@ void PrintBrowser::copyToPrinter(const PrintFileEntry& e) {
 // entry rewrites that list safely; Esc in a deduction leaves without a file.
 void PrintBrowser::makeDeductionList(const PrintFileEntry& e) {
     std::vector<std::string> lines = readTextLines(dosName(e));
-    // The lines scroll above the status line, which says why a deduction
-    // is refused.
-    ui_.lowerWindow();
-    ui_.clearWindow();
-    ui_.setWindow(1, 1, CellScreen::kColumns, 23, ui_.colours().normal);
-    ui_.clearWindow();
+    drawDeductionScreen(e);
+    // The lines scroll under the headings, above the status line, which says
+    // why a deduction is refused.
+    ui_.setWindow(1, 3, CellScreen::kColumns, 23, ui_.colours().normal);
     bool cancelled = false;
     std::string text = deductionList(lines, [&](const std::string& name24, double amount) {
         if (cancelled) return 0.0;
@@ -444,6 +464,21 @@ void PrintBrowser::makeDeductionList(const PrintFileEntry& e) {
     ui_.workWindow();
     if (cancelled) return;
     madeList_ = writeDeductionListFile(session_.currentFileBase(), text);
+}
+
+// The deduction list's screen: what is being made from which list, the
+// columns, and on the message line what to type and how to leave.
+void PrintBrowser::drawDeductionScreen(const PrintFileEntry& e) {
+    const ScreenColours& colours = ui_.colours();
+    ui_.fullScreenWindow();
+    ui_.useNormalColour();
+    ui_.clearWindow();
+    const std::string title = "ΚΡΑΤΗΣΕΙΣ ΑΠΟ ΤΗ ΛΙΣΤΑ "_cp + dosName(e) + "  " + trimRight(e.title);
+    ui_.fillAt(1, 1, CellScreen::kColumns, ' ', colours.header);
+    ui_.writeAt(1, 1, align(title, CellScreen::kColumns, 'C'), colours.header);
+    ui_.writeAt(1, 2, align("Ονοματεπώνυμο"_cp, 24, 'L') + "  " + align("Ποσό"_cp, 7, 'R') + "  " + "Κράτηση"_cp,
+                colours.emphasis);
+    ui_.showMessage("Δώσε την κράτηση κάθε υπαλλήλου και Enter (κενό = 0)  "_cp + "\x01 Esc \x02" + "= Ακύρωση"_cp);
 }
 
 bool PrintBrowser::summaryDialog() {
@@ -482,6 +517,12 @@ bool PrintBrowser::summaryDialog() {
 }
 
 void PrintBrowser::summary() {
+    const bool anyMarked = std::any_of(entries().begin(), entries().end(),
+                                       [](const PrintFileEntry& e) { return e.deductionMark != 0; });
+    if (!anyMarked) {
+        ui_.refuse("A: σημείωσε πρώτα λίστες κατάθεσης με Enter"_cp);
+        return;
+    }
     if (!summaryDialog()) return;
     SummaryTable table;
     for (PrintFileEntry& e : entries()) {
@@ -499,7 +540,7 @@ void PrintBrowser::summary() {
     TextOutput out;
     if (toPrinter) {
         out = session_.openPrinterOutput();
-        if (ui_.escapePressed) return;
+        if (printerGivenUp()) return;
     } else if (toFile) {
         madeList_ = session_.currentFileBase() + ".sum";
         out = openPrintFile(madeList_, session_.printer);

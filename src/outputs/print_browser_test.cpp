@@ -181,6 +181,21 @@ TEST_F(BrowserFixture, EmptyFileAndLongFileInTheViewer) {
     EXPECT_NE(snaps(t).find("Το αρχείο είναι ΑΔΕΙΟ"), std::string::npos);
 }
 
+// Esc at the printer wait prints nothing and says so; the wait names the port.
+TEST_F(BrowserFixture, APrintGivenUpAtThePrinterSaysSo) {
+    Config c = config();
+    c.printerPorts[0] = (inst.root() / "no-port" / "lpt1").string();  // never ready
+    setConfig(c);
+    copyList("may.el2", "SCHOOLA.el2", Date{20, 5, 2024}, 9, 0);
+    EXPECT_TRUE(t.run("1<Enter>Τ<Snap><Esc><Snap><Esc><Esc>", browseWithoutActions));
+    const auto& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_NE(lineOf(shots[0], 24).find("LPT1: ο εκτυπωτής δεν είναι έτοιμος"), std::string::npos) << lineOf(shots[0], 24);
+    EXPECT_NE(lineOf(shots[1], 24).find("Η εκτύπωση ακυρώθηκε στο LPT1, δεν γράφτηκε τίποτα"), std::string::npos)
+        << lineOf(shots[1], 24);
+    EXPECT_FALSE(fs::exists(inst.root() / "no-port"));
+}
+
 TEST_F(BrowserFixture, PrintingAListAndCopyingAFile) {
     Config c = config();
     c.printerPorts[0] = (inst.root() / "lpt1.out").string();
@@ -274,11 +289,39 @@ TEST_F(BrowserFixture, EscInTheBankMenuOrDialogWritesNothing) {
     fs::create_directories(inst.root() / "euro");
     EXPECT_TRUE(t.run("1<Enter>B<Esc>B<Down><Down><Enter><Esc><Esc><Esc>", browseWithoutActions));
     EXPECT_TRUE(fs::is_empty(inst.root() / "euro"));
-    // Bank and deduction commands do nothing on a file that is not a list.
+    // Bank and deduction commands do nothing on a file that is not a list,
+    // and say so.
     std::ofstream(prints() / "SCHOOLA.mis") << "x\r\n";
     setFileTime(prints() / "SCHOOLA.mis", Date{21, 5, 2024}, 9, 0);
     EXPECT_TRUE(t.run("1<Enter>B<Enter><Enter>K<Esc><Esc>", browseWithoutActions));
     EXPECT_TRUE(fs::is_empty(inst.root() / "euro"));
+    EXPECT_FALSE(fs::exists(prints() / "SCHOOLA.kra"));
+}
+
+// Every key a row refuses says why on the status line, with the bell.
+TEST_F(BrowserFixture, EachRefusedKeySaysWhy) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    std::ofstream(prints() / "SCHOOLA.mis") << "x\r\n";
+    setFileTime(prints() / "SCHOOLA.mis", Date{21, 5, 2024}, 9, 0);  // newest: line 1
+    const struct {
+        const char* keys;
+        const char* reason;
+    } cases[] = {
+        {"K", "K: μόνο σε λίστα κατάθεσης"},
+        {"Κ", "K: μόνο σε λίστα κατάθεσης"},
+        {"B", "B: μόνο σε λίστα κατάθεσης"},
+        {"<Enter>", "Enter: μόνο σε λίστα κατάθεσης"},
+        {"A", "A: σημείωσε πρώτα λίστες κατάθεσης με Enter"},
+        {"<Down>Σ", "Σ: μόνο σε μηνιαία κατάσταση"},
+    };
+    for (const auto& c : cases) {
+        const int beeps = t.terminal.beepCount();
+        EXPECT_TRUE(t.run(std::string("1<Enter>") + c.keys + "<Snap><Esc><Esc>",
+                          [](Session& s) { browsePrintFilesWith(s, {[](Session&, std::string_view) {}}); }));
+        EXPECT_NE(lineOf(t.terminal.snapshots().back(), 24).find(c.reason), std::string::npos)
+            << c.keys << ": " << lineOf(t.terminal.snapshots().back(), 24);
+        EXPECT_GT(t.terminal.beepCount(), beeps) << c.keys;
+    }
     EXPECT_FALSE(fs::exists(prints() / "SCHOOLA.kra"));
 }
 
@@ -475,8 +518,15 @@ TEST_F(BrowserFixture, AnOverLargeDeductionIsRefusedAndTheNewListShowsAtOnce) {
     const auto& shots = t.terminal.snapshots();
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(lineOf(shots[0], 24).find(" Η κράτηση ξεπερνά το ποσό της γραμμής (1234.50)  "), 0u);
-    EXPECT_NE(lineOf(shots[0], 1).find("(1234.50) "), std::string::npos) << lineOf(shots[0], 1);
-    EXPECT_EQ(lineOf(shots[0], 1).find("123456"), std::string::npos);  // the refused entry is erased
+    // The screen says what it makes, its columns, what to type and how to leave.
+    EXPECT_NE(lineOf(shots[0], 1).find("ΚΡΑΤΗΣΕΙΣ ΑΠΟ ΤΗ ΛΙΣΤΑ SCHOOLA.el1  ΜΑΪΟΣ 2024"), std::string::npos)
+        << lineOf(shots[0], 1);
+    EXPECT_EQ(lineOf(shots[0], 2).rfind("Ονοματεπώνυμο                Ποσό  Κράτηση", 0), 0u) << lineOf(shots[0], 2);
+    EXPECT_NE(lineOf(shots[0], 25).find("Δώσε την κράτηση κάθε υπαλλήλου και Enter (κενό = 0)"), std::string::npos)
+        << lineOf(shots[0], 25);
+    EXPECT_NE(lineOf(shots[0], 25).find(" Esc = Ακύρωση"), std::string::npos) << lineOf(shots[0], 25);
+    EXPECT_NE(lineOf(shots[0], 3).find("(1234.50) "), std::string::npos) << lineOf(shots[0], 3);
+    EXPECT_EQ(lineOf(shots[0], 3).find("123456"), std::string::npos);  // the refused entry is erased
     EXPECT_NE(lineOf(shots[1], 24).find(" Η κράτηση δεν μπορεί να είναι αρνητική"), std::string::npos);
     EXPECT_EQ(readBytes(prints() / "SCHOOLA.kra"), readBytes(golden("deductions.kra")));
     // Back in the browser: the ".kra" list is there, newest, named on the status line.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 #include "pay/dated_values.h"
@@ -410,9 +411,28 @@ void settlePayable(PayItems& items, bool advancePayMode) {
     }
 }
 
+// The days of allowances are one answer per employee: the new scheme (the
+// amounts paid) and the old scheme (the contribution base) both take it, so
+// the operator is asked once and a batch answer means the same.
+class AllowanceDaysAskedOnce final : public Questions {
+public:
+    explicit AllowanceDaysAskedOnce(Questions& operatorQuestions) : operator_(operatorQuestions) {}
+    double ask(const Question& question) override {
+        if (question.kind != QuestionKind::allowanceDays) return operator_.ask(question);
+        if (!allowanceDays_) allowanceDays_ = operator_.ask(question);
+        return *allowanceDays_;
+    }
+    bool asksTheOperator() const override { return operator_.asksTheOperator(); }
+
+private:
+    Questions& operator_;
+    std::optional<double> allowanceDays_;
+};
+
 }  // namespace
 
-PayResult computeEmployeePay(const EmployeeRecord& card, const RunContext& run, Questions& questions) {
+PayResult computeEmployeePay(const EmployeeRecord& card, const RunContext& run, Questions& operatorQuestions) {
+    AllowanceDaysAskedOnce questions(operatorQuestions);
     PayResult pay;
     PayItems& items = pay.items;
     pay.fullInsuranceDays = kFullInsuranceDays;

@@ -600,11 +600,38 @@ TEST(WholeCard, QuestionsInTheirOrder) {
     run.strikesHappened = true;
     RecordingQuestions q;
     computeEmployeePay(card, run, q);
-    ASSERT_EQ(q.asked.size(), 4u);
+    ASSERT_EQ(q.asked.size(), 3u);
     EXPECT_EQ(q.asked[0].kind, QuestionKind::workingDays);
-    EXPECT_EQ(q.asked[1].kind, QuestionKind::allowanceDays);  // new scheme
-    EXPECT_EQ(q.asked[2].kind, QuestionKind::allowanceDays);  // old scheme
-    EXPECT_EQ(q.asked[3].kind, QuestionKind::strikeDays);
+    EXPECT_EQ(q.asked[1].kind, QuestionKind::allowanceDays);  // once, for both schemes
+    EXPECT_EQ(q.asked[2].kind, QuestionKind::strikeDays);
+}
+
+// An operator who would answer 15 and then keep 30 is asked once: both
+// schemes take the 15, and the pay is that of the batch answer 15.
+TEST(WholeCard, TheDaysOfAllowancesAreOneAnswerForBothSchemes) {
+    class FirstAnswerThenDefault final : public RecordingQuestions {
+    public:
+        double ask(const Question& question) override {
+            asked.push_back(question);
+            if (question.kind != QuestionKind::allowanceDays) return question.defaultAnswer;
+            return count(QuestionKind::allowanceDays) == 1 ? 15 : question.defaultAnswer;
+        }
+    };
+    EmployeeRecord card = teacherExampleCard();
+    card.specialCase = static_cast<char>(cp737Byte(U'κ'));
+    card.remoteAreaAllowance = 100;
+    card.unhealthyAllowance = 60;
+    const RunContext run = regularRun(11, 2024);
+    FirstAnswerThenDefault screen;
+    const PayResult asked = computeEmployeePay(card, run, screen);
+    EXPECT_EQ(screen.count(QuestionKind::allowanceDays), 1);
+    BatchQuestions batch;
+    batch.allowanceDays = 15;
+    const PayResult given = computeEmployeePay(card, run, batch);
+    EXPECT_DOUBLE_EQ(asked.items[item::kRemoteArea], 50);  // 100 x 15 / 30
+    EXPECT_DOUBLE_EQ(asked.items[item::kUnhealthy], 30);
+    for (int k = 0; k < kPayItemCount; ++k) EXPECT_DOUBLE_EQ(asked.items[k], given.items[k]) << "item " << k;
+    EXPECT_DOUBLE_EQ(asked.contributionBase, given.contributionBase);
 }
 
 TEST(WholeCard, BranchAndGradeErrorsStopTheComputation) {

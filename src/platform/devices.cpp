@@ -1,6 +1,7 @@
 #include "platform/devices.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <sys/wait.h>
@@ -41,12 +42,62 @@ fs::path portPath(const std::string& target) {
     return p.is_relative() ? startDirectory() / p : p;
 }
 
+// Starts `command` under /bin/sh reading the returned pipe. Its stdout and
+// stderr ("request id is ..." of lp, its errors) go to `said`, an unnamed
+// temporary file, never to the program's terminal or its JSON. The pipe's
+// end stays out of the child.
+std::FILE* startPrinterCommand(const std::string& command, pid_t& pid, int& said) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+    said = ::open(fs::temp_directory_path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (said < 0) said = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    if (said >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, said, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, said, STDERR_FILENO);
+    }
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    const int spawned = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[0]);
+    std::FILE* file = spawned == 0 ? ::fdopen(ends[1], "w") : nullptr;
+    if (!file) ::close(ends[1]);
+    return file;
+}
+
+// The last line a failed printer command wrote, for the message of its ending.
+std::string lastLineSaid(int said) {
+    constexpr off_t kTail = 240;
+    const off_t size = ::lseek(said, 0, SEEK_END);
+    if (size <= 0) return {};
+    const off_t from = size > kTail ? size - kTail : 0;
+    std::string text(static_cast<std::size_t>(size - from), '\0');
+    const ssize_t got = ::pread(said, text.data(), text.size(), from);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const std::size_t lineStart = text.find_last_of('\n');
+    return trimmed(lineStart == std::string::npos ? text : text.substr(lineStart + 1));
+}
+
+// Closes the pipe and waits for the command: its wait status, -1 when lost.
+int endPrinterCommand(std::FILE* file, pid_t pid) {
+    if (file) std::fclose(file);
+    if (pid < 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return status;
+}
+
 }  // namespace
 
 OutputStream::~OutputStream() { discard(); }
 
 OutputStream::OutputStream(OutputStream&& other) noexcept
     : kind_(std::exchange(other.kind_, Kind::Closed)), file_(std::exchange(other.file_, nullptr)),
+      pid_(std::exchange(other.pid_, -1)), said_(std::exchange(other.said_, -1)),
       pending_(std::move(other.pending_)), buffer_(std::move(other.buffer_)), name_(std::move(other.name_)) {}
 
 OutputStream& OutputStream::operator=(OutputStream&& other) noexcept {
@@ -54,6 +105,8 @@ OutputStream& OutputStream::operator=(OutputStream&& other) noexcept {
         discard();
         kind_ = std::exchange(other.kind_, Kind::Closed);
         file_ = std::exchange(other.file_, nullptr);
+        pid_ = std::exchange(other.pid_, -1);
+        said_ = std::exchange(other.said_, -1);
         pending_ = std::move(other.pending_);
         buffer_ = std::move(other.buffer_);
         name_ = std::move(other.name_);
@@ -82,9 +135,12 @@ OutputStream OutputStream::openPrinterPort(int port) {
     if (target[0] == '|') {
         OutputStream out;
         out.name_ = portName;
-        out.file_ = popen(trimmed(target.substr(1)).c_str(), "w");
-        if (!out.file_) stopWithIoError(kDeviceWriteFault, portName);
+        out.file_ = startPrinterCommand(trimmed(target.substr(1)), out.pid_, out.said_);
         out.kind_ = Kind::Pipe;
+        if (!out.file_) {
+            out.discard();
+            stopWithIoError(kDeviceWriteFault, portName);
+        }
         return out;
     }
     OutputStream out = openFile(portPath(target), true);
@@ -161,12 +217,15 @@ void OutputStream::close() {
             if (std::fclose(file) != 0) stopWithErrno(name_);
             break;
         case Kind::Pipe: {
-            int status = pclose(file);
+            const int status = endPrinterCommand(file, std::exchange(pid_, -1));
+            const std::string said = said_ >= 0 ? lastLineSaid(said_) : std::string();
+            if (said_ >= 0) ::close(std::exchange(said_, -1));
             if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 std::string how = status != -1 && WIFEXITED(status)
                                       ? "ended with status " + std::to_string(WEXITSTATUS(status))
                                       : "did not end normally";
-                stopWithIoError(kDeviceWriteFault, name_ + ": the printer command " + how);
+                stopWithIoError(kDeviceWriteFault,
+                                name_ + ": the printer command " + how + (said.empty() ? "" : ": " + said));
             }
             break;
         }
@@ -179,7 +238,8 @@ void OutputStream::discard() {
     std::FILE* file = std::exchange(file_, nullptr);
     buffer_.clear();
     if (kind == Kind::File) pending_.discard();
-    if (file && kind == Kind::Pipe) pclose(file);
+    if (kind == Kind::Pipe) endPrinterCommand(file, std::exchange(pid_, -1));
+    if (said_ >= 0) ::close(std::exchange(said_, -1));
     if (file && kind == Kind::Append) std::fclose(file);
 }
 

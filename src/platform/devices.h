@@ -6,6 +6,8 @@
 // commit when one is open), and a stream destroyed unclosed leaves the
 // earlier file as it was.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -50,6 +52,8 @@ public:
 private:
     Kind kind_ = Kind::Closed;
     std::FILE* file_ = nullptr;  // Append and Pipe
+    pid_t pid_ = -1;             // Pipe: the printer command
+    int said_ = -1;              // Pipe: what the command wrote (unnamed temporary file)
     PendingFile pending_;        // File
     std::string buffer_;         // File: bytes not yet written
     std::string name_;           // for messages, UTF-8

@@ -49,10 +49,11 @@ inline constexpr const char* kPdfModuleEntry = "misthos_pdf_drawing_module";
 
 struct PdfDrawingModule {
     const char* version;  // of the program the module was built with
-    // The PDF of every page of `pages`, on sheets of `sheet`, into `sink`;
-    // the pages drawn. Throws ProgramStop (the font missing, cairo failing)
-    // and whatever the feed or the sink throw.
-    int (*draw)(PdfPageFeed& pages, const PdfSheet& sheet, const PdfByteSink& sink);
+    // The PDF of every page of `pages`, on sheets of `sheet`, into `sink`,
+    // its creation date `createdAt` (ISO 8601, "2024-05-10T00:00:00Z"); the
+    // pages drawn. Throws ProgramStop (the font missing, cairo failing) and
+    // whatever the feed or the sink throw.
+    int (*draw)(PdfPageFeed& pages, const PdfSheet& sheet, const char* createdAt, const PdfByteSink& sink);
 };
 
 using PdfDrawingModuleEntry = const PdfDrawingModule* (*)();

@@ -222,12 +222,13 @@ cairo_status_t writeToSink(void* closure, const unsigned char* data, unsigned in
 }
 
 // The pages drawn one at a time into the sink.
-int drawPdf(PdfPageFeed& pages, const PdfSheet& sheet, const PdfByteSink& sink) {
+int drawPdf(PdfPageFeed& pages, const PdfSheet& sheet, const char* createdAt, const PdfByteSink& sink) {
     Fonts fonts = loadFonts();
 
     SinkClosure closure{&sink, nullptr};
     SurfacePtr surface(cairo_pdf_surface_create_for_stream(writeToSink, &closure, sheet.width, sheet.height));
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "misthos");
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, createdAt);
     ContextPtr cr(cairo_create(surface.get()));
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/file_commit.h"
+#include "util/clock.h"
 
 namespace misthos {
 
@@ -162,13 +165,44 @@ const PdfDrawingModule& drawingModule() {
     return *module;
 }
 
+}  // namespace
+
+std::string pdfCreationDate() {
+    char text[32];
+    auto iso = [&](const std::tm& t) {
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &t);
+        return std::string(text);
+    };
+    std::tm t{};
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        errno = 0;
+        const long long seconds = std::strtoll(epoch, &end, 10);
+        if (*epoch && !*end && errno == 0 && seconds >= 0) {
+            const std::time_t when = static_cast<std::time_t>(seconds);
+            if (gmtime_r(&when, &t)) return iso(t);
+        }
+    }
+    if (std::optional<Date> today = fixedSystemDate()) {
+        t.tm_mday = today->day;
+        t.tm_mon = today->month - 1;
+        t.tm_year = today->year - 1900;
+        return iso(t);
+    }
+    const std::time_t now = std::time(nullptr);
+    gmtime_r(&now, &t);
+    return iso(t);
+}
+
+namespace {
+
 // The second pass: the pages rendered again and drawn one at a time into the sink.
 int drawPdf(const PdfDrawingModule& module, ByteSource& source, const PrinterControl& control, PdfPaper paper,
             const PdfByteSink& sink) {
     const PdfSheet sheet = sheetOf(paper);
     source.rewind();
     RenderedPages pages(control, source, sheet);
-    return module.draw(pages, sheet, sink);
+    return module.draw(pages, sheet, pdfCreationDate().c_str(), sink);
 }
 
 int drawPdfFile(ByteSource& source, const PrinterControl& control, PdfPaper paper, const fs::path& target) {

@@ -104,6 +104,11 @@ std::filesystem::path pdfPathForPrintFile(const std::filesystem::path& printFile
 std::optional<std::filesystem::path> writePrintFilePdf(const std::filesystem::path& printFile,
                                                        const PrinterControl& control, PdfPaper paper);
 
+// The creation date written into every PDF, so that one print file always
+// gives the same bytes: SOURCE_DATE_EPOCH (seconds) when set, else the day of
+// MISTHOS_TODAY at midnight, else the clock; UTC, ISO 8601.
+std::string pdfCreationDate();
+
 // Tests only: the drawing module is loaded from `module` from now on (an
 // empty path: from the program's own places again), the one loaded so far
 // forgotten.

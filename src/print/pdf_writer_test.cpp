@@ -159,6 +159,28 @@ TEST_F(PdfFiles, OnePdfPagePerPrintedPage) {
     EXPECT_NE(text.find("ΑΠΟΔΕΙΞΗ 7"), std::string::npos) << text;
 }
 
+// One print file always gives the same PDF: its creation date comes from
+// SOURCE_DATE_EPOCH, else from the fixed day (MISTHOS_TODAY, pinned by the
+// tests), and only without both from the clock.
+TEST_F(PdfFiles, ThePdfOfAPrintFileIsTheSameEveryTime) {
+    fs::path printFile = writePrintFile("SXOL1.mis", epsonStatement());
+    EXPECT_EQ(pdfCreationDate(), "2024-05-10T00:00:00Z");
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    EXPECT_EQ(pdfCreationDate(), "2023-11-14T22:13:20Z");
+    std::optional<fs::path> pdf = writePrintFilePdf(printFile, buildPrinterControl(4), PdfPaper::portrait);
+    ASSERT_TRUE(pdf);
+    const std::string first = fileBytes(*pdf);
+    const std::size_t created = first.find("/CreationDate (");
+    ASSERT_NE(created, std::string::npos);
+    EXPECT_NE(first.substr(created, 40).find("20231114221320Z)"), std::string::npos) << first.substr(created, 40);
+    ::sleep(1);  // a second later, the same bytes
+    writePrintFilePdf(printFile, buildPrinterControl(4), PdfPaper::portrait);
+    EXPECT_EQ(fileBytes(*pdf), first);
+    ::setenv("SOURCE_DATE_EPOCH", "soon", 1);  // not a number of seconds: the fixed day
+    EXPECT_EQ(pdfCreationDate(), "2024-05-10T00:00:00Z");
+    ::unsetenv("SOURCE_DATE_EPOCH");
+}
+
 // Every printable code of the code page comes back as its character (the
 // no-break space 0xFF as pdftotext gives it, a blank), in the font.
 TEST_F(PdfFiles, EveryCharacterOfTheCodePageIsTextInThePdf) {

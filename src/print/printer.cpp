@@ -75,11 +75,16 @@ std::string printerNotReadyText() {
     return "Ετοιμάστε τον εκτυπωτή και βάλτε το χαρτί στην αρχή πριν συνεχίσετε"_cp;
 }
 
+std::string printerWaitStatusText(int port) {
+    return "LPT"_cp + std::to_string(port) + ": ο εκτυπωτής δεν είναι έτοιμος   Esc = ακύρωση, δεν γράφεται τίποτα"_cp;
+}
+
 void waitForPrinter(int port, PrinterWaitUi& ui, bool& escapePressed) {
     constexpr int kReady = 16;
     if (printerStatus(port) == kReady) return;
     const std::string blinkSwitch(1, '\0');
     ui.showMessage(blinkSwitch + printerNotReadyText() + blinkSwitch);
+    ui.showStatus(printerWaitStatusText(port));
     // The bell is paced so that waiting does not spin: one ring, then up to
     // half a second for a key.
     while (printerStatus(port) != kReady && !escapePressed) {

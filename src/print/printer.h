@@ -66,6 +66,8 @@ public:
     // Shows a message-line text (CP737 with the message line's colour and
     // blink switch codes).
     virtual void showMessage(const std::string& messageLineText) = 0;
+    // Shows a status-line text (CP737); nothing where there is no screen.
+    virtual void showStatus(const std::string&) {}
     virtual void bell() = 0;
     // A key typed within `wait`, else nullopt.
     virtual std::optional<int> pollKey(std::chrono::milliseconds wait) = 0;
@@ -73,10 +75,14 @@ public:
 
 // The message of the wait (CP737, without its blink switches).
 std::string printerNotReadyText();
+// What the wait's status line says beside it: the port and how to give up
+// ("LPT1: δεν είναι έτοιμος   Esc = ακύρωση, δεν γράφεται τίποτα").
+std::string printerWaitStatusText(int port);
 
-// waitForPrinter: when the port is not ready, shows the blinking request and
-// rings the bell about twice a second until the port is ready or Esc is
-// typed (then escapePressed := true). Other keys are read and ignored.
+// waitForPrinter: when the port is not ready, shows the blinking request
+// (with the port and Esc on the status line) and rings the bell about twice
+// a second until the port is ready or Esc is typed (then escapePressed :=
+// true). Other keys are read and ignored.
 void waitForPrinter(int port, PrinterWaitUi& ui, bool& escapePressed);
 
 // sendPrinterInit: models 0 and 3 largeOff, underlineOff, boldOff; model 2

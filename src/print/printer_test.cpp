@@ -89,8 +89,9 @@ struct FakeWaitUi : PrinterWaitUi {
     std::vector<int> keys;  // returned one per poll
     std::size_t next = 0;
     int bells = 0;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages, statuses;
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    void showStatus(const std::string& text) override { statuses.push_back(text); }
     void bell() override { ++bells; }
     std::optional<int> pollKey(std::chrono::milliseconds) override {
         if (next < keys.size()) return keys[next++];
@@ -147,6 +148,9 @@ TEST_F(PrinterFiles, APortThatCannotBeOpenedIsNotReadyAndTheWaitEndsOnEsc) {
     EXPECT_EQ(ui.messages[0], std::string(1, '\0') + printerNotReadyText() + std::string(1, '\0'));
     EXPECT_EQ(cp737ToUtf8(printerNotReadyText()),
               "Ετοιμάστε τον εκτυπωτή και βάλτε το χαρτί στην αρχή πριν συνεχίσετε");
+    // The status line names the port waited for and how to give up.
+    ASSERT_EQ(ui.statuses.size(), 1u);
+    EXPECT_EQ(cp737ToUtf8(ui.statuses[0]), "LPT2: ο εκτυπωτής δεν είναι έτοιμος   Esc = ακύρωση, δεν γράφεται τίποτα");
     EXPECT_FALSE(out.isOpen());
     out.writeLine("dropped");  // a cancelled printout writes nothing and does not fail
 }

@@ -136,6 +136,31 @@ TEST_F(CardsFixture, ACardIsSavedOnlyWithABranchAndAGradeTheScalesKnow) {
     EXPECT_EQ(inst.cards(kA)[1].grade, static_cast<std::uint8_t>("Σ"_cp[0]));
 }
 
+// An IBAN, ΑΜΚΑ or ΑΦΜ that cannot be real keeps the card open with the
+// reason and the cursor on the field; a blank one, or the ΑΦΜ of zeros, is
+// a number not yet known and is taken.
+TEST_F(CardsFixture, ACardIsSavedOnlyWithIdentifiersThatCanBeReal) {
+    auto before = bytes(kA);
+    EXPECT_TRUE(t.run("3<Enter><Down><Down><Down><Down>0001101250000000000000025<Enter><End><Snap>"
+                      "1601101250000000012300695<Enter>31028001233<Enter><End><Snap>"
+                      "31018001235<Enter><Down><Down>23456780<Enter><End><Snap>"
+                      "12345678<Enter><End><Snap>"
+                      "000000000<Enter><End>Β<Enter><End><Esc>",  // the fixture cards have no grade
+                      correctCard));
+    const auto& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_NE(split(shots[0], 24).find("IBAN: δεν είναι σωστό"), std::string::npos) << split(shots[0], 24);
+    EXPECT_NE(split(shots[1], 24).find("ΑΜΚΑ: δεν είναι σωστό"), std::string::npos) << split(shots[1], 24);
+    EXPECT_NE(split(shots[2], 24).find("ΑΦΜ: 9 ψηφία (το παλιό 8ψήφιο με ένα 0 μπροστά)"), std::string::npos)
+        << split(shots[2], 24);
+    EXPECT_NE(split(shots[3], 24).find("ΑΦΜ: δεν είναι σωστό"), std::string::npos) << split(shots[3], 24);
+    const EmployeeRecord c = inst.cards(kA)[2];
+    EXPECT_EQ(trimRight(c.iban), "1601101250000000012300695");
+    EXPECT_EQ(trimRight(c.amka), "31018001235");
+    EXPECT_EQ(trimRight(c.taxNumber), "000000000");
+    for (int s : {1, 2, 4, 5}) EXPECT_EQ(card(before, s), card(bytes(kA), s)) << s;
+}
+
 // A step the grade does not have would pay a basic salary of 0: the card
 // names the steps of the grade and stays on the step.
 TEST_F(CardsFixture, ACardIsSavedOnlyWithAStepItsGradeHas) {

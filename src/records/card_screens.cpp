@@ -8,6 +8,7 @@
 #include "screen/field_values.h"
 #include "screen/ui.h"
 #include "util/amounts.h"
+#include "util/check_digits.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -117,9 +118,44 @@ int EmployeeCardForm::nextField(int i, int key) const {
     }
 }
 
+namespace {
+
+// Why an identifier typed on the card cannot be real; empty when it can, or
+// when it is not yet known (left blank, or the ΑΦΜ of zeros).
+std::string ibanRefusal(std::string_view iban) {
+    if (trimRight(iban).empty() || ibanValid(iban)) return {};
+    return "IBAN: δεν είναι σωστό (μετά το GR 25 ψηφία, έλεγχος 02-98)"_cp;
+}
+
+std::string amkaRefusal(std::string_view amka) {
+    if (trimRight(amka).empty() || amkaValid(amka)) return {};
+    return "ΑΜΚΑ: δεν είναι σωστό (11 ψηφία, πρώτα η γέννηση ηημμεε)"_cp;
+}
+
+std::string taxNumberRefusal(std::string_view taxNumber) {
+    const std::string number = trimRight(taxNumber);
+    if (number.empty() || taxNumberPlaceholder(number) || taxNumberValid(number)) return {};
+    if (number.size() == 8 && taxNumberValid("0" + number))
+        return "ΑΦΜ: 9 ψηφία (το παλιό 8ψήφιο με ένα 0 μπροστά)"_cp;
+    return "ΑΦΜ: δεν είναι σωστό (9 ψηφία· 000000000 αν δεν είναι γνωστό)"_cp;
+}
+
+}  // namespace
+
 int EmployeeCardForm::fieldToCorrect() {
     constexpr int kBranchField = 15, kGradeField = 16, kStepField = 17;
+    constexpr int kIbanField = 4, kAmkaField = 5, kTaxNumberField = 8;
     Ui& ui = session_.ui;
+    const std::pair<int, std::string> identifiers[] = {
+        {kIbanField, ibanRefusal(card_.iban)},
+        {kAmkaField, amkaRefusal(card_.amka)},
+        {kTaxNumberField, taxNumberRefusal(card_.taxNumber)},
+    };
+    for (const auto& [field, refusal] : identifiers) {
+        if (refusal.empty()) continue;
+        ui.refuse(refusal);
+        return field;
+    }
     if (!branchKnownToScales(card_.branch)) {
         ui.refuse("Κλάδος: δεν υπάρχει στα μισθολόγια (π.χ. ΠΕ70, ΔΕ1/6)"_cp);
         return kBranchField;

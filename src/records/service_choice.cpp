@@ -71,6 +71,13 @@ bool chooseService(Session& session, EscInChoice esc) {
         ui.escapePressed = true;
         return false;
     }
+    // Esc takes the prompt and its help away with it.
+    const auto giveUp = [&] {
+        ui.statusLineClear();
+        ui.messageLineClear();
+        ui.workWindow();
+        return false;
+    };
     do {
         ui.escapePressed = false;
         ui.helpChooseService(count, esc == EscInChoice::deletes);
@@ -78,7 +85,7 @@ bool chooseService(Session& session, EscInChoice esc) {
         int value = 0;
         char command = ui.inputBoundedNumber(3, value, 1, count);
         ui.workWindow();
-        if (ui.escapePressed) return false;
+        if (ui.escapePressed) return giveUp();
         if (command == '+') {
             if (choice.currentService < count) ++choice.currentService;
         } else if (command == '-') {
@@ -86,7 +93,7 @@ bool chooseService(Session& session, EscInChoice esc) {
         } else if (command == ' ' && !ui.lastEntryWasEmpty()) {
             choice.currentService = value;
         } else if (command == ' ') {
-            if (!chooseFromServiceList(session)) return false;
+            if (!chooseFromServiceList(session)) return giveUp();
         }
     } while (choice.currentService < 1 || choice.currentService > count);
     choice.currentFileBase = serviceFileBase(session.serviceTable, choice.currentService);
@@ -120,6 +127,7 @@ bool serviceFilesReady(Session& session) {
 
 std::optional<PayrollFile> chooseExistingService(Session& session, EscInChoice esc) {
     Ui& ui = session.ui;
+    const ServiceSelection before = session.serviceChoice;
     if (!chooseService(session, esc)) return std::nullopt;
     const std::string base = session.serviceChoice.currentFileBase;
     while (!fileExists(payrollFileName(base))) {
@@ -127,7 +135,11 @@ std::optional<PayrollFile> chooseExistingService(Session& session, EscInChoice e
             askOnStatusLine(ui, 12, missingFileQuestion(base, " ΔΕΝ ΥΠΑΡΧΕΙ. Να ξαναπροσπαθήσω;(Ν/Ο) "_cp));
         ui.statusLineClear();
         ui.workWindow();
-        if (!retry) return std::nullopt;
+        if (!retry) {
+            // A service without files never becomes the current one.
+            session.serviceChoice = before;
+            return std::nullopt;
+        }
         session.serviceChoice.mustChooseService = false;
     }
     session.serviceChoice.mustChooseService = false;

@@ -159,10 +159,11 @@ void correctRegistrySlot(Session& session) { runSlotOperation(session, SlotWork:
 void sumIntoRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::Sum); }
 void deleteRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::Delete); }
 
-bool ScreenOverwriteQuestion::confirm() {
+bool ScreenOverwriteQuestion::confirm(int slot) {
     Ui& ui = session_.ui;
     const WindowState saved = ui.saveWindowState();
-    const bool yes = askOnStatusLine(ui, 5, "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp);
+    const std::string period = trimRight(periodName(slot)) + " " + session_.options.payrollYearText + ": ";
+    const bool yes = askOnStatusLine(ui, 5, period + "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp);
     ui.restoreWindowState(saved);
     return yes;
 }

@@ -10,11 +10,12 @@ namespace misthos {
 struct Session;
 
 // "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ;" on the status line from
-// column 5, answered yes or no.
+// column 5, after the period it would replace ("ΜΑΙΟΣ 2024: "), answered yes
+// or no.
 class ScreenOverwriteQuestion : public OverwriteQuestion {
 public:
     explicit ScreenOverwriteQuestion(Session& session) : session_(session) {}
-    bool confirm() override;
+    bool confirm(int slot) override;
 private:
     Session& session_;
 };

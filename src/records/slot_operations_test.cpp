@@ -100,11 +100,14 @@ TEST_F(SlotsFixture, ShowListsTheSlotsAndStepsToTheNextEmployee) {
 TEST_F(SlotsFixture, OverwriteQuestionOnTheStatusLine) {
     ScreenOverwriteQuestion question(t.session);
     bool answer = true;
-    EXPECT_TRUE(t.run("<Snap>o", [&](Session&) { answer = question.confirm(); }));
+    EXPECT_TRUE(t.run("<Snap>o", [&](Session&) { answer = question.confirm(5); }));
     EXPECT_FALSE(answer);
-    EXPECT_NE(t.terminal.snapshots()[0].find("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"),
-              std::string::npos);
-    EXPECT_TRUE(t.run("Ν", [&](Session&) { answer = question.confirm(); }));
+    // The period it would replace comes first: the month and the year.
+    EXPECT_NE(t.terminal.snapshots()[0].find("ΜΑΙΟΣ 2024: Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"),
+              std::string::npos)
+        << t.terminal.snapshots()[0];
+    EXPECT_TRUE(t.run("<Snap>Ν", [&](Session&) { answer = question.confirm(13); }));
+    EXPECT_NE(t.terminal.snapshots().back().find("ΔΩΡΟ ΠΑΣΧΑ 2024: Το ΜΗΤΡΩΟ"), std::string::npos);
     EXPECT_TRUE(answer);
 }
 
@@ -136,6 +139,27 @@ TEST_F(ServicesFixture, ChoiceByNumberStepsAndList) {
     EXPECT_EQ(choose("<Enter><Up><Esc>"), -1);
     EXPECT_EQ(t.session.currentService(), 1);  // the line under the bar
     EXPECT_EQ(t.session.currentFileBase(), "SCHOOLB");  // unchanged by Esc
+}
+
+// A service whose payroll file is missing never becomes the current one:
+// after "Ο" to the retry the service chosen before is current again, its
+// title and its files one pair. Esc on the prompt takes the prompt away.
+TEST_F(ServicesFixture, DecliningTheRetryKeepsTheServiceBefore) {
+    inst.addService("3ο ΔΗΜ. ΣΧΟΛΕΙΟ"_cp, "NOFILES", false);
+    t.chooseService(2);
+    std::optional<PayrollFile> opened;
+    EXPECT_TRUE(t.run("3<Enter><Snap>Ο", [&](Session& s) { opened = chooseExistingService(s); }));
+    EXPECT_NE(t.terminal.snapshots().back().find("Το αρχείο NOFILES ΔΕΝ ΥΠΑΡΧΕΙ. Να ξαναπροσπαθήσω;(Ν/Ο)"),
+              std::string::npos);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(t.session.currentService(), 2);
+    EXPECT_EQ(t.session.currentFileBase(), "SCHOOLB");
+
+    EXPECT_TRUE(t.run("<Snap><Esc>", [&](Session& s) { opened = chooseExistingService(s); }));
+    EXPECT_NE(t.terminal.snapshots().back().find("Δώσε τον α/α της υπηρεσίας"), std::string::npos);
+    EXPECT_EQ(t.row(24).find_first_not_of(' '), std::string::npos) << t.row(24);
+    EXPECT_EQ(t.row(25).find_first_not_of(' '), std::string::npos) << t.row(25);
+    EXPECT_EQ(t.session.currentService(), 2);
 }
 
 TEST(ServiceChoice, AnEmptyTableOffersNothing) {

@@ -19,6 +19,10 @@ std::string printerOutputMessage(int printerPort) {
     return "Στάλθηκε στον εκτυπωτή LPT"_cp + std::to_string(printerPort);
 }
 
+std::string printerGivenUpMessage(int printerPort) {
+    return "Η εκτύπωση ακυρώθηκε στο LPT"_cp + std::to_string(printerPort) + ", δεν γράφτηκε τίποτα"_cp;
+}
+
 void reportWrittenFiles(Ui& ui, const std::vector<std::string>& dosNames) {
     std::string message = writtenFilesMessage(dosNames);
     if (!message.empty()) ui.showStatus(message);

@@ -21,6 +21,9 @@ std::string writtenFilesMessage(const std::vector<std::string>& dosNames);
 
 // "Στάλθηκε στον εκτυπωτή LPTn" (port 1..4). CP737.
 std::string printerOutputMessage(int printerPort);
+// "Η εκτύπωση ακυρώθηκε στο LPTn, δεν γράφτηκε τίποτα": the printer wait
+// given up with Esc. CP737.
+std::string printerGivenUpMessage(int printerPort);
 
 // After a printout: by outputDestination, nothing for the screen, the
 // printer's message or the print file's name on the status line.

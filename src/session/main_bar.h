@@ -8,6 +8,7 @@
 
 #include "session/session.h"
 #include "platform/cp737.h"
+#include "platform/dos_path.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -39,12 +40,31 @@ inline const BarLabels& registryBar() {
 }  // namespace main_bar_detail
 
 // drawTitleLine: the installation's title text on row 1 in the header
-// colour (80 columns), then rows 2 to 24 become the window.
+// colour (80 columns), the administrative rules at its right end when they
+// are in force, then rows 2 to 24 become the window.
+// The administrative staff's rules, when they are in force, as the right end
+// of the title line says them: the category, the month-ahead pay of
+// SAMONIMOI (EIDIKA), and a data folder that is the teachers' own. Empty
+// for the teachers' rules.
+inline std::string rulesInForceText(const Session& session) {
+    const RunOptions& o = session.options;
+    if (o.staffCategory != StaffCategory::administrative && !o.advancePayMode) return {};
+    std::string text = "Διοικητικοί"_cp;
+    if (o.advancePayMode) text += " (SAMONIMOI)";
+    std::filesystem::path folder = currentDirectory();
+    if (equalsIgnoringCase(folder.filename().string(), "prints")) folder = folder.parent_path();
+    if (equalsIgnoringCase(folder.filename().string(), "anapl")) text += " σε anapl!"_cp;
+    return text;
+}
+
 inline void drawTitleLine(Session& session) {
     Ui& ui = session.ui;
     ui.fullScreenWindow();
     ui.fillAt(1, 1, CellScreen::kColumns, ' ', ui.colours().header);
     ui.writeAt(1, 1, session.settings.titleLine, ui.colours().header);
+    const std::string rules = rulesInForceText(session);
+    if (!rules.empty())
+        ui.writeAt(CellScreen::kColumns - 1 - static_cast<int>(rules.size()), 1, " " + rules + " ", ui.colours().header);
     ui.workWindow();
 }
 

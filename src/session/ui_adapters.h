@@ -25,6 +25,7 @@ class UiPrinterWait : public PrinterWaitUi {
 public:
     explicit UiPrinterWait(Ui& ui) : ui_(ui) {}
     void showMessage(const std::string& text) override { ui_.showMessage(text); }
+    void showStatus(const std::string& text) override { ui_.showStatus(text); }
     void bell() override { ui_.bell(); }
     std::optional<int> pollKey(std::chrono::milliseconds wait) override {
         int key = ui_.pollKey(static_cast<int>(wait.count()));

@@ -481,8 +481,8 @@ Example AdminTE_Samonimoi_Epoxi_Category5_Tsmede150_AllowanceDays_June2013() {
                              {14, 150.22}, {15, 1814.14}, {16, 0.09}, {18, 58.40}, {20, 150.00}, {24, 75.33},
                              {30, 60.02}, {31, 343.84}, {32, 1470.30}, {33, 333.58}, {34, 192.72}, {35, 526.30},
                              {36, 944.00}, {37, 472.00}, {38, 472.00}};
-    // The days of allowances are asked once per scheme.
-    example.asked = std::vector<QuestionKind>{QuestionKind::allowanceDays, QuestionKind::allowanceDays};
+    // The days of allowances are asked once; both schemes take the answer.
+    example.asked = std::vector<QuestionKind>{QuestionKind::allowanceDays};
     return example;
 }
 

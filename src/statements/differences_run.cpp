@@ -8,6 +8,7 @@
 #include "pay/run_kinds.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
+#include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/payroll_file.h"
 #include "util/amounts.h"
@@ -158,10 +159,20 @@ public:
     DifferencesOutcome run() {
         DifferencesOutcome outcome;
         const Destination destination = setup_.outputDestination;
+        // The increase pays the months of the year already paid: before the
+        // first of them there is nothing to pay, and nothing is written.
+        if (increase() && increasePiece().days == 0) {
+            outcome.statement.notMade = RunNotMade::noMonthPaidYet;
+            return outcome;
+        }
         // The entitled images go onto the cards only together with their
         // registry periods and the run's files: one change, or none.
         std::optional<WriteTransaction> transaction;
         if (statementsMode() && destination != Destination::Screen) transaction.emplace();
+        if (transaction && !freeNumberedListName(setup_.fileBase)) {
+            outcome.statement.notMade = RunNotMade::noDepositListName;
+            return outcome;
+        }
         TextOutput out;
         std::string outName;
         // The output first: a printer wait given up must leave an earlier
@@ -169,7 +180,10 @@ public:
         if (destination == Destination::Printer) {
             bool escape = false;
             out = host_.statementHost().openPrinter(setup_.printer, escape);
-            if (escape) return outcome;
+            if (escape) {
+                outcome.statement.notMade = RunNotMade::printerGivenUp;
+                return outcome;
+            }
         } else if (destination == Destination::File) {
             outName = printFileName(setup_.fileBase, extension());
             out = openPrintFile(outName, setup_.printer);
@@ -301,13 +315,21 @@ private:
     // differences, one piece from the turn of the year for the increase.
     std::vector<DifferencesPiece> piecesOf() {
         if (!increase()) return monthPieces(periodStart_, periodEnd_);
-        // The increase covers the months already paid this year (with
-        // NOALLINCYEAR the payroll month too).
-        periodStart_ = Date{1, 1, options_.payrollYear};
-        periodEnd_ = options_.keepDifferencesPeriod ? Date{30, options_.payrollMonth, options_.payrollYear}
-                                                    : previousDay(Date{1, options_.payrollMonth, options_.payrollYear});
-        int days = dayCount(periodEnd_, periodStart_);
-        return {DifferencesPiece{periodStart_, periodEnd_, days > 0 ? days : 0}};
+        const DifferencesPiece piece = increasePiece();
+        periodStart_ = piece.start;
+        periodEnd_ = piece.end;
+        return {piece};
+    }
+
+    // The increase covers the months already paid this year (with
+    // NOALLINCYEAR the payroll month too); in January, none.
+    DifferencesPiece increasePiece() const {
+        const Date start{1, 1, options_.payrollYear};
+        const Date end = options_.keepDifferencesPeriod
+                             ? Date{30, options_.payrollMonth, options_.payrollYear}
+                             : previousDay(Date{1, options_.payrollMonth, options_.payrollYear});
+        const int days = dayCount(end, start);
+        return DifferencesPiece{start, end, days > 0 ? days : 0};
     }
 
     void analysePiece(const EmployeeRecord& card, const EmployeeRecord& entitled, const EmployeeRecord& received,

@@ -132,13 +132,18 @@ TEST(ListCriteria, EachTestSelectsTheCardsItNames) {
         {13, "", 0, [](EmployeeRecord& c) { c.iban = "1701101250000000012300695"; }, true, "IBAN check digits"},
         {13, "", 0, [](EmployeeRecord& c) { c.iban = "160110125000000001230069"; }, true, "IBAN of 24"},
         {13, "", 0, [](EmployeeRecord& c) { c.iban = ""; }, true, "no IBAN"},
+        {13, "", 0, [](EmployeeRecord& c) { c.iban = "0001101250000000000000025"; }, true, "check digits 00"},
+        {13, "", 0, [](EmployeeRecord& c) { c.iban = "390A101250000000012300695"; }, true, "a letter in the bank"},
         {14, "", 0, none, false, "valid ΑΦΜ"},
         {14, "", 0, [](EmployeeRecord& c) { c.taxNumber = "100005000"; }, false, "ΑΦΜ with remainder 10"},
         {14, "", 0, [](EmployeeRecord& c) { c.taxNumber = "123456784"; }, true, "ΑΦΜ check digit"},
         {14, "", 0, [](EmployeeRecord& c) { c.taxNumber = "12345678"; }, true, "ΑΦΜ of 8"},
+        {14, "", 0, [](EmployeeRecord& c) { c.taxNumber = "000000000"; }, true, "ΑΦΜ of zeros, not yet known"},
         {15, "", 0, none, false, "valid ΑΜΚΑ"},
         {15, "", 0, [](EmployeeRecord& c) { c.amka = "15038012349"; }, true, "ΑΜΚΑ Luhn"},
         {15, "", 0, [](EmployeeRecord& c) { c.amka = "15138012347"; }, true, "ΑΜΚΑ month 13"},
+        {15, "", 0, [](EmployeeRecord& c) { c.amka = "31048001239"; }, true, "ΑΜΚΑ born on 31 April"},
+        {15, "", 0, [](EmployeeRecord& c) { c.amka = "29022401235"; }, false, "ΑΜΚΑ born on 29 February 2024"},
     };
     for (const Case& k : cases) {
         EmployeeRecord c = card("ΠΑΠΑΣ"_cp, "ΓΙΩΡΓΟΣ"_cp);

@@ -129,15 +129,22 @@ IdentifierFinding findingOn(IdentifierFinding::Kind kind, Identifier id, const E
     return f;
 }
 
-// Each paid employee's identifiers against their check digits; a missing
-// IBAN is said as such.
+// An identifier not yet on the card: a blank IBAN, or the ΑΦΜ of zeros typed
+// in its place.
+bool identifierMissing(Identifier id, std::string_view value) {
+    if (id == Identifier::iban) return trimmed(value).empty();
+    return id == Identifier::taxNumber && taxNumberPlaceholder(value);
+}
+
+// Each paid employee's identifiers against their check digits; a missing one
+// is said as such.
 void checkPaidIdentifiers(MonthCheck& check, const std::vector<EmployeeRecord>& cards,
                           const std::vector<int>& paidPositions) {
     for (int p : paidPositions) {
         const EmployeeRecord& card = cards[static_cast<std::size_t>(p)];
         for (Identifier id : kIdentifiers) {
             const std::string& value = identifierOf(card, id);
-            if (id == Identifier::iban && trimmed(value).empty())
+            if (identifierMissing(id, value))
                 check.identifiers.push_back(findingOn(IdentifierFinding::Kind::missing, id, card, p));
             else if (!passesCheckDigits(id, value))
                 check.identifiers.push_back(findingOn(IdentifierFinding::Kind::invalid, id, card, p));
@@ -154,7 +161,7 @@ void checkSharedIdentifiers(MonthCheck& check, const std::vector<EmployeeRecord>
         holders.reserve(livePositions.size());
         for (int p : livePositions) {
             std::string value = trimmed(identifierOf(cards[static_cast<std::size_t>(p)], id));
-            if (!value.empty()) holders[std::move(value)].push_back(p);
+            if (!value.empty() && !identifierMissing(id, value)) holders[std::move(value)].push_back(p);
         }
         for (int p : livePositions) {
             auto it = holders.find(trimmed(identifierOf(cards[static_cast<std::size_t>(p)], id)));

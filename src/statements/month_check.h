@@ -95,7 +95,7 @@ enum class Identifier { taxNumber, amka, iban };
 struct IdentifierFinding {
     enum class Kind {
         invalid,  // a paid employee's identifier fails its check digits
-        missing,  // a paid employee without an IBAN
+        missing,  // a paid employee without an IBAN, or with the ΑΦΜ of zeros
         shared,   // the same identifier on two or more live cards
     };
     Kind kind = Kind::invalid;

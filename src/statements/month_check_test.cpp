@@ -349,6 +349,25 @@ TEST(MonthCheck, SharedIdentifiersCountLiveCardsOnlyAndNoBlanks) {
     EXPECT_EQ(missing, 2);
 }
 
+// An ΑΦΜ of zeros stands for a number not yet known: missing, never shared,
+// and never taken as valid.
+TEST(MonthCheck, AnAllZeroTaxNumberIsMissing) {
+    std::vector<EmployeeRecord> cards;
+    for (int n = 1; n <= 2; ++n) {
+        cards.push_back(teacher(n, static_cast<std::uint16_t>(n), "ΚΑΡΤΑ", "Α"));
+        cards.back().taxNumber = "000000000";
+    }
+    BatchQuestions q;
+    MonthCheck c = compareMonths(cards, {}, optionsOf(5, 2024), q, 10);
+    std::vector<int> missingOn;
+    for (const IdentifierFinding& f : c.identifiers) {
+        if (f.identifier != Identifier::taxNumber) continue;
+        EXPECT_EQ(f.kind, IdentifierFinding::Kind::missing);
+        missingOn.push_back(f.cards.front());
+    }
+    EXPECT_EQ(missingOn, (std::vector<int>{1, 2}));
+}
+
 TEST(MonthCheck, TheMonthOfAStatementPrintFile) {
     EXPECT_EQ(statementPeriodOf("HEADER\r\n\x1b" "E  TITLE\r\n" + std::string(30, ' ') + "ΜΑΙΟΣ 2024\x0f\r\n"_cp),
               (PayrollPeriod{5, 2024}));

@@ -214,7 +214,7 @@ void chooseStatementsMode(Session& session) {
     writeLines(ui, itemLines(run_menu_texts::kStatementsModes));
     int selection = 1;
     ui.choosePullDown(13, selection);
-    ui.escapePressed = false;  // the highlighted item counts as chosen
+    if (ui.escapePressed) return;  // back to the bar, as Esc everywhere
     if (selection == 1) {
         session.options.statementsMode = StatementsMode::analyses;
         analysisOptions(session);

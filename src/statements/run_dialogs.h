@@ -4,8 +4,7 @@
 // the dialog. The option values live in session.options and
 // session.outputDestination. After Esc a dialog returns with
 // session.ui.escapePressed set and the caller abandons what it was starting
-// (except after chooseStatementsMode and bonusDialog, whose highlighted item
-// counts as chosen).
+// (except after bonusDialog, whose highlighted item counts as chosen).
 #pragma once
 
 namespace misthos {
@@ -16,10 +15,11 @@ struct Session;
 // 2000 added, larger years stay.
 int completeTypedYear(int typedYear);
 
-// " Αναλύσεις" / " Καταστάσεις", starting on item 1; the highlighted item is
-// taken also after Esc: pay analyses then analysisOptions, or statements
-// then statementOptions. Returns after the options dialog
-// (escapePressed tells whether it ended with Esc).
+// " Αναλύσεις" / " Καταστάσεις", starting on item 1: pay analyses then
+// analysisOptions, or statements then statementOptions. Esc on the pull-down
+// returns at once with escapePressed set, back to the bar; otherwise it
+// returns after the options dialog (escapePressed tells whether it ended
+// with Esc).
 void chooseStatementsMode(Session& session);
 
 // The kinds of run on runKindSelection (1..7). False after Esc.

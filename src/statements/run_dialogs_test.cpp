@@ -235,14 +235,23 @@ TEST(RunDialogs, BonusDialogDefaultsToChristmasAndKeepsTheHighlightOnEsc) {
     EXPECT_EQ(esc.session.options.periodIndex, 15);
 }
 
-TEST(RunDialogs, StatementsModeTakesTheHighlightedItem) {
+TEST(RunDialogs, StatementsModeOpensTheOptionsOfTheItemChosen) {
     DialogSession d;
     d.session.outputDestination = Destination::Screen;
-    d.keys("<Down><Esc><Enter>");  // Esc on " Καταστάσεις" still opens its options
+    d.keys("<Down><Enter><Enter>");
     chooseStatementsMode(d.session);
     EXPECT_EQ(d.session.options.statementsMode, StatementsMode::statements);
     EXPECT_EQ(d.session.outputDestination, Destination::Printer);
     EXPECT_FALSE(d.ui.escapePressed);
+
+    // Esc on the pull-down goes back: no options dialog opens.
+    DialogSession back;
+    back.session.outputDestination = Destination::Screen;
+    back.keys("<Down><Esc>");
+    chooseStatementsMode(back.session);
+    EXPECT_TRUE(back.ui.escapePressed);
+    EXPECT_EQ(back.session.outputDestination, Destination::Screen);
+    EXPECT_FALSE(contains(back.text(1, 10, 80), "Εξοδος")) << back.text(1, 10, 80);
 
     DialogSession esc;
     esc.keys("<Enter><Esc>");  // Esc in the options: the caller abandons the run

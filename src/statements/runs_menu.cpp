@@ -12,6 +12,7 @@
 #include "records/card_screens.h"
 #include "records/selection.h"
 #include "records/service_choice.h"
+#include "records/slot_operations.h"
 #include "screen/written_files.h"
 #include "screen/ui.h"
 #include "statements/differences_run.h"
@@ -25,27 +26,10 @@ namespace misthos {
 
 namespace {
 
-// The registry overwrite question on the status line.
-class ScreenOverwriteQuestion : public OverwriteQuestion {
-public:
-    explicit ScreenOverwriteQuestion(Ui& ui) : ui_(ui) {}
-    bool confirm() override {
-        WindowState saved = ui_.saveWindowState();
-        ui_.statusLineWindow(5);
-        ui_.write("Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp);
-        bool yes = ui_.askYesNo();
-        ui_.restoreWindowState(saved);
-        return yes;
-    }
-
-private:
-    Ui& ui_;
-};
-
 // The interactive side of a statement run.
 class ScreenStatementHost : public StatementHost {
 public:
-    explicit ScreenStatementHost(Session& session) : session_(session), question_(session.ui) {}
+    explicit ScreenStatementHost(Session& session) : session_(session), question_(session) {}
 
     std::optional<int> pickEmployee(const PayrollFile& payroll) override {
         std::optional<int> chosen = chooseCard(session_, payroll);
@@ -217,13 +201,17 @@ void clearAfterRun(Session& session) {
 // What a run wrote, on the status line; a statement run that paid nobody
 // says that the period's earlier submission stays.
 void reportRunFiles(Session& session, const StatementOutcome& outcome, const std::string& xmlFile, bool submits) {
+    if (outcome.notMade != RunNotMade::no) {
+        session.ui.refuse(runNotMadeMessage(outcome.notMade, session.options, session.currentFileBase()));
+        return;
+    }
     if (session.options.statementsMode != StatementsMode::statements) return;
     if (session.outputDestination == Destination::Screen) return;
     if (submits && outcome.employees == 0) {
         session.ui.showStatus("Κανείς δεν πληρώθηκε· η προηγούμενη υποβολή XML μένει όπως ήταν"_cp);
         return;
     }
-    std::vector<std::string> names = {outcome.printFile, outcome.depositList, xmlFile};
+    std::vector<std::string> names = {outcome.printFile, outcome.depositList, xmlFile, outcome.registryFile};
     if (session.outputDestination == Destination::Printer) {
         session.ui.showStatus(printerOutputMessage(printerPort(session.options)) + ", " + writtenFilesMessage(names));
         return;

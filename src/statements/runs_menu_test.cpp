@@ -99,7 +99,7 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
         std::string kindKeys = "<Home>";
         for (int i = 1; i < c.menuItem; ++i) kindKeys += "<Down>";
         std::string script = std::string("<Enter><Enter>") + kindKeys + "<Enter>" + c.dialogKeys + "1<Enter>" +
-                             "2<Enter>" + c.answerKeys + "<Snap><Esc>" + "<Esc><Esc>";
+                             "2<Enter>" + c.answerKeys + "<Snap><Esc>" + "<Esc>";
         HeadlessTerminal terminal(script);
         Ui ui(terminal);
         Session session(ui);
@@ -145,6 +145,47 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
         }
     }
     setSystemDateOverride(std::nullopt);
+}
+
+// A card whose allowances are paid in part (special case κ) is asked the
+// days of allowances once; the registry then holds the pay of those days,
+// as `misthos compute --allowance-days` gives it.
+TEST(RunsMenu, TheDaysOfAllowancesAreAskedOnceAndPaid) {
+    const fs::path root = fs::temp_directory_path() / ("misthos_allowance_days_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ASSERT_EQ(std::system((std::string(MISTHOS_BINARY) + " demo " + root.string() + " >/dev/null 2>&1").c_str()), 0);
+    setSystemDateOverride(Date{10, 5, 2024});
+    setConfig(loadConfig(root / kConfigFileName));
+    setStartDirectory(root);
+    changeDirectoryOrStop("anapl");
+    // Statements of every card to a file, into the registry; the regular
+    // month; service 1, where card 8 (ΣΤΑΥΡΟΠΟΥΛΟΥ) has the special case κ;
+    // 15 days; out of the menu.
+    HeadlessTerminal terminal("<Down><Enter><Home><Enter><Home><Down><Enter><Enter><Home><Enter><Enter>1<Enter>"
+                              "<Snap>15<Enter><Snap><Esc>");
+    Ui ui(terminal);
+    Session session(ui);
+    loadServicesForMonth(session, 5, 2024);
+    enterRunsMenu(session);
+    EXPECT_EQ(terminal.stepsLeft(), 0u);
+    ASSERT_EQ(terminal.snapshots().size(), 2u);
+    EXPECT_NE(terminal.snapshots()[0].find("ΣΤΑΥΡΟΠΟΥΛΟΥ ΚΩΝΣΤΑΝΤΙΝΑ Μέρες υπολ. επιδομάτων;"), std::string::npos)
+        << terminal.snapshots()[0];
+    EXPECT_EQ(terminal.snapshots()[1].find("Μέρες υπολ. επιδομάτων"), std::string::npos) << terminal.snapshots()[1];
+    // The status line names the registry among the files written.
+    EXPECT_NE(terminal.snapshots()[1].find("MHTR\\SXOL1.mtr"), std::string::npos) << terminal.snapshots()[1];
+    const RegistrySlot may = RegistryFile::openForReading("SXOL1").readSlot(7, 5);
+    const std::vector<double> computed = computedItems(
+        testing::runShell("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " +
+                          root.string() + " --service 1 --card 8 --month 5 --year 2024 --kind regular --allowance-days 15")
+            .out);
+    ASSERT_EQ(computed.size(), 39u);
+    for (int k = 0; k < 39; ++k)
+        EXPECT_NEAR(may.amounts[static_cast<std::size_t>(k)], computed[static_cast<std::size_t>(k)], 0.005) << "item " << k;
+    returnToStartDirectory();
+    setConfig(Config::defaults());
+    setSystemDateOverride(std::nullopt);
+    fs::remove_all(root);
 }
 
 // After an analysis on the screen the next choice opens over the menu's
@@ -211,14 +252,21 @@ TEST(RunsMenu, EscAtThePrinterWaitWritesNothing) {
     testing::writeBytes(xml, "<earlier submission/>");
     testing::writeBytes(fixture.data() / "PRINTS" / "TESTSX.el1", "earlier list");
     // Καταστάσεις to the printer, Κανονική, the month, service 1, Esc at the wait, out of the menu.
-    HeadlessTerminal terminal("<Down><Enter><Enter><Enter><Enter>1<Enter><Snap><Esc><Esc><Esc>");
+    HeadlessTerminal terminal("<Down><Enter><Enter><Enter><Enter>1<Enter><Snap><Esc><Snap><Esc>");
     Ui ui(terminal);
     Session session(ui);
     loadServicesForMonth(session, 5, 2024);
     enterRunsMenu(session);
     EXPECT_EQ(terminal.stepsLeft(), 0u);
-    ASSERT_EQ(terminal.snapshots().size(), 1u);
+    ASSERT_EQ(terminal.snapshots().size(), 2u);
     EXPECT_NE(terminal.snapshots()[0].find("Ετοιμάστε τον εκτυπωτή"), std::string::npos) << terminal.snapshots()[0];
+    // The wait names the port and the way out; after Esc the run says it was given up.
+    EXPECT_NE(terminal.snapshots()[0].find("LPT1: ο εκτυπωτής δεν είναι έτοιμος   Esc = ακύρωση, δεν γράφεται τίποτα"),
+              std::string::npos)
+        << terminal.snapshots()[0];
+    EXPECT_NE(terminal.snapshots()[1].find("Η εκτύπωση ακυρώθηκε στο LPT1, δεν γράφτηκε τίποτα"), std::string::npos)
+        << terminal.snapshots()[1];
+    EXPECT_EQ(terminal.snapshots()[1].find("Κανείς δεν πληρώθηκε"), std::string::npos);
     EXPECT_EQ(testing::readBytes(xml), "<earlier submission/>");
     EXPECT_EQ(fixture.printFile("el1"), "earlier list");
     EXPECT_FALSE(fs::exists(fixture.data() / "PRINTS" / "TESTSX.el2"));
@@ -269,9 +317,8 @@ std::string kindKeys(int n) {
     for (int i = 1; i < n; ++i) keys += "<Down>";
     return keys + "<Enter>";
 }
-// Leaving the menu after a run: Esc on the mode choice (the highlighted
-// mode is taken), Esc on its options dialog.
-const std::string kLeave = "<Esc><Esc>";
+// Leaving the menu after a run: Esc on the mode choice.
+const std::string kLeave = "<Esc>";
 
 TEST_F(PrintedRunsFromTheMenu, OvertimeDialogPickingAndHours) {
     testing::ServiceFixture fixture("menu_overtime");
@@ -369,6 +416,42 @@ TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseOverEveryCard) {
     EXPECT_NE(xml.find("startDate= \"2011-01-01\" endDate= \"2011-11-30\" month= \"11\" year= \"2011\""),
               std::string::npos)
         << xml;
+}
+
+// With every deposit-list name of the service taken the run is not made: the
+// status line says so and points to the print-file browser, before any
+// question is asked or any file written.
+TEST_F(PrintedRunsFromTheMenu, NoFreeDepositListNameWritesNothing) {
+    testing::ServiceFixture fixture("menu_lists_full");
+    fixture.write(testing::threeCards());
+    for (char c : std::string("123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`{}~"))
+        testing::writeBytes(fixture.data() / "PRINTS" / (std::string("TESTSX.el") + c), "an old list");
+    const auto before = std::distance(fs::directory_iterator(fixture.data() / "PRINTS"), fs::directory_iterator());
+    runMenu(kStatementsToFileIntoRegistry + kindKeys(1) + "<Enter>1<Enter><Snap>" + kLeave);
+    ASSERT_EQ(snapshots().size(), 1u);
+    EXPECT_NE(snapshots()[0].find(" Όλα τα ονόματα λιστών PRINTS\\TESTSX.el? είναι πιασμένα,"), std::string::npos)
+        << snapshots()[0];
+    EXPECT_NE(snapshots()[0].find("διαγράψτε παλιές λίστες στο Αρχείο Καταστάσεων (Δ)"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fixture.data() / "PRINTS"), fs::directory_iterator()), before);
+    EXPECT_TRUE(fs::is_empty(fixture.root() / "xml"));
+}
+
+// In January no month of the year has been paid: the annual increase is not
+// made, the status line says so, and nothing is written (no ".die" of zeros,
+// no empty deposit list for the browser to show).
+TEST_F(PrintedRunsFromTheMenu, AnnualIncreaseInJanuaryWritesNothing) {
+    testing::ServiceFixture fixture("menu_increase_january");
+    fixture.write(testing::threeCards());
+    month = 1;
+    year = 2027;
+    runMenu(kStatementsToFileIntoRegistry + kindKeys(6) + "1<Enter><Snap>" + kLeave);
+    ASSERT_EQ(snapshots().size(), 1u);
+    // On rows 24 and 25.
+    EXPECT_NE(snapshots()[0].find(" Αύξηση Έτους: κανένας μήνας του 2027 δεν έχει πληρωθεί ακόμη,"), std::string::npos)
+        << snapshots()[0];
+    EXPECT_NE(snapshots()[0].find("\n δεν γράφτηκε τίποτα"), std::string::npos) << snapshots()[0];
+    EXPECT_TRUE(fs::is_empty(fixture.data() / "PRINTS"));
+    EXPECT_TRUE(fs::is_empty(fixture.root() / "xml"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/cp737.h"
 #include "platform/failure.h"
 #include "platform/file_commit.h"
+#include "screen/written_files.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/kept_years.h"
@@ -49,6 +50,20 @@ ProgramStop employeeStop(const EmployeeRecord& card, int cardNumber, int code) {
                                                 stoppingEmployeePlace(card, cardNumber)));
 }
 
+std::string runNotMadeMessage(RunNotMade why, const RunOptions& options, const std::string& fileBase) {
+    switch (why) {
+        case RunNotMade::no: break;
+        case RunNotMade::printerGivenUp: return printerGivenUpMessage(printerPort(options));
+        case RunNotMade::noDepositListName:
+            return "Όλα τα ονόματα λιστών "_cp + printFileName(fileBase, "el") + "? είναι πιασμένα, "_cp +
+                   "διαγράψτε παλιές λίστες στο Αρχείο Καταστάσεων (Δ)· δεν γράφτηκε τίποτα"_cp;
+        case RunNotMade::noMonthPaidYet:
+            return "Αύξηση Έτους: κανένας μήνας του "_cp + options.payrollYearText +
+                   " δεν έχει πληρωθεί ακόμη, δεν γράφτηκε τίποτα"_cp;
+    }
+    return {};
+}
+
 double rebuiltStrikeDays(const PayItems& items, double daysWorked) {
     double s = sumOfItems(items, item::kShareFund, item::kFundSupplementary) + items[item::kInsuranceTotal] +
                items[item::kEmployerFunds];
@@ -81,6 +96,14 @@ StatementOutcome Statement::run() {
     std::optional<FolderLock> readLock;
     if (writes) transaction.emplace(); else readLock.emplace(LockMode::Shared);
 
+    // A statement run needs a deposit list name: without one it is not made,
+    // and nobody is asked anything.
+    StatementOutcome outcome;
+    if (statementsMode() && !freeNumberedListName(setup_.fileBase)) {
+        outcome.notMade = RunNotMade::noDepositListName;
+        return outcome;
+    }
+
     payroll_ = PayrollFile::openForReading(setup_.fileBase);
     registryWriting_ = RegistryWriting{true, !allEmployees()};
     recordedInRegistry_ = false;
@@ -99,7 +122,8 @@ StatementOutcome Statement::run() {
 
     // The output comes first: a run given up at the printer wait creates no
     // deposit list and leaves the period's earlier XML submission as it was.
-    if (openOutput()) {
+    const bool outputOpen = openOutput();
+    if (outputOpen) {
         if (statementsMode()) openDepositList();
         openXml();
         const bool analyses = !statementsMode();
@@ -119,10 +143,11 @@ StatementOutcome Statement::run() {
     if (recordedInRegistry_) keepPaidCards(setup_.fileBase, options().payrollYear, registrySlot());
     if (transaction) transaction->commit();
 
-    StatementOutcome outcome;
+    if (!outputOpen) outcome.notMade = RunNotMade::printerGivenUp;
     outcome.printFile = printFileName_;
     outcome.depositList = depositListName_;
     outcome.xmlFile = keepsXml ? xmlFile_.name() : std::string();
+    if (recordedInRegistry_) outcome.registryFile = registryFileName(setup_.fileBase);
     outcome.employees = statementsMode() ? serialNumber_ : analysesPrinted_;
     outcome.totals = columnTotals_;
     return outcome;

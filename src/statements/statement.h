@@ -80,14 +80,28 @@ struct StatementSetup {
     std::string openedOutputName;    // its DOS name, empty for the printer
 };
 
+// Why a run was not made at all; it then wrote nothing.
+enum class RunNotMade {
+    no,
+    printerGivenUp,     // Esc at the printer wait
+    noDepositListName,  // every ".el" name of the service is taken
+    noMonthPaidYet,     // the annual increase before any month of the year was paid
+};
+
+// What the clerk is told when a run was not made (CP737; rows 24 and 25 of
+// the status line break it after ", ").
+std::string runNotMadeMessage(RunNotMade why, const RunOptions& options, const std::string& fileBase);
+
 // What a run leaves behind (DOS names relative to the data directory; empty
 // when the file was not created).
 struct StatementOutcome {
     std::string printFile;
     std::string depositList;
     std::string xmlFile;
+    std::string registryFile;        // "MHTR" + base + ".mtr" when a period was written into it
     int employees = 0;               // employees printed (the last serial number, or the analyses)
     PayItems totals{};               // the column totals
+    RunNotMade notMade = RunNotMade::no;
 };
 
 class Statement {

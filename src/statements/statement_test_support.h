@@ -178,7 +178,7 @@ public:
         return picks[next_++];
     }
     OverwriteQuestion& overwriteQuestion() override { return *this; }
-    bool confirm() override {
+    bool confirm(int) override {
         ++questionsAsked;
         // Ctrl+Break at this question, as the terminal reports it.
         if (questionsAsked == breakAtQuestion) throw ProgramStop(kExitCtrlBreak, false);

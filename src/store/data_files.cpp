@@ -43,23 +43,26 @@ OutputStream openTextFileForWriting(std::string_view dosName) {
     return OutputStream::openDosName(dosName.substr(0, std::min<std::size_t>(dosName.size(), 80)));
 }
 
-NumberedListFile openNumberedListFile(const std::string& base) {
+std::optional<std::string> freeNumberedListName(const std::string& base) {
     checkBaseName(base);
-    std::string stem = printFileName(base, "el");
+    const std::string stem = printFileName(base, "el");
+    for (char c : listNumberCharacters())
+        if (!fileExists(stem + c)) return stem + c;
+    return std::nullopt;
+}
+
+NumberedListFile openNumberedListFile(const std::string& base) {
     // The folder's lock keeps another program from taking the same number
     // before this list is put in place.
-    for (char c : listNumberCharacters()) {
-        std::string name = stem + c;
-        if (fileExists(name)) continue;
-        fs::path path = resolveDosPath(name);
-        std::error_code ec;
-        if (!fs::is_directory(path.parent_path(), ec)) stopWithIoError(kPathNotFound, cp737ToUtf8(name));
-        NumberedListFile list{OutputStream::openFile(path), name};
-        return list;
-    }
-    throw ProgramStop(kAccessDenied, true,
-                      "every bank deposit list name " + cp737ToUtf8(stem) +
-                          "1.." + " is taken; remove old lists from PRINTS");
+    const std::optional<std::string> name = freeNumberedListName(base);
+    if (!name)
+        throw ProgramStop(kAccessDenied, true,
+                          "every bank deposit list name " + cp737ToUtf8(printFileName(base, "el")) +
+                              "1.. is taken; remove old lists from PRINTS");
+    fs::path path = resolveDosPath(*name);
+    std::error_code ec;
+    if (!fs::is_directory(path.parent_path(), ec)) stopWithIoError(kPathNotFound, cp737ToUtf8(*name));
+    return NumberedListFile{OutputStream::openFile(path), *name};
 }
 
 bool diskettePresent() {

@@ -1,6 +1,7 @@
 // Creating the files of a service, the numbered deposit lists, text outputs,
 // the diskette test and the "euro\" replacement directory.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ struct NumberedListFile {
 // exists, created new. When every candidate is taken the run ends with a
 // clear message (error 5) instead of overwriting a list.
 NumberedListFile openNumberedListFile(const std::string& base);
+// The name openNumberedListFile would take now; nullopt when every one is
+// taken, so that a run can say so before it writes anything.
+std::optional<std::string> freeNumberedListName(const std::string& base);
 
 // diskettePresent: false only when drive a: is not ready (not configured, or
 // its directory missing or unreadable).

@@ -142,7 +142,7 @@ bool writeRegistrySlot(RegistryFile& file, int position, int slot, const PayAmou
     if (!writing.enabled) return false;
     RegistrySlot s = file.readSlot(position, slot);
     if (RegistryRecord::isSlotInUse(slot, s) && (writing.selectedEmployees || statementOrder == 1)) {
-        if (!question.confirm()) {
+        if (!question.confirm(slot)) {
             writing.enabled = false;
             return false;
         }

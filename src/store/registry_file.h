@@ -89,8 +89,8 @@ LoadedSlot loadSlot(const RegistrySlot& slot, RunKind runKind, int bonusKind);
 // ... Να καταχωρηθεί ;"), asked by the screen code.
 struct OverwriteQuestion {
     virtual ~OverwriteQuestion() = default;
-    // True when the stored slot may be overwritten.
-    virtual bool confirm() = 0;
+    // True when the stored slot (1..25, the period it names) may be overwritten.
+    virtual bool confirm(int slot) = 0;
 };
 
 // The state of one run's registry writing.

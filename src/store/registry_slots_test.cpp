@@ -28,7 +28,7 @@ protected:
 struct ScriptedQuestion : OverwriteQuestion {
     bool answer = true;
     int asked = 0;
-    bool confirm() override {
+    bool confirm(int) override {
         ++asked;
         return answer;
     }

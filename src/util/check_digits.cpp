@@ -33,36 +33,43 @@ void feedMod97(int& remainder, int value) {
 bool ibanValid(std::string_view text) {
     text = withoutTrailingBlanks(text);
     if (text.size() != 25) return false;
+    // A Greek account: two check digits 02..98, the bank in 3 digits, the
+    // branch in 4, then 16 digits or capital letters.
+    if (!allDigits(text.substr(0, 9))) return false;
+    const int checkDigits = (text[0] - '0') * 10 + (text[1] - '0');
+    if (checkDigits < 2 || checkDigits > 98) return false;
+    for (char c : text.substr(9))
+        if (!isDigit(c) && !(c >= 'A' && c <= 'Z')) return false;
     // The account part, the country code GR as 16 27, then the check digits;
     // letters of the account count as 10 (A) to 35 (Z).
     std::string rearranged = std::string(text.substr(2)) + "GR" + std::string(text.substr(0, 2));
     int remainder = 0;
-    for (std::size_t i = 0; i < rearranged.size(); ++i) {
-        char c = rearranged[i];
-        bool checkDigit = i >= rearranged.size() - 2;
-        if (isDigit(c)) feedMod97(remainder, c - '0');
-        else if (!checkDigit && c >= 'A' && c <= 'Z') feedMod97(remainder, c - 'A' + 10);
-        else if (!checkDigit && c >= 'a' && c <= 'z') feedMod97(remainder, c - 'a' + 10);
-        else return false;
-    }
+    for (char c : rearranged) feedMod97(remainder, isDigit(c) ? c - '0' : c - 'A' + 10);
     return remainder == 1;
 }
 
 bool taxNumberValid(std::string_view text) {
     text = withoutTrailingBlanks(text);
-    if (text.size() != 9 || !allDigits(text)) return false;
+    if (text.size() != 9 || !allDigits(text) || taxNumberPlaceholder(text)) return false;
     int sum = 0;
     for (std::size_t i = 0; i < 8; ++i) sum = (sum + (text[i] - '0')) * 2;
     return (sum % 11) % 10 == text[8] - '0';
 }
 
+bool taxNumberPlaceholder(std::string_view text) {
+    text = withoutTrailingBlanks(text);
+    return !text.empty() && text.find_first_not_of('0') == std::string_view::npos;
+}
+
 bool amkaValid(std::string_view text) {
     text = withoutTrailingBlanks(text);
     if (text.size() != 11 || !allDigits(text)) return false;
-    std::string birthDate = std::string(text.substr(0, 2)) + '/' + std::string(text.substr(2, 2)) + '/' +
-                            std::string(text.substr(4, 2));
-    Date date;
-    if (!parseDate(birthDate, date)) return false;
+    // The birth date ddmmyy must be a day of the calendar (no 31 April, no
+    // 29 February of a common year); the century is that of completeYear.
+    const auto twoDigits = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const int day = twoDigits(0), month = twoDigits(2);
+    const int year = completeYear(Date{1, 1, static_cast<std::uint16_t>(twoDigits(4))}).year;
+    if (day < 1 || day > daysInCalendarMonth(month, year)) return false;
     int total = 0;
     for (std::size_t i = 0; i < 11; ++i) {
         int digit = text[i] - '0';

@@ -48,5 +48,54 @@ TEST(CheckDigits, Amka) {
     EXPECT_FALSE(amkaValid("1503801234A"));
 }
 
+// The rules of each identifier over a table of real and unreal values. Every
+// row agrees with an independent implementation of these identifiers, except
+// where its note says otherwise.
+struct IdentifierCase {
+    bool (*check)(std::string_view);
+    const char* text;
+    bool valid;
+    const char* why;
+};
+
+TEST(CheckDigits, TableOfIdentifiers) {
+    const IdentifierCase cases[] = {
+        {ibanValid, "1601101250000000012300695", true, "a Greek account"},
+        {ibanValid, "2602600010000000123456789", true, "another bank and branch"},
+        {ibanValid, "6701101250000000ABC000695", true, "capital letters in the account"},
+        {ibanValid, "9701101250000000000000025", true, "check digits 97"},
+        {ibanValid, "9801101250000000000000007", true, "check digits 98"},
+        {ibanValid, "0001101250000000000000025", false, "check digits 00 (the remainder alone passes; ours is stricter)"},
+        {ibanValid, "0101101250000000000000007", false, "check digits 01 (as above)"},
+        {ibanValid, "390A101250000000012300695", false, "a letter in the bank code"},
+        {ibanValid, "86011012A0000000012300695", false, "a letter in the branch code"},
+        {ibanValid, "6701101250000000abc000695", false, "small letters (ours is stricter)"},
+        {amkaValid, "31018001235", true, "31 January"},
+        {amkaValid, "30048001231", true, "30 April"},
+        {amkaValid, "29022401235", true, "29 February of a leap year"},
+        {amkaValid, "29020001235", true, "29 February 2000"},
+        {amkaValid, "31129901232", true, "31 December"},
+        {amkaValid, "31028001233", false, "31 February"},
+        {amkaValid, "29022301237", false, "29 February of a common year"},
+        {amkaValid, "31048001239", false, "31 April"},
+        {amkaValid, "31068001234", false, "31 June"},
+        {amkaValid, "31098001238", false, "31 September"},
+        {amkaValid, "31118001234", false, "31 November"},
+        {amkaValid, "00018001230", false, "day 0"},
+        {taxNumberValid, "123456783", true, "a tax number"},
+        {taxNumberValid, "023456780", true, "a leading zero"},
+        {taxNumberValid, "000000000", false, "all zeros: a number not yet known (ours is stricter)"},
+        {taxNumberValid, "23456780", false, "8 digits: the old form, not taken on a card (the other pads it)"},
+    };
+    for (const IdentifierCase& c : cases) EXPECT_EQ(c.check(c.text), c.valid) << c.text << ": " << c.why;
+}
+
+TEST(CheckDigits, AllZeroTaxNumberIsAPlaceholder) {
+    EXPECT_TRUE(taxNumberPlaceholder("000000000"));
+    EXPECT_TRUE(taxNumberPlaceholder("000000000  "));
+    EXPECT_FALSE(taxNumberPlaceholder(""));
+    EXPECT_FALSE(taxNumberPlaceholder("000000010"));
+}
+
 }  // namespace
 }  // namespace misthos

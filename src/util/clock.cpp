@@ -25,9 +25,13 @@ std::optional<Date> environmentDate() {
 
 }  // namespace
 
+std::optional<Date> fixedSystemDate() {
+    if (overrideDate()) return overrideDate();
+    return environmentDate();
+}
+
 Date systemDate() {
-    if (overrideDate()) return *overrideDate();
-    if (auto fixed = environmentDate()) return *fixed;
+    if (auto fixed = fixedSystemDate()) return *fixed;
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -10,6 +10,8 @@ namespace misthos {
 
 // Today's date (day, month, four-digit year).
 Date systemDate();
+// The date fixed by a test or MISTHOS_TODAY; nullopt when the clock gives it.
+std::optional<Date> fixedSystemDate();
 // Fixes the date for the rest of the run (tests); nullopt returns to the clock.
 void setSystemDateOverride(std::optional<Date> date);
 
