@@ -272,7 +272,7 @@ TEST(RunCommand, ARunThatCannotBeMadeWritesNothing) {
     for (const char* kind : {"--kind regular --month 5 --year 2024",
                              "--kind differences --cards 1 --from 01/04/2024 --until 30/04/2024 --entitled children=1"}) {
         CommandResult full = runCommand("run --root " + root + " --service 1 " + kind);
-        EXPECT_EQ(full.exitCode, 13) << kind << "\n" << full.out;
+        EXPECT_EQ(full.exitCode, 8) << kind << "\n" << full.out;
         EXPECT_NE(full.out.find("Όλα τα ονόματα λιστών PRINTS\\TESTSX.el? είναι πιασμένα, διαγράψτε παλιές λίστες "
                                 "στο Αρχείο Καταστάσεων (Δ)"),
                   std::string::npos)

@@ -24,9 +24,9 @@ inline constexpr int kExitUnusableTerminal = 9;
 inline constexpr int kExitUnknownGrade = 10;
 // misthos run made nothing, wrote nothing, and says why on stderr: the annual
 // increase before any month of the year was paid (11), every deposit-list
-// name of the service taken (13). Like 9, numbers of no other ending.
+// name of the service taken (8). Like 9, numbers of no other ending.
 inline constexpr int kExitNoMonthPaidYet = 11;
-inline constexpr int kExitNoDepositListName = 13;
+inline constexpr int kExitNoDepositListName = 8;
 inline constexpr int kExitCtrlBreak = 255;         // Ctrl+C, the end of a key script
 
 // ---- DOS error numbers (ProgramStop::ioError) -----------------------------------
