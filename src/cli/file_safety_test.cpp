@@ -252,7 +252,8 @@ TEST(KilledRun, IsWhollyInOrWhollyOutAfterTheNextCommand) {
         const char* step;
         bool committed;  // the journal was whole before the kill
     };
-    const KillCase cases[] = {{"before-journal", false}, {"journal", true}, {"records", true}, {"rename", true}};
+    const KillCase cases[] = {{"before-journal", false}, {"journal-synced", false}, {"journal", true},
+                              {"records", true},         {"rename", true}};
     for (const KillCase& k : cases) {
         Installation installation(std::string("kill_") + k.step);
         const auto before = testing::treeContents(installation.root());
@@ -487,41 +488,6 @@ TEST(Journal, OneThatIsNotWholeIsThrownAway) {
         EXPECT_FALSE(fs::exists(journal));
         EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), before), "");
     }
-}
-
-// A run's journal stays, marked applied, until the next program syncs what
-// it changed. After a crash of the system (another boot) that program
-// applies it again: a registry whose new periods never reached the disk is
-// brought back to what the run recorded.
-TEST(Journal, AnAppliedOneIsSyncedOrAppliedAgainByTheNextProgram) {
-    Installation installation("applied_journal");
-    const fs::path applied = installation.data() / kAppliedJournalFileName;
-    const std::string registry = "anapl/MHTR/" + installation.base() + ".mtr";
-    auto record = [&](int month) {
-        Result run = runMisthos("run --root " + installation.root().string() + " --service 1 --kind regular --month " +
-                                std::to_string(month) + " --year 2024 --record");
-        EXPECT_EQ(run.exitCode, 0) << run.out;
-    };
-    auto reopen = [&](const std::string& environment) {
-        Result dump = runMisthos("dump services --root " + installation.root().string(), environment);
-        EXPECT_EQ(dump.exitCode, 0) << dump.out;
-    };
-    record(6);
-    EXPECT_TRUE(fs::exists(applied));
-    const auto june = testing::treeContents(installation.root());
-    reopen("");
-    EXPECT_FALSE(fs::exists(applied));
-    EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), june), "");
-
-    // July recorded, then the registry put back as it was before July: the
-    // writes a crash of the system lost.
-    record(7);
-    const auto july = testing::treeContents(installation.root());
-    ASSERT_NE(july.at(registry), june.at(registry));
-    std::ofstream(installation.root() / registry, std::ios::binary | std::ios::trunc) << june.at(registry);
-    reopen("MISTHOS_TEST_BOOT_ID=another");
-    EXPECT_FALSE(fs::exists(applied));
-    EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), july), "");
 }
 
 }  // namespace

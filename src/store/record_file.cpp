@@ -87,7 +87,7 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
                               "-byte records; nothing was written");
     }
     // Inside a transaction the records it appended count already.
-    if (transactionOpen()) size = static_cast<std::size_t>(pending_records::size(file.path_, size));
+    if (pending_records::active()) size = static_cast<std::size_t>(pending_records::size(file.path_, size));
     file.count_ = size / recordSize;
     return file;
 }
@@ -128,7 +128,7 @@ void RecordFile::readPart(std::size_t position, std::size_t offset, std::size_t 
     if (position >= count_ || offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
     if (size == preloadedSize_ && offset == preloadedOffset_ && position < preloadedCount_) {
         std::memcpy(out, preloaded_.data() + position * size, size);
-        if (transactionOpen()) pending_records::overlay(path_, position * recordSize_ + offset, out, size);
+        if (pending_records::active()) pending_records::overlay(path_, position * recordSize_ + offset, out, size);
         return;
     }
     readRange(position * recordSize_ + offset, size, out);
@@ -178,11 +178,12 @@ std::vector<std::uint8_t> RecordFile::readAll() const {
 }
 
 void RecordFile::readRange(std::size_t offset, std::size_t size, std::uint8_t* out) const {
-    if (!transactionOpen()) {
+    if (!pending_records::active()) {
         readFully(fd_, out, size, static_cast<off_t>(offset), name_);
         return;
     }
-    // Records appended in the transaction lie beyond the file on disk.
+    // Records appended in the transaction (or the journal read through) lie
+    // beyond the file on disk.
     const std::size_t onDisk = diskSize_;
     std::size_t readable = offset >= onDisk ? 0 : std::min(size, onDisk - offset);
     if (readable > 0) readFully(fd_, out, readable, static_cast<off_t>(offset), name_);
