@@ -194,7 +194,7 @@ TransactionState& transaction() {
 // The data folder, absolute, as the program names it (not resolving links:
 // the record files' paths are named the same way).
 fs::path spelledFolder(const fs::path& folder) {
-    fs::path f = folder.empty() ? currentDirectory() : folder;
+    fs::path f = folder.empty() ? dataFolderOf(currentDirectory()) : folder;
     std::error_code ec;
     fs::path absolute = fs::absolute(f, ec);
     return (ec ? f : absolute).lexically_normal();
@@ -389,6 +389,14 @@ std::string encodeTransaction(const TransactionState& tx) {
     return encoder.finish();
 }
 
+// Every file the commit changes may be written: a journal that could not
+// be completed would hold the folder until someone could.
+void checkWritable(const TransactionState& tx) {
+    for (const auto& [path, writes] : tx.files) {
+        if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) stopWithErrno(path);
+    }
+}
+
 // The journal synced under a temporary name; the caller renames it into
 // place (the commit point).
 fs::path writeJournalBeside(const fs::path& folder, const std::string& bytes) {
@@ -454,6 +462,7 @@ void WriteTransaction::commit() {
             CommitSection section;
             applyChanges(changesOf(tx));
         } else {
+            checkWritable(tx);
             const std::string journal = encodeTransaction(tx);
             killPoint("before-journal");
             const fs::path temporary = writeJournalBeside(tx.folder, journal);

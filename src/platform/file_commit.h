@@ -159,6 +159,11 @@ private:
 // holds (the lock of the command settles the journal then).
 void recoverDataFolder(const std::filesystem::path& folder);
 
+// The data folder a folder belongs to: itself, or the data folder of its
+// sub-folders "PRINTS" and "MHTR" (the print-file browser works in PRINTS;
+// what it writes there is the data folder's).
+std::filesystem::path dataFolderOf(const std::filesystem::path& folder);
+
 // The journal's file name in a data folder.
 extern const char* const kJournalFileName;
 

@@ -109,8 +109,17 @@ const std::vector<std::shared_ptr<const ReadThrough>>& activeReadThroughs() { re
 
 }  // namespace file_layer
 
+fs::path dataFolderOf(const fs::path& folder) {
+    const fs::path normal = folder.lexically_normal();
+    const std::string leaf = normal.filename().string();
+    for (const char* sub : {"PRINTS", "MHTR"}) {
+        if (equalsIgnoringCase(leaf, sub)) return normal.parent_path();
+    }
+    return normal;
+}
+
 FolderLock::FolderLock(LockMode mode, const fs::path& folder) : mode_(mode) {
-    fs::path named = folder.empty() ? currentDirectory() : folder;
+    fs::path named = folder.empty() ? dataFolderOf(currentDirectory()) : folder;
     std::error_code ec;
     fs::path absolute = fs::absolute(named, ec);
     named = (ec ? named : absolute).lexically_normal();

@@ -47,7 +47,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(other.fd_), preloaded_(std::move(other.preloaded_)), preloadedOffset_(other.preloadedOffset_),
       preloadedSize_(std::exchange(other.preloadedSize_, 0)), preloadedCount_(other.preloadedCount_),
       recordSize_(other.recordSize_), count_(other.count_), diskSize_(other.diskSize_),
-      name_(std::move(other.name_)),
+      writable_(other.writable_), name_(std::move(other.name_)),
       path_(std::move(other.path_)) {
     other.fd_ = -1;
 }
@@ -63,6 +63,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         recordSize_ = other.recordSize_;
         count_ = other.count_;
         diskSize_ = other.diskSize_;
+        writable_ = other.writable_;
         name_ = std::move(other.name_);
         path_ = std::move(other.path_);
         other.fd_ = -1;
@@ -93,7 +94,10 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
 }
 
 RecordFile RecordFile::open(const std::string& dosName, std::size_t recordSize) {
-    return openWith(dosName, recordSize, O_RDWR);
+    // Read-only until written outside a transaction (a transaction's writes
+    // are applied at its commit): showing a card, choosing a service or a
+    // run that only reads works on a folder this user may not write.
+    return openWith(dosName, recordSize, O_RDONLY);
 }
 
 RecordFile RecordFile::openForReading(const std::string& dosName, std::size_t recordSize) {
@@ -101,7 +105,9 @@ RecordFile RecordFile::openForReading(const std::string& dosName, std::size_t re
 }
 
 RecordFile RecordFile::create(const std::string& dosName, std::size_t recordSize) {
-    return openWith(dosName, recordSize, O_RDWR | O_CREAT | O_TRUNC);
+    RecordFile file = openWith(dosName, recordSize, O_RDWR | O_CREAT | O_TRUNC);
+    file.writable_ = true;
+    return file;
 }
 
 void RecordFile::close() {
@@ -197,6 +203,12 @@ void RecordFile::writeRange(std::size_t offset, std::size_t size, const std::uin
         return;
     }
     dropPreloaded();  // the part read ahead may be the one written
+    if (!writable_) {
+        int fd = openRegularFile(path_, O_RDWR, name_);
+        ::close(fd_);
+        fd_ = fd;
+        writable_ = true;
+    }
     writeFully(fd_, in, size, static_cast<off_t>(offset), name_);
     diskSize_ = std::max(diskSize_, offset + size);
 }
