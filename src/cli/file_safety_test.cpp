@@ -181,6 +181,23 @@ TEST(KilledRun, IsWhollyInOrWhollyOutAfterTheNextCommand) {
     }
 }
 
+// SIGTERM at the commit: before the journal's rename the run ends with
+// nothing changed; from the rename on the signal waits for the commit, and
+// the run ends with everything in place and nothing left behind.
+TEST(KilledRun, ASignalAtTheCommitPointWaitsForTheCommit) {
+    Installation reference("term_reference");
+    ASSERT_EQ(runMisthos(reference.runArguments() + " --record").exitCode, 0);
+    const auto whole = testing::treeContents(reference.root());
+    for (const char* step : {"journal-synced", "journal", "records"}) {
+        Installation installation(std::string("term_") + step);
+        const auto before = testing::treeContents(installation.root());
+        Result run = runMisthos(installation.runArguments() + " --record", std::string("MISTHOS_TEST_TERM_AT=") + step);
+        EXPECT_EQ(run.exitCode, 128 + SIGTERM) << step << ": " << run.out;
+        const bool committed = std::string(step) != "journal-synced";
+        EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), committed ? whole : before), "") << step;
+    }
+}
+
 // Another misthos writing in the folder: a child holding its lock until ended.
 class OtherProgram {
 public:

@@ -69,6 +69,8 @@ void setFileCalls(FileCalls* calls) { gCalls = calls ? calls : &gRealCalls; }
 void killPoint(const char* step) {
     const char* wanted = std::getenv("MISTHOS_TEST_KILL_AT");
     if (wanted && std::strcmp(wanted, step) == 0) ::kill(::getpid(), SIGKILL);
+    const char* terminated = std::getenv("MISTHOS_TEST_TERM_AT");
+    if (terminated && std::strcmp(terminated, step) == 0) ::kill(::getpid(), SIGTERM);
 }
 
 // ---- Checked primitives ------------------------------------------------------------

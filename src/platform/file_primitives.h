@@ -55,7 +55,7 @@ void syncFolder(const std::filesystem::path& folder);
 // The test seam of a kill at a given step of a commit: the environment
 // variable MISTHOS_TEST_KILL_AT names the step ("before-journal",
 // "journal-synced", "journal", "records", "rename"); the process kills
-// itself there.
+// itself there. MISTHOS_TEST_TERM_AT sends it SIGTERM there instead.
 void killPoint(const char* step);
 
 }  // namespace misthos
