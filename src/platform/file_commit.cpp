@@ -397,6 +397,15 @@ void checkWritable(const TransactionState& tx) {
     }
 }
 
+void syncTemporaryFolders(const TransactionState& tx) {
+    std::vector<fs::path> folders;
+    for (const auto& [from, to] : tx.renames) {
+        if (std::find(folders.begin(), folders.end(), from.parent_path()) == folders.end())
+            folders.push_back(from.parent_path());
+    }
+    for (const fs::path& folder : folders) syncFolder(folder);
+}
+
 // The journal synced under a temporary name; the caller renames it into
 // place (the commit point).
 fs::path writeJournalBeside(const fs::path& folder, const std::string& bytes) {
@@ -464,6 +473,9 @@ void WriteTransaction::commit() {
         } else {
             checkWritable(tx);
             const std::string journal = encodeTransaction(tx);
+            // The temporary files' names on the disk before the journal
+            // that names them: a completion must find them after a crash.
+            syncTemporaryFolders(tx);
             killPoint("before-journal");
             const fs::path temporary = writeJournalBeside(tx.folder, journal);
             killPoint("journal-synced");
