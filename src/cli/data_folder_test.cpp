@@ -20,6 +20,7 @@
 
 #include "cli/installation_test_support.h"
 #include "platform/file_commit.h"
+#include "platform/cp737.h"
 #include "platform/journal_codec.h"
 
 namespace misthos {
@@ -186,6 +187,38 @@ TEST(DataFolder, ReadersWorkAsAUserWhoMayNotWriteThere) {
     // read exactly that.
     EXPECT_EQ(dumpRegistry(installation.root()).substr(0, 100), readThrough.substr(readThrough.find('{'), 100));
     EXPECT_FALSE(fs::exists(installation.data() / kJournalFileName));
+}
+
+// A card saved and killed right after its journal: the card screen, which
+// reads without a lock, shows to a user who may not write the card as the
+// save leaves it, and says that the folder waits; nothing changes.
+TEST(DataFolder, TheCardScreenShowsACardAsAStoppedSaveLeftIt) {
+    REQUIRE_OTHER_USER();
+    Installation installation("stopped_save");
+    const std::string base = installation.base();
+    pid_t child = fork();
+    if (child == 0) {
+        ::setenv("MISTHOS_TEST_KILL_AT", "journal", 1);
+        try {
+            installation.enter();
+            WriteTransaction transaction;
+            PayrollFile payroll = PayrollFile::open(base);
+            EmployeeRecord card = payroll.readCard(1);
+            card.surname = utf8ToCp737("ΣΩΣΜΕΝΟΥ");
+            payroll.writeCard(1, card);
+            transaction.commit();
+        } catch (...) {
+        }
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto stopped = treeContents(installation.root());
+    auto card = installation.runKeys("<Snap><Home><Enter>1<Enter><Enter>1<Enter><Snap>", kAsNobody);
+    EXPECT_NE(card.screens.find("ΣΩΣΜΕΝΟΥ"), std::string::npos) << card.screens;
+    EXPECT_NE(card.screens.find("έμεινε μισή"), std::string::npos) << card.screens;
+    EXPECT_EQ(differingFiles(treeContents(installation.root()), stopped), "");
 }
 
 // A reader that may not write holds the folder; a second reader (that may)

@@ -1,5 +1,7 @@
 #include "frame/startup.h"
 
+#include "frame/main_menus.h"
+
 #include <cstring>
 
 #include "frame/keywords.h"
@@ -73,6 +75,7 @@ void startOrder(Session& s, const InteractiveArgs& args) {
 }  // namespace
 
 void startProgram(Session& s, const InteractiveArgs& args) {
+    watchForUnfinishedFolders();
     startOrder(s, args);
     Ui& ui = s.ui;
     s.options.staffCategory = StaffCategory::teachers;

@@ -164,6 +164,11 @@ void recoverDataFolder(const std::filesystem::path& folder);
 // what it writes there is the data folder's).
 std::filesystem::path dataFolderOf(const std::filesystem::path& folder);
 
+// Before a data file is read without its folder's lock (the card screens
+// hold none while the operator looks): a journal a stopped program left
+// there is read through, as under a shared lock.
+void prepareToRead(const std::filesystem::path& file);
+
 // The journal's file name in a data folder.
 extern const char* const kJournalFileName;
 

@@ -89,9 +89,15 @@ struct ReadThrough {
     std::map<std::string, const FileWrites*, std::less<>> files;
     std::map<std::string, fs::path, std::less<>> renamed;
 };
-// Reads the journal of `folder` for a reader (nullptr when there is none, or
-// when it is not whole: its operation never began).
-std::shared_ptr<const ReadThrough> readThroughJournal(const fs::path& folder);
+// Brings the journal read through for `folder` up to date with the disk:
+// read when it is new (and said, once), dropped when it is gone or not whole
+// (its operation never began). An unreadable journal, or one naming a file
+// outside, ends the run.
+void refreshReadThrough(const fs::path& folder);
+// Drops it: the journal was completed here.
+void dropReadThrough(const fs::path& folder);
+// The journals read through now.
+const std::vector<std::shared_ptr<const ReadThrough>>& activeReadThroughs();
 
 // The file a reader opens for `path`: the temporary file holding its new
 // content while a journal that renames it is read through.
@@ -103,7 +109,7 @@ fs::path pathToRead(const fs::path& path);
 std::string lockKey(const fs::path& folder);
 // True when this process holds the lock of `folder`.
 bool holdsLock(const fs::path& folder);
-// The read-throughs of the folders this process holds now.
-const std::vector<std::shared_ptr<const ReadThrough>>& activeReadThroughs();
+// Says that `folder`'s last operation waits for a program that may write.
+void sayReadThrough(const fs::path& folder);
 
 }  // namespace misthos::file_layer

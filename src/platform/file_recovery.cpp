@@ -5,6 +5,7 @@
 // folder: the journal's names are relative, and a name that leaves the
 // folder (through "..", or a symbolic link) is refused.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -205,6 +206,7 @@ void completeJournal(const fs::path& folder) {
         if (fileCalls().unlink(old.c_str()) != 0 && errno != ENOENT) stopWithErrno("journal");
     }
     syncFolder(folder);
+    dropReadThrough(folder);
     removeLeftTemporaries(folder);
 }
 
@@ -221,6 +223,36 @@ bool mayCompleteJournal(const fs::path& folder) {
     return true;
 }
 
+namespace {
+
+struct CachedReadThrough {
+    std::string folder;  // its lock key
+    struct stat journal;  // the journal it was read from
+    std::shared_ptr<const ReadThrough> through;  // nullptr: not whole
+};
+
+std::vector<CachedReadThrough>& cachedReadThroughs() {
+    static std::vector<CachedReadThrough> cached;
+    return cached;
+}
+
+std::vector<std::shared_ptr<const ReadThrough>>& activeList() {
+    static std::vector<std::shared_ptr<const ReadThrough>> active;
+    return active;
+}
+
+void listActive() {
+    auto& active = activeList();
+    active.clear();
+    for (const auto& entry : cachedReadThroughs())
+        if (entry.through) active.push_back(entry.through);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 std::shared_ptr<const ReadThrough> readThroughJournal(const fs::path& folder) {
     bool notWhole = false;
     std::optional<Journal> journal = readJournal(folder, notWhole);
@@ -233,6 +265,39 @@ std::shared_ptr<const ReadThrough> readThroughJournal(const fs::path& folder) {
     return through;
 }
 
+}  // namespace
+
+void refreshReadThrough(const fs::path& folder) {
+    const std::string key = lockKey(folder);
+    auto& cached = cachedReadThroughs();
+    auto entry = std::find_if(cached.begin(), cached.end(), [&](const auto& e) { return e.folder == key; });
+    struct stat journal {};
+    if (::lstat(journalPath(folder).c_str(), &journal) != 0) {
+        if (entry != cached.end()) {
+            cached.erase(entry);
+            listActive();
+        }
+        return;
+    }
+    if (entry != cached.end() && sameFile(entry->journal, journal)) return;
+    std::shared_ptr<const ReadThrough> through = readThroughJournal(folder);
+    if (entry != cached.end()) cached.erase(entry);
+    cached.push_back({key, journal, through});
+    listActive();
+    if (through) sayReadThrough(folder);
+}
+
+void dropReadThrough(const fs::path& folder) {
+    const std::string key = lockKey(folder);
+    auto& cached = cachedReadThroughs();
+    const auto size = cached.size();
+    cached.erase(std::remove_if(cached.begin(), cached.end(), [&](const auto& e) { return e.folder == key; }),
+                 cached.end());
+    if (cached.size() != size) listActive();
+}
+
+const std::vector<std::shared_ptr<const ReadThrough>>& activeReadThroughs() { return activeList(); }
+
 fs::path pathToRead(const fs::path& path) {
     for (const auto& through : activeReadThroughs()) {
         auto found = through->renamed.find(path.native());
@@ -243,6 +308,11 @@ fs::path pathToRead(const fs::path& path) {
 }
 
 }  // namespace file_layer
+
+void prepareToRead(const fs::path& file) {
+    const fs::path folder = dataFolderOf(file.parent_path());
+    if (!holdsLock(folder)) refreshReadThrough(folder);
+}
 
 void recoverDataFolder(const fs::path& folder) {
     std::error_code ec;

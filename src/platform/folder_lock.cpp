@@ -25,17 +25,11 @@ struct HeldLock {
     int fd = -1;
     int shared = 0;
     int exclusive = 0;
-    std::shared_ptr<const ReadThrough> readThrough;
 };
 
 std::map<std::string, HeldLock>& heldLocks() {
     static std::map<std::string, HeldLock> locks;
     return locks;
-}
-
-std::vector<std::shared_ptr<const ReadThrough>>& readThroughs() {
-    static std::vector<std::shared_ptr<const ReadThrough>> active;
-    return active;
 }
 
 bool tryLock(int fd, int operation) {
@@ -58,26 +52,16 @@ bool lockSharedSoon(int fd) {
 void printNotice(const std::string& text) { std::fprintf(stderr, "misthos: %s\n", text.c_str()); }
 void (*gNotice)(const std::string&) = printNotice;
 
-void sayReadThrough(const fs::path& folder) {
-    static std::set<std::string> said;
-    if (said.insert(folder.string()).second) {
-        gNotice(folder.string() +
-                ": the last operation there was stopped before it ended; its files are read as it leaves them, "
-                "and one misthos that may write there must open the folder to finish it");
-    }
-}
-
 // The first lock of `folder` in this process, on the open folder `fd`:
-// settles a journal found there (see FolderLock). Returns the journal read
-// through, or nullptr.
-std::shared_ptr<const ReadThrough> lockAndSettle(int fd, LockMode mode, const fs::path& folder) {
+// settles a journal found there (see FolderLock).
+void lockAndSettle(int fd, LockMode mode, const fs::path& folder) {
     if (mode == LockMode::Exclusive) {
         if (!tryLock(fd, LOCK_EX)) throw FolderBusy(folder.string());
         if (holdsJournal(folder)) completeJournal(folder);
-        return nullptr;
+        return;
     }
     if (!tryLock(fd, LOCK_SH) && !(holdsJournal(folder) && lockSharedSoon(fd))) throw FolderBusy(folder.string());
-    if (!holdsJournal(folder)) return nullptr;
+    if (!holdsJournal(folder)) return;
     // Never made exclusive in place: let go, take the exclusive lock, and
     // share it once the journal is complete.
     ::flock(fd, LOCK_UN);
@@ -87,10 +71,7 @@ std::shared_ptr<const ReadThrough> lockAndSettle(int fd, LockMode mode, const fs
     } else if (!lockSharedSoon(fd)) {
         throw FolderBusy(folder.string());
     }
-    if (!holdsJournal(folder)) return nullptr;
-    std::shared_ptr<const ReadThrough> through = readThroughJournal(folder);
-    if (through) sayReadThrough(folder);
-    return through;
+    refreshReadThrough(folder);
 }
 
 }  // namespace
@@ -105,7 +86,14 @@ std::string lockKey(const fs::path& folder) {
 
 bool holdsLock(const fs::path& folder) { return heldLocks().count(lockKey(folder)) > 0; }
 
-const std::vector<std::shared_ptr<const ReadThrough>>& activeReadThroughs() { return readThroughs(); }
+void sayReadThrough(const fs::path& folder) {
+    static std::set<std::string> said;
+    if (said.insert(folder.string()).second) {
+        gNotice(folder.string() +
+                ": the last operation there was stopped before it ended; its files are read as it leaves them, "
+                "and one misthos that may write there must open the folder to finish it");
+    }
+}
 
 }  // namespace file_layer
 
@@ -140,17 +128,15 @@ FolderLock::FolderLock(LockMode mode, const fs::path& folder) : mode_(mode) {
         int err = errno;
         stopWithIoError(err == ENOENT ? kPathNotFound : dosErrorFromErrno(err), named.string());
     }
-    std::shared_ptr<const ReadThrough> through;
     try {
-        through = lockAndSettle(fd, mode, named);
+        lockAndSettle(fd, mode, named);
     } catch (...) {
         ::close(fd);
         throw;
     }
-    HeldLock held{fd, 0, 0, through};
+    HeldLock held{fd, 0, 0};
     if (mode == LockMode::Exclusive) held.exclusive = 1; else held.shared = 1;
     locks.emplace(folder_.string(), held);
-    if (through) readThroughs().push_back(through);
 }
 
 FolderLock::~FolderLock() {
@@ -160,10 +146,6 @@ FolderLock::~FolderLock() {
     HeldLock& held = it->second;
     if (mode_ == LockMode::Shared) --held.shared; else --held.exclusive;
     if (held.shared == 0 && held.exclusive == 0) {
-        if (held.readThrough) {
-            auto& active = readThroughs();
-            active.erase(std::remove(active.begin(), active.end(), held.readThrough), active.end());
-        }
         ::close(held.fd);
         locks.erase(it);
     }

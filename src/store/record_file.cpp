@@ -76,6 +76,7 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
     file.name_ = cp737ToUtf8(dosName);
     file.path_ = resolveDosPath(dosName);
     file.recordSize_ = recordSize;
+    prepareToRead(file.path_);
     file.fd_ = openRegularFile(file.path_, flags, file.name_);
     struct stat info {};
     if (::fstat(file.fd_, &info) != 0) stopWithErrno(file.name_);
