@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A regular monthly run over a service of 10,000 cards: print file, bank
-# deposit list, XML submission and a registry write for every employee,
-# timed beside copying the same bytes (the payroll and registry files read,
+# deposit list, XML submission and a registry write for every employee, all
+# durable when it returns, timed together with the next command there
+# (`misthos dump services`), beside copying the same bytes (the payroll and registry files read,
 # the outputs written). Then the PDF of its print file (`misthos pdf`): the
 # time, and the peak memory beside that of the PDF of its first tenth.
 #
@@ -62,6 +63,8 @@ for ((round = 1; round <= ROUNDS; round++)); do
     restore
     START=$(now)
     "$MISTHOS" run --root "$WORK/inst" "${RUN_ARGS[@]}" --record >"$WORK/summary.json"
+    # The next program there: it has nothing left to complete or sync.
+    "$MISTHOS" dump services --root "$WORK/inst" >/dev/null
     END=$(now)
     RUNS+=("$(seconds "$START" "$END")")
 done
@@ -106,7 +109,7 @@ s = json.load(open(sys.argv[1]))
 print(f"cards: $CARDS, employees printed: {s['employees']}, gross total: {s['totals'][15]:.2f}")
 EOF
 [ -n "${KEEP_BENCH:-}" ] && echo "kept: $WORK"
-echo "medians of $ROUNDS rounds: run ${RUN_SECONDS} s (peak memory $((PEAK_KB / 1024)) MB)   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s, copied and synced: ${SYNCED_SECONDS} s"
+echo "medians of $ROUNDS rounds: run and the next command ${RUN_SECONDS} s (peak memory $((PEAK_KB / 1024)) MB)   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s, copied and synced: ${SYNCED_SECONDS} s"
 echo "  runs: ${RUNS[*]}"
 echo "  synced copies: ${SYNCED[*]}"
 python3 -c "print(f'run / synced copy: {$RUN_SECONDS / $SYNCED_SECONDS:.2f}   run / plain copy: {$RUN_SECONDS / $COPY_SECONDS:.2f}')"

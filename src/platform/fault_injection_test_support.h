@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,8 +47,12 @@ public:
     int open(const char* path, int flags, mode_t mode) override {
         int fd = FileCalls::open(path, flags, mode);
         if (fd >= 0) {
-            paths_[fd] = relative(path);
-            FileCall call{FileCall::Kind::Open, fd, paths_[fd]};
+            const std::string name = relative(path);
+            {
+                std::lock_guard<std::mutex> hold(mutex_);
+                paths_[fd] = name;
+            }
+            FileCall call{FileCall::Kind::Open, fd, name};
             call.create = (flags & O_CREAT) != 0;
             call.truncate = (flags & O_TRUNC) != 0;
             call.directory = (flags & O_DIRECTORY) != 0;
@@ -66,14 +71,23 @@ public:
         if (n > 0) recordWrite(fd, static_cast<std::uint64_t>(offset), data, static_cast<std::size_t>(n));
         return n;
     }
+    // Syncs come from several threads at once (the files of a commit are
+    // synced together).
     int fsync(int fd) override {
         int result = FileCalls::fsync(fd);
-        if (result == 0 && !(forgotten_ && forgotten_(paths_[fd]))) record({FileCall::Kind::Sync, fd, paths_[fd]});
+        std::lock_guard<std::mutex> hold(mutex_);
+        const std::string path = paths_.count(fd) ? paths_.at(fd) : std::string();
+        if (result == 0 && !(forgotten_ && forgotten_(path))) calls_.push_back({FileCall::Kind::Sync, fd, path});
         return result;
     }
     int close(int fd) override {
-        record({FileCall::Kind::Close, fd, paths_[fd]});
-        paths_.erase(fd);
+        std::string path;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            path = paths_.count(fd) ? paths_.at(fd) : std::string();
+            paths_.erase(fd);
+        }
+        record({FileCall::Kind::Close, fd, path});
         return FileCalls::close(fd);
     }
     int rename(const char* from, const char* to) override {
@@ -97,18 +111,25 @@ private:
         return rel.empty() || *rel.begin() == ".." ? std::string() : rel.generic_string();
     }
     void recordWrite(int fd, std::uint64_t offset, const void* data, std::size_t size) {
-        FileCall call{FileCall::Kind::Write, fd, paths_[fd]};
+        std::string path;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            path = paths_.count(fd) ? paths_.at(fd) : std::string();
+        }
+        FileCall call{FileCall::Kind::Write, fd, path};
         call.offset = offset;
         call.bytes.assign(static_cast<const char*>(data), size);
         record(call);
     }
     void record(const FileCall& call) {
+        std::lock_guard<std::mutex> hold(mutex_);
         if (!call.path.empty()) calls_.push_back(call);
     }
     std::filesystem::path root_;
     std::map<int, std::string> paths_;
     std::vector<FileCall> calls_;
     std::function<bool(const std::string&)> forgotten_;
+    std::mutex mutex_;
 };
 
 // What the disk holds after the calls so far, and after a power cut.

@@ -128,8 +128,7 @@ struct OpenRecordFile {
 }  // namespace
 
 void applyChanges(const Changes& changes) {
-    // Every file written first, its writeback started at once, then all
-    // synced: the disk works on the registry while the cards are written.
+    // Every file written first, then all synced together.
     std::vector<OpenRecordFile> written;
     try {
         for (const auto& [path, writes] : changes.files) {
@@ -139,19 +138,14 @@ void applyChanges(const Changes& changes) {
             writes->forEachRun([&](std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
                 writeAllBytes(fd, bytes, size, static_cast<long long>(offset), name);
             });
-            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         }
     } catch (...) {
         for (const auto& file : written) fileCalls().close(file.fd);
         throw;
     }
-    std::size_t next = 0;
-    try {
-        for (; next < written.size(); ++next) syncAndClose(written[next].fd, written[next].name);
-    } catch (...) {
-        for (++next; next < written.size(); ++next) fileCalls().close(written[next].fd);
-        throw;
-    }
+    SyncGroup synced;
+    for (const auto& file : written) synced.addFile(file.fd, file.name);
+    syncAndCloseAll(synced);
     if (!changes.files.empty()) killPoint("records");
     for (const auto& [from, to] : changes.renames) {
         std::error_code ec;
@@ -160,7 +154,9 @@ void applyChanges(const Changes& changes) {
         forgetTemporary(from);
         killPoint("rename");
     }
-    for (const auto& folder : renamedFolders(changes)) syncFolder(folder);
+    SyncGroup folders;
+    for (const auto& folder : renamedFolders(changes)) folders.addFolder(folder);
+    syncAndCloseAll(folders);
 }
 
 fs::path journalPath(const fs::path& folder) { return folder / kJournalFileName; }
@@ -183,6 +179,7 @@ struct TransactionState {
     fs::path folder;  // the data folder, as the program names it
     std::map<std::string, FileWrites, std::less<>> files;  // by host path
     std::vector<std::pair<fs::path, fs::path>> renames;    // temporary -> target
+    SyncGroup unsynced;  // the temporary files, synced together at the commit
     std::unique_ptr<FolderLock> lock;
 };
 
@@ -271,16 +268,18 @@ void PendingFile::write(std::string_view bytes) {
 void PendingFile::commit() {
     if (fd_ < 0) return;
     int fd = std::exchange(fd_, -1);
+    if (transactionOpen()) {
+        // Synced with the others and the journal, before the commit point.
+        transaction().unsynced.addFile(fd, name_);
+        transaction().renames.emplace_back(temporary_, target_);
+        temporary_.clear();
+        return;
+    }
     try {
         syncAndClose(fd, name_);
     } catch (...) {
         discard();
         throw;
-    }
-    if (transactionOpen()) {
-        transaction().renames.emplace_back(temporary_, target_);
-        temporary_.clear();
-        return;
     }
     {
         CommitSection section;
@@ -359,7 +358,13 @@ std::uint64_t size(const fs::path& path, std::uint64_t diskSize) {
 
 namespace {
 
+void closeUnsynced(TransactionState& tx) {
+    for (const auto& entry : tx.unsynced.entries) fileCalls().close(entry.fd);
+    tx.unsynced.entries.clear();
+}
+
 void rollBack(TransactionState& tx) {
+    closeUnsynced(tx);
     for (const auto& [from, to] : tx.renames) {
         fileCalls().unlink(from.c_str());
         forgetTemporary(from);
@@ -397,30 +402,30 @@ void checkWritable(const TransactionState& tx) {
     }
 }
 
-void syncTemporaryFolders(const TransactionState& tx) {
+// The temporary files' folders join the syncs before the commit point: a
+// completion after a crash must find the files the journal names.
+void addTemporaryFolders(TransactionState& tx) {
     std::vector<fs::path> folders;
     for (const auto& [from, to] : tx.renames) {
         if (std::find(folders.begin(), folders.end(), from.parent_path()) == folders.end())
             folders.push_back(from.parent_path());
     }
-    for (const fs::path& folder : folders) syncFolder(folder);
+    for (const fs::path& folder : folders) tx.unsynced.addFolder(folder);
 }
 
-// The journal synced under a temporary name; the caller renames it into
-// place (the commit point).
-fs::path writeJournalBeside(const fs::path& folder, const std::string& bytes) {
-    fs::path temporary = newTemporaryPath(journalPath(folder), folder);
+// The journal under a temporary name, synced together with the temporary
+// files; the caller renames it into place (the commit point).
+fs::path writeJournalBeside(TransactionState& tx, const std::string& bytes) {
+    fs::path temporary = newTemporaryPath(journalPath(tx.folder), tx.folder);
     rememberTemporary(temporary);
     try {
         int fd = openRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL, "journal");
-        try {
-            writeAllBytes(fd, bytes.data(), bytes.size(), 0, "journal");
-        } catch (...) {
-            fileCalls().close(fd);
-            throw;
-        }
-        syncAndClose(fd, "journal");
+        tx.unsynced.addFile(fd, "journal");
+        writeAllBytes(fd, bytes.data(), bytes.size(), 0, "journal");
+        addTemporaryFolders(tx);
+        syncAndCloseAll(tx.unsynced);
     } catch (...) {
+        closeUnsynced(tx);
         fileCalls().unlink(temporary.c_str());
         forgetTemporary(temporary);
         throw;
@@ -468,16 +473,14 @@ void WriteTransaction::commit() {
     try {
         if (tx.files.empty() && tx.renames.size() <= 1) {
             // One file renamed is whole by itself: no journal needed.
+            syncAndCloseAll(tx.unsynced);
             CommitSection section;
             applyChanges(changesOf(tx));
         } else {
             checkWritable(tx);
             const std::string journal = encodeTransaction(tx);
-            // The temporary files' names on the disk before the journal
-            // that names them: a completion must find them after a crash.
-            syncTemporaryFolders(tx);
             killPoint("before-journal");
-            const fs::path temporary = writeJournalBeside(tx.folder, journal);
+            const fs::path temporary = writeJournalBeside(tx, journal);
             killPoint("journal-synced");
             // From the journal's rename on, the operation is on the disk:
             // a signal waits for its end.
@@ -501,6 +504,7 @@ void WriteTransaction::commit() {
         // A failure before the journal was in place leaves everything as it
         // was; after it, the next program completes the journal.
         if (!journalInPlace) rollBack(tx);
+        closeUnsynced(tx);
         tx.files.clear();
         tx.renames.clear();
         throw;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "platform/failure.h"
 #include "platform/file_layer_internal.h"
@@ -136,6 +137,36 @@ void syncFolder(const fs::path& folder) {
     // Some file systems do not sync folders at all (EINVAL): nothing more
     // can be done there.
     if (synced != 0 && err != EINVAL && err != EROFS) stopWithIoError(dosErrorFromErrno(err), folder.string());
+}
+
+void SyncGroup::addFolder(const fs::path& folder) {
+    int fd = fileCalls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd >= 0) entries.push_back({fd, folder.string(), true});
+}
+
+void syncAndCloseAll(SyncGroup& group) {
+    std::vector<SyncGroup::Entry> entries = std::move(group.entries);
+    group.entries.clear();
+    std::vector<int> errors(entries.size(), 0);
+    auto syncOne = [&](std::size_t i) {
+        if (fileCalls().fsync(entries[i].fd) != 0) {
+            const int err = errno;
+            // Some file systems do not sync folders at all (EINVAL).
+            if (!(entries[i].folder && (err == EINVAL || err == EROFS))) errors[i] = err;
+        }
+    };
+    {
+        std::vector<std::thread> others;
+        for (std::size_t i = 1; i < entries.size(); ++i) others.emplace_back(syncOne, i);
+        if (!entries.empty()) syncOne(0);
+        for (auto& thread : others) thread.join();
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (fileCalls().close(entries[i].fd) != 0 && errors[i] == 0 && !entries[i].folder) errors[i] = errno;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (errors[i] != 0) stopWithIoError(dosErrorFromErrno(errors[i]), entries[i].name);
+    }
 }
 
 }  // namespace misthos

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace misthos {
 
@@ -47,6 +48,23 @@ void syncAndClose(int fd, const std::string& name);
 // fsync of a folder (after a rename or an unlink in it); a failure ends the
 // run, as the rename or the removal it makes durable would be lost.
 void syncFolder(const std::filesystem::path& folder);
+
+// Files (and folders) to be synced together, as the last step before a
+// commit point.
+struct SyncGroup {
+    struct Entry {
+        int fd;
+        std::string name;
+        bool folder;
+    };
+    std::vector<Entry> entries;
+    void addFile(int fd, std::string name) { entries.push_back({fd, std::move(name), false}); }
+    // Opens the folder to sync it (one that cannot be opened is left out).
+    void addFolder(const std::filesystem::path& folder);
+};
+// Syncs every entry at once, so that the disk takes them together, then
+// closes them; a failure ends the run once all are closed.
+void syncAndCloseAll(SyncGroup& group);
 
 // The test seam of a full disk: the environment variable
 // MISTHOS_TEST_DISK_FULL_AFTER=N makes every write through writeAllBytes fail
