@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -120,6 +123,65 @@ std::vector<fs::path> renamedFolders(const Changes& changes) {
     return folders;
 }
 
+// Hands a record file's written ranges to the disk from a thread of its
+// own while the rest is still being written (a run's 10,000 registry periods
+// lie all over the file), so that its sync has little left to wait for.
+class WritebackStarter {
+public:
+    explicit WritebackStarter(int fd) : fd_(fd) {}
+    ~WritebackStarter() {
+        post();
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            ending_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    void written(std::uint64_t offset, std::size_t size) {
+        if (size == 0) return;
+        if (end_ == 0) start_ = offset;
+        start_ = std::min(start_, offset);
+        end_ = std::max(end_, offset + size);
+        if (++runs_ >= kRunsPerStep) post();
+    }
+
+private:
+    static constexpr int kRunsPerStep = 256;
+    void post() {
+        if (end_ == 0) return;
+        if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            ranges_.emplace_back(start_, end_ - start_);
+        }
+        wake_.notify_one();
+        start_ = end_ = 0;
+        runs_ = 0;
+    }
+    void work() {
+        std::unique_lock<std::mutex> hold(mutex_);
+        for (;;) {
+            wake_.wait(hold, [&] { return ending_ || !ranges_.empty(); });
+            if (ranges_.empty()) return;
+            auto [offset, size] = ranges_.front();
+            ranges_.erase(ranges_.begin());
+            hold.unlock();
+            // Errors show at the sync.
+            ::sync_file_range(fd_, static_cast<off64_t>(offset), static_cast<off64_t>(size), SYNC_FILE_RANGE_WRITE);
+            hold.lock();
+        }
+    }
+    int fd_;
+    std::uint64_t start_ = 0, end_ = 0;
+    int runs_ = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool ending_ = false;
+    std::thread thread_;
+};
+
 struct OpenRecordFile {
     int fd;
     std::string name;
@@ -135,8 +197,10 @@ void applyChanges(const Changes& changes) {
             const std::string name = path.string();
             int fd = openRegularFile(path, O_WRONLY, name);
             written.push_back({fd, name});
+            WritebackStarter writeback(fd);
             writes->forEachRun([&](std::uint64_t offset, const std::uint8_t* bytes, std::size_t size) {
                 writeAllBytes(fd, bytes, size, static_cast<long long>(offset), name);
+                writeback.written(offset, size);
             });
         }
     } catch (...) {
