@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "store/kept_years.h"
+
 namespace misthos {
 
 std::optional<std::string> BatchArgs::value(const std::string& name) const {
@@ -47,6 +49,17 @@ BatchArgs parseBatchArgs(int argc, char** argv, int first, const std::set<std::s
         }
     }
     return args;
+}
+
+std::optional<int> keptYearOption(const BatchArgs& args, const std::string& base) {
+    if (!args.value("--year")) return std::nullopt;
+    const int year = static_cast<int>(args.integer("--year", 0));
+    try {
+        requireKeptYear(base, year);
+    } catch (const YearNotKept& notKept) {
+        throw UsageError{"--year " + std::to_string(year) + ": " + notKept.message};
+    }
+    return year;
 }
 
 }  // namespace misthos

@@ -39,4 +39,9 @@ struct UsageError {
     std::string message;
 };
 
+// --year Y of a reading command: a year kept for the service (base, in the
+// current data directory); nullopt without the option. A year that is not
+// kept is a usage error naming the kept ones.
+std::optional<int> keptYearOption(const BatchArgs& args, const std::string& base);
+
 }  // namespace misthos

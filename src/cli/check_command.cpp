@@ -78,6 +78,20 @@ void reasonsJson(JsonWriter& json, const MonthCheck& check, const CheckedEmploye
     if (e.daysChange)
         json.beginObject().key("reason").string("days-change").key("days").integer(e.days).key("previousDays")
             .integer(e.previousDays).endObject();
+    if (!e.itemChanges.empty()) {
+        json.beginObject().key("reason").string("item-change").key("items").beginArray();
+        for (const ItemChange& c : e.itemChanges)
+            json.beginObject().key("item").cp737String(check.itemNames[static_cast<std::size_t>(c.item)])
+                .key("number").integer(c.item).key("before").amount(c.before).key("now").amount(c.now).endObject();
+        json.endArray().endObject();
+    }
+    if (!e.fieldChanges.empty()) {
+        json.beginObject().key("reason").string("card-change").key("fields").beginArray();
+        for (const FieldChange& c : e.fieldChanges)
+            json.beginObject().key("field").string(c.field).key("before").cp737String(c.before).key("now")
+                .cp737String(c.now).endObject();
+        json.endArray().endObject();
+    }
     items("negative-amount", e.negativeItems);
     json.endArray();
 }

@@ -44,6 +44,7 @@ const Command kCommands[] = {
     {"run", runRunCommand},
     {"pdf", runPdfCommand},
     {"check", runCheckCommand},
+    {"close-year", runCloseYearCommand},
 };
 
 }  // namespace

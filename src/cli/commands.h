@@ -19,5 +19,6 @@ int runComputeCommand(int argc, char** argv);
 int runRunCommand(int argc, char** argv);
 int runPdfCommand(int argc, char** argv);
 int runCheckCommand(int argc, char** argv);
+int runCloseYearCommand(int argc, char** argv);
 
 }  // namespace misthos

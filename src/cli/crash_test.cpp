@@ -7,7 +7,10 @@
 // as before the operation or as after it, all together.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <functional>
 #include <set>
@@ -18,8 +21,8 @@
 #include "cli/installation_test_support.h"
 #include "platform/fault_injection_test_support.h"
 #include "platform/file_commit.h"
-#include "registry/card_operations.h"
-#include "registry/year_end.h"
+#include "records/card_operations.h"
+#include "records/year_end.h"
 
 namespace misthos {
 namespace {
@@ -100,7 +103,17 @@ void runMayWithTheRegistry(const Installation& installation) {
     std::string root = installation.root().string();
     const char* argv[] = {"run",  "--root", root.c_str(), "--service", "1",        "--kind", "regular",
                           "--month", "5",   "--year",     "2024",      "--record", "--days", "10"};
-    ASSERT_EQ(runRunCommand(static_cast<int>(std::size(argv)), const_cast<char**>(argv)), 0);
+    // Its summary is not for the test's output.
+    std::fflush(stdout);
+    const int kept = ::dup(STDOUT_FILENO);
+    const int sink = ::open("/dev/null", O_WRONLY);
+    ::dup2(sink, STDOUT_FILENO);
+    const int code = runRunCommand(static_cast<int>(std::size(argv)), const_cast<char**>(argv));
+    std::fflush(stdout);
+    ::dup2(kept, STDOUT_FILENO);
+    ::close(kept);
+    ::close(sink);
+    ASSERT_EQ(code, 0);
 }
 
 void transferFirstCard(Installation& installation) {
@@ -131,7 +144,7 @@ TEST(PowerLoss, EveryOperationIsWhollyInOrOutAfterACutAtAnyPoint) {
     };
     const Operation operations[] = {
         {"run with the registry", runMayWithTheRegistry},
-        {"year-end closing", [](Installation& i) { closeServiceYear(i.base()); }},
+        {"year-end closing", [](Installation& i) { closeServiceYear(i.base(), 2024); }},
         {"transfer", transferFirstCard},
         {"card saved", saveCard},
     };

@@ -19,8 +19,10 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/file_commit.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/kept_years.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
 #include "store/service_table.h"
@@ -292,29 +294,82 @@ EmployeeRecord makeCard(Dice& dice, int sequence, int index, const CardPlan& pla
     return c;
 }
 
+// January to March: the months the year before is still worked on.
+constexpr int kLastMonthOfYearEndWork = 3;
+
+// One period of a card as its run computes it; nothing when nothing is paid.
+void paidPeriod(RegistryRecord& record, const EmployeeRecord& card, bool teacher, int year, int month, RunKind kind,
+                int bonusKind) {
+    RunOptions options;
+    options.payrollMonth = static_cast<std::uint16_t>(month);
+    options.payrollYear = year;
+    options.staffCategory = teacher ? StaffCategory::teachers : StaffCategory::administrative;
+    applyRunsMenuDefaults(options);
+    if (kind == RunKind::bonus) options.bonusKind = bonusKind;
+    RunContext run = setUpRun(kind, options);
+    BatchQuestions answers;
+    PayResult pay = computeForRun(card, run, answers);
+    if (pay.items[15] <= 0) return;
+    RegistrySlot& slot = record.slot(kind == RunKind::bonus ? 12 + bonusKind : month);
+    slot.quantity = slotQuantity(pay.daysWorked);
+    slot.amounts = pay.items;
+}
+
 // The registry of a card as the regular runs of the months before `today`
 // in its year would have left it.
 RegistryRecord paidMonths(const EmployeeRecord& card, bool teacher, Date today) {
     RegistryRecord record;
     if (card.isDeleted()) return record;
-    for (int month = 1; month < today.month; ++month) {
-        RunOptions options;
-        options.payrollMonth = static_cast<std::uint16_t>(month);
-        options.payrollYear = today.year;
-        options.staffCategory = teacher ? StaffCategory::teachers : StaffCategory::administrative;
-        applyRunsMenuDefaults(options);
-        RunContext run = setUpRegularRun(options);
-        BatchQuestions answers;
-        PayResult pay = computeEmployeePay(card, run, answers);
-        if (pay.items[15] <= 0) continue;
-        RegistrySlot& slot = record.slot(month);
-        slot.quantity = slotQuantity(pay.daysWorked);
-        slot.amounts = pay.items;
-    }
+    for (int month = 1; month < today.month; ++month)
+        paidPeriod(record, card, teacher, today.year, month, RunKind::regular, 0);
     return record;
 }
 
-void writeServiceFiles(const DemoService& service, bool teacher, unsigned salt, Date today, int schoolYear) {
+// The bonuses of a whole year and the month each is paid in.
+struct DemoBonus {
+    int bonusKind;
+    int month;
+};
+constexpr DemoBonus kYearBonuses[] = {{1, 4}, {3, 7}, {2, 12}};  // Easter, leave allowance, Christmas
+
+// A whole year as its runs would have left it: the twelve months and the
+// three bonuses.
+RegistryRecord paidYear(const EmployeeRecord& card, bool teacher, int year) {
+    RegistryRecord record;
+    for (int month = 1; month <= 12; ++month) paidPeriod(record, card, teacher, year, month, RunKind::regular, 0);
+    for (const DemoBonus& bonus : kYearBonuses)
+        paidPeriod(record, card, teacher, year, bonus.month, RunKind::bonus, bonus.bonusKind);
+    return record;
+}
+
+// Early in a year the work of the year before is still to do (its tax file,
+// its certificates, January against December): the demo then holds that
+// year closed and kept, every card live in it.
+void writeKeptYear(const std::string& base, std::vector<EmployeeRecord> cards, bool teacher, int year) {
+    std::string payroll, registry;
+    std::uint16_t order = 0;
+    for (EmployeeRecord& card : cards) {
+        card.statementOrder = ++order;
+        card.unpaidLeave = false;
+        const auto bytes = card.encoded();
+        payroll.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::vector<std::uint8_t> record(RegistryRecord::kSize);
+        paidYear(card, teacher, year).encode(record.data());
+        registry.append(reinterpret_cast<const char*>(record.data()), record.size());
+    }
+    makeYearFolder(year);
+    for (const auto& [name, bytes] : {std::pair{keptPayrollFileName(base, year), payroll},
+                                      std::pair{keptRegistryFileName(base, year), registry}})
+        replaceWholeFile(resolveDosPath(name), bytes, cp737ToUtf8(name));
+}
+
+// Early in a year the first service of each staff category has the year
+// before closed and kept; the second still holds it open, whole, for the
+// closing to be tried on.
+enum class YearBefore { none, kept, open };
+
+void writeServiceFiles(const DemoService& service, bool teacher, unsigned salt, Date today, int schoolYear,
+                       YearBefore yearBefore) {
     std::string base = service.fileName;
     createServiceFiles(base);
     PayrollFile payroll = PayrollFile::open(base);
@@ -322,6 +377,7 @@ void writeServiceFiles(const DemoService& service, bool teacher, unsigned salt, 
     Dice dice(salt);
     int deletedIndex = service.cards - 2;
     std::uint16_t order = 0;
+    std::vector<EmployeeRecord> cards;
     for (int index = 0; index < service.cards; ++index) {
         CardPlan plan{teacher ? (index % 11 == 10 ? 2 : 3) : index % 4, teacher};
         EmployeeRecord card = makeCard(dice, index + 1, index, plan, schoolYear);
@@ -331,8 +387,12 @@ void writeServiceFiles(const DemoService& service, bool teacher, unsigned salt, 
         if (index == deletedIndex) card.unpaidLeave = true;
         payroll.appendCard(card);
         registry.appendEmpty();
-        registry.write(index, paidMonths(card, teacher, today));
+        registry.write(index, yearBefore == YearBefore::open && !card.isDeleted()
+                                  ? paidYear(card, teacher, today.year - 1)
+                                  : paidMonths(card, teacher, today));
+        cards.push_back(card);
     }
+    if (yearBefore == YearBefore::kept) writeKeptYear(base, cards, teacher, today.year - 1);
 }
 
 void writeDataDirectory(const fs::path& root, const char* name, const DemoService* services, std::size_t count,
@@ -354,8 +414,11 @@ void writeDataDirectory(const fs::path& root, const char* name, const DemoServic
         r.customerCode = s.customerCode;
         r.contractNumber = s.contract;
         appendService(table, r);
+        const bool yearEndWork = today.month <= kLastMonthOfYearEndWork;
+        const YearBefore yearBefore = !yearEndWork ? YearBefore::none : i == 0 ? YearBefore::kept : YearBefore::open;
         if (s.cards > 0)
-            writeServiceFiles(s, teacher, static_cast<unsigned>(i + 1 + (teacher ? 0 : 10)), today, schoolYear);
+            writeServiceFiles(s, teacher, static_cast<unsigned>(i + 1 + (teacher ? 0 : 10)), today, schoolYear,
+                              yearBefore);
     }
     returnToStartDirectory();
 }

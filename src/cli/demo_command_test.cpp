@@ -16,6 +16,7 @@
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
 #include "store/file_names.h"
+#include "store/kept_years.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
 #include "statements/statement_layout.h"
@@ -179,6 +180,52 @@ TEST_F(Demo, TreasuryOfficesGiveTheStatementsDatelinePlace) {
     ASSERT_TRUE(changeDirectory("anapl"));
     EXPECT_EQ(layout::treasuryPlace(loadServiceTable().service(1).treasuryOffice), "ΑΘΗΝΑ"_cp);
     returnToStartDirectory();
+}
+
+}  // namespace
+}  // namespace misthos
+
+namespace misthos {
+namespace {
+
+// Made in January, the demo holds the year before: kept for the first
+// service of each staff category with its twelve months and three bonuses,
+// still open for the second; made in November it keeps no year.
+TEST(DemoInJanuary, HoldsTheYearBeforeKeptAndOpen) {
+    for (Date today : {Date{15, 1, 2025}, Date{15, 11, 2024}}) {
+        const fs::path root = fs::temp_directory_path() / ("misthos-demo-january-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        setSystemDateOverride(today);
+        std::string dir = root.string();
+        char* argv[] = {const_cast<char*>("demo"), dir.data()};
+        ASSERT_EQ(runDemoCommand(2, argv), 0);
+        setSystemDateOverride(std::nullopt);
+        setStartDirectory(root);
+        const bool january = today.month == 1;
+        for (const char* data : {"anapl", "danapl"}) {
+            ASSERT_TRUE(changeDirectory(data));
+            ServiceTable table = loadServiceTable();
+            const std::string first = serviceFileBase(table, 1), second = serviceFileBase(table, 2);
+            EXPECT_EQ(keptYears(first), january ? std::vector<int>{2024} : std::vector<int>{}) << data;
+            EXPECT_TRUE(keptYears(second).empty());
+            if (january) {
+                // Card 1 of each: paid in every period of the year before.
+                const RegistryRecord kept =
+                    RegistryFile::openNamedForReading(keptRegistryFileName(first, 2024)).read(0);
+                const RegistryRecord open = RegistryFile::open(second).read(0);
+                for (int slot = 1; slot <= 15; ++slot) {
+                    EXPECT_GT(kept.slot(slot).amounts[15], 0) << data << " kept slot " << slot;
+                    EXPECT_GT(open.slot(slot).amounts[15], 0) << data << " open slot " << slot;
+                }
+                EXPECT_EQ(PayrollFile::openNamedForReading(keptPayrollFileName(first, 2024)).cardCount(),
+                          PayrollFile::open(first).cardCount());
+                // Nothing of January yet in the first service's open registry.
+                EXPECT_EQ(RegistryFile::open(first).read(0).slot(1).quantity, 0);
+            }
+            returnToStartDirectory();
+        }
+        fs::remove_all(root);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/failure.h"
 #include "store/employee_record.h"
 #include "store/file_names.h"
+#include "store/kept_years.h"
 #include "store/payroll_file.h"
 #include "store/record_table.h"
 #include "store/registry_file.h"
@@ -177,7 +178,10 @@ int dumpCards(const BatchArgs& args) {
     ServiceTable table = loadServiceTable();
     int service = serviceNumber(args, table);
     std::string base = serviceFileBase(table, service);
-    std::vector<EmployeeRecord> cards = PayrollFile::openForReading(base).readAllCards();
+    const std::optional<int> year = keptYearOption(args, base);
+    std::vector<EmployeeRecord> cards =
+        (year ? PayrollFile::openNamedForReading(keptPayrollFileName(base, *year)) : PayrollFile::openForReading(base))
+            .readAllCards();
     JsonWriter json;
     json.beginObject();
     json.key("service").integer(service);
@@ -194,7 +198,9 @@ int dumpRegistry(const BatchArgs& args) {
     ServiceTable table = loadServiceTable();
     int service = serviceNumber(args, table);
     std::string base = serviceFileBase(table, service);
-    RegistryFile file = RegistryFile::openForReading(base);
+    const std::optional<int> year = keptYearOption(args, base);
+    RegistryFile file = year ? RegistryFile::openNamedForReading(keptRegistryFileName(base, *year))
+                             : RegistryFile::openForReading(base);
     std::string out = "{\"service\":" + std::to_string(service) + ",\"records\":[";
     if (auto card = args.value("--card")) {
         long s = args.integer("--card", 0);
@@ -224,7 +230,7 @@ int runDumpCommand(int argc, char** argv) {
     try {
         if (argc < 2) throw UsageError{"what to dump: services, cards or registry"};
         std::string what = argv[1];
-        BatchArgs args = parseBatchArgs(argc, argv, 2, {"--root", "--service", "--card"}, {"--admin"});
+        BatchArgs args = parseBatchArgs(argc, argv, 2, {"--root", "--service", "--card", "--year"}, {"--admin"});
         if (what == "services") return dumpServices(args);
         if (what == "cards") return dumpCards(args);
         if (what == "registry") return dumpRegistry(args);

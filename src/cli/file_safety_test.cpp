@@ -22,8 +22,8 @@
 #include "platform/dos_path.h"
 #include "platform/file_commit.h"
 #include "cli/installation_test_support.h"
-#include "registry/card_operations.h"
-#include "registry/year_end.h"
+#include "records/card_operations.h"
+#include "records/year_end.h"
 #include "store/payroll_file.h"
 #include "store/registry_record.h"
 #include "store/service_table.h"
@@ -283,20 +283,28 @@ void runKilledAt(const char* step, const std::function<void()>& work) {
 }
 
 // The year-end closing killed at each step: the next program finds the year
-// open (old cards, old registry) or closed (compacted cards, emptied
-// registry and the matching backups), never between.
+// open (old cards, old registry) or closed and kept (compacted cards, emptied
+// registry, the matching backups and the year's kept files), never between.
 TEST(KilledClosing, LeavesTheYearOpenOrClosed) {
     Installation reference("closing_reference");
     const std::string base = reference.base();
     const auto open = testing::treeContents(reference.root());
-    closeServiceYear(base);
+    closeServiceYear(base, 2024);
     const auto closed = testing::treeContents(reference.root());
     ASSERT_NE(differingFiles(open, closed), "");
+    // The kept year is part of the closed state: in with the rest, or not at all.
+    for (const char* extension : {".mtr", ".eap"}) {
+        const std::string kept = "MHTR/2024/" + base + extension;
+        EXPECT_EQ(std::count_if(closed.begin(), closed.end(),
+                                [&](const auto& file) { return file.first.find(kept) != std::string::npos; }),
+                  1)
+            << kept;
+    }
     // The closing changes no record in place: it has no "records" step.
     for (const char* step : {"before-journal", "journal", "rename"}) {
         Installation installation(std::string("closing_") + step);
         const std::string b = installation.base();
-        runKilledAt(step, [&] { closeServiceYear(b); });
+        runKilledAt(step, [&] { closeServiceYear(b, 2024); });
         ASSERT_EQ(runMisthos("dump services --root " + installation.root().string()).exitCode, 0);
         const auto after = testing::treeContents(installation.root());
         const bool isOpen = differingFiles(after, open).empty();

@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "frame/keywords.h"
@@ -46,18 +48,23 @@ const std::vector<CommandText>& commandTexts() {
         {"demo", "write a demo installation into a new or empty directory", "misthos demo DIR",
          "Writes a demo installation into DIR, which is new or empty: three services per\n"
          "staff category, two of them with cards and registry, the third without files;\n"
-         "euro/, xml/ and misthos.toml with every key at its default. Over an existing\n"
-         "installation it refuses with exit status 2.",
+         "euro/, xml/ and misthos.toml with every key at its default. The registries\n"
+         "hold the months of this year before today; made in January to March, the\n"
+         "first service of each staff category also has the year before closed and kept\n"
+         "(MHTR/<year>/, twelve months and the bonuses), the second still holds it open.\n"
+         "Over an existing installation it refuses with exit status 2.",
          {},
          ""},
         {"dump", "print the service table, a service's cards or its registry as JSON",
          "misthos dump services --root DIR [--admin]\n"
-         "misthos dump cards    --root DIR [--admin] --service N\n"
-         "misthos dump registry --root DIR [--admin] --service N [--card S]",
+         "misthos dump cards    --root DIR [--admin] --service N [--year Y]\n"
+         "misthos dump registry --root DIR [--admin] --service N [--card S]\n"
+         "                      [--year Y]",
          "Prints the records of the service table, of a service's payroll file or of its\n"
          "registry as JSON, with their field names: amounts with two decimals, dates as\n"
          "[day,month,year], strings UTF-8 as stored.",
-         {kRoot, kAdmin, kService, {"--card S", "one registry record only"}},
+         {kRoot, kAdmin, kService, {"--card S", "one registry record only"},
+          {"--year Y", "a closed year, as it was kept at its closing\n(MHTR/Y/<base>.eap and .mtr)"}},
          ""},
         {"compute", "print one card's 39 pay items under a run kind as JSON",
          "misthos compute --root DIR [--admin] --service N --card S --kind KIND\n"
@@ -129,7 +136,8 @@ const std::vector<CommandText>& commandTexts() {
          "misthos check --root DIR [--admin] --service N --month M --year Y\n"
          "              [--threshold PCT] [--to file|pdf] [KEYWORD ...]",
          "Computes the month as a regular run would and compares it with the previous\n"
-         "period in the registry (month M-1; December's for January), then checks the\n"
+         "period in the registry (month M-1; December's for January, from the kept year\n"
+         "Y-1 once that year is closed), then checks the\n"
          "identifiers (ΑΦΜ, ΑΜΚΑ, IBAN) across the cards. Prints JSON: \"employees\"\n"
          "with the reasons flagged (new, gone, net-change, item-appears,\n"
          "item-disappears, days-change), \"identifiers\", \"totals\" and \"flagged\".",
@@ -138,6 +146,21 @@ const std::vector<CommandText>& commandTexts() {
           {"--to file|pdf", "also the printed report PRINTS/<base>.chk, or it and\nits PDF"},
           kKeywords},
          "The exit status is 0 whether or not anything is flagged."},
+        {"close-year", "close a year: keep it under MHTR/<year>, empty the registry",
+         "misthos close-year --root DIR [--admin] (--service N | --all) --year Y\n"
+         "                   --code CODE",
+         "The year-end closing of the registry menu: each service's registry and payroll\n"
+         "file are kept whole as MHTR/Y/<base>.mtr and MHTR/Y/<base>.eap, the payroll\n"
+         "file is rewritten with its live cards in statement order (the old one as\n"
+         "<base>.BAK) and the registry emptied, all services in one transaction. A year\n"
+         "already kept, a registry without a paid period or a wrong code is refused\n"
+         "with exit status 2, and nothing changes. Prints {\"year\":Y,\"closed\":[{\n"
+         "\"service\":N,\"fileBase\":...,\"kept\":[paths],\"cards\":n,\"deleted\":n,\n"
+         "\"orderChanges\":n}],\"skipped\":[services without a payroll file]}.",
+         {kRoot, kAdmin, kService, {"--all", "every service of the table that has a payroll file"},
+          {"--year Y", "the year closed"},
+          {"--code CODE", "the year-end access code (yearEnd in misthos.toml)"}},
+         ""},
     };
     return texts;
 }
@@ -234,9 +257,11 @@ std::string programHelp() {
         {"--version", "the version"},
     });
     out += "\n" + keywordLines() + "\nCommands:\n";
+    std::size_t summaryColumn = 11;
+    for (const auto& text : commandTexts()) summaryColumn = std::max(summaryColumn, std::strlen(text.name) + 3);
     for (const auto& text : commandTexts()) {
         std::string head = std::string("  ") + text.name;
-        head.resize(11, ' ');
+        head.resize(summaryColumn, ' ');
         out += head + text.summary + "\n";
     }
     out += "\n";

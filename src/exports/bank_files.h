@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exports/deposit_list.h"
+#include "exports/deposit_list_parser.h"
 #include "platform/config.h"
 #include "store/service_record.h"
 #include "util/dates.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exports/deposit_list.h"
+#include "exports/deposit_list_parser.h"
 #include "exports/deposit_list_commands.h"
 #include "platform/cp737.h"
 

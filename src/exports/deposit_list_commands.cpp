@@ -1,7 +1,8 @@
 #include "exports/deposit_list_commands.h"
 
-#include "exports/deposit_list.h"
+#include "exports/deposit_list_parser.h"
 #include "platform/cp737.h"
+#include "store/data_files.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
 
@@ -89,6 +90,35 @@ std::vector<std::string> summaryFooter(const SummaryTotals& totals, bool toFile)
     std::string label = toFile ? "    Σ ύ ν ο λ α "_cp : "      Σ ύ ν ο λ α "_cp;
     return {std::string(77, '-'), label + blanks(25) + money(totals.amount, 10) + money(totals.charge, 10) +
                                       money(totals.deposit, toFile ? 13 : 10)};
+}
+
+std::string writeDeductionListFile(std::string_view fileBase, std::string_view text) {
+    const std::string kra = std::string(fileBase) + ".kra";
+    OutputStream file = openTextFileForWriting(kra);
+    file.write(text);
+    file.close();
+    return kra;
+}
+
+void SummaryTable::addListFile(std::string_view dosName, int mark, double summaryCharge) {
+    addList(parseDepositList(readTextLines(dosName)).dataLines, mark, summaryCharge);
+}
+
+SummaryText summaryText(const SummaryTable& table, std::string_view serviceTitle, std::string_view statementTitle,
+                        bool toFile) {
+    SummaryText text;
+    text.header = summaryHeader(serviceTitle, statementTitle);
+    SummaryTotals totals;
+    int n = 0;
+    for (const auto& [key, person] : table.people()) {
+        text.people.push_back(summaryPersonLine(++n, key, person, toFile));
+        double charge = summaryPersonCharge(person);
+        totals.amount += person.amount;
+        totals.charge += charge;
+        totals.deposit += person.amount - charge;
+    }
+    text.footer = summaryFooter(totals, toFile);
+    return text;
 }
 
 }  // namespace misthos

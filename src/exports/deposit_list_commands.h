@@ -1,5 +1,6 @@
 // The deduction list (".kra") and the summary of the marked lists (".sum")
-// of the print-file browser: the texts and the merging, without the screen.
+// of the print-file browser: the texts, the merging and the ".kra" file,
+// without the screen.
 #pragma once
 #include <functional>
 #include <map>
@@ -23,6 +24,9 @@ std::string deductionRefusal(double deduction, double amount);
 // ends. The question is asked once per data line, in order, and gives a
 // deduction the line can take (deductionRefusal empty).
 std::string deductionList(const std::vector<std::string>& lines, const DeductionQuestion& askDeduction);
+// Writes the list's text as fileBase + ".kra" in the current directory;
+// returns that DOS name.
+std::string writeDeductionListFile(std::string_view fileBase, std::string_view text);
 
 // ---- Summary of the marked lists ------------------------------------------------
 struct SummaryPerson {
@@ -35,6 +39,8 @@ class SummaryTable {
 public:
     // Adds the data lines of one list with its deduction mark (1 or 2).
     void addList(const std::vector<std::string>& dataLines, int mark, double summaryCharge);
+    // The same for the deposit list of a file (a DOS name), read and parsed.
+    void addListFile(std::string_view dosName, int mark, double summaryCharge);
     bool empty() const { return people_.empty(); }
     const std::map<std::string, SummaryPerson>& people() const { return people_; }
 
@@ -52,5 +58,12 @@ struct SummaryTotals {
     double amount = 0, charge = 0, deposit = 0;
 };
 std::vector<std::string> summaryFooter(const SummaryTotals& totals, bool toFile);
+// The summary's lines in print order: the header, a line per person (in
+// the table's order, numbered from 1), the footer with the totals.
+struct SummaryText {
+    std::vector<std::string> header, people, footer;
+};
+SummaryText summaryText(const SummaryTable& table, std::string_view serviceTitle, std::string_view statementTitle,
+                        bool toFile);
 
 }  // namespace misthos

@@ -2,7 +2,7 @@
 
 #include "util/amounts.h"
 #include "util/greek_text.h"
-#include "util/windows1253.h"
+#include "platform/windows1253.h"
 
 namespace misthos {
 
@@ -31,8 +31,8 @@ std::string yearDigits(int year) { return fixedDigits(std::uint32_t(year), 4); }
 
 std::string taxFileName(std::string_view name) { return "c:\\" + trimRight(name) + ".fmy"; }
 
-std::string taxFileHeader(Date today, std::string_view serviceTitle) {
-    const int taxYear = int(today.year) - 1;
+std::string taxFileHeader(Date today, std::string_view serviceTitle, std::optional<int> keptYear) {
+    const int taxYear = keptYear.value_or(int(today.year) - 1);
     std::string out;
     out += "0JL10    " + yearDigits(today.year) + fixedDigits(today.month, 2) + fixedDigits(today.day, 2) +
            yearDigits(taxYear) + blanks(149) + kLineEnd;
@@ -55,9 +55,9 @@ std::string taxFileEmployeeRecord(const EmployeeRecord& card, const YearTotals& 
 }
 
 std::string taxFile(const std::vector<ExportEmployee>& employees, Date today, int payrollYear,
-                    std::string_view serviceTitle, const NegativeAmountNotice& onNegative) {
+                    std::string_view serviceTitle, const NegativeAmountNotice& onNegative, std::optional<int> keptYear) {
     const std::vector<YearTotals> totals = yearTotalsOf(employees, payrollYear, onNegative);
-    std::string out = taxFileHeader(today, serviceTitle);
+    std::string out = taxFileHeader(today, serviceTitle, keptYear);
     for (std::size_t i = 0; i < employees.size(); ++i) out += taxFileEmployeeRecord(employees[i].card, totals[i]);
     return out;
 }

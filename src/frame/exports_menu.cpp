@@ -11,11 +11,12 @@
 #include "util/clock.h"
 #include "platform/cp737.h"
 #include "platform/dos_path.h"
-#include "registry/selection.h"
-#include "registry/service_choice.h"
+#include "records/selection.h"
+#include "records/service_choice.h"
 #include "screen/char_sets.h"
 #include "screen/ui.h"
 #include "screen/written_files.h"
+#include "statements/kept_year_choice.h"
 #include "statements/screen_questions.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
@@ -176,13 +177,17 @@ void runExport(Session& session, ExportKind kind) {
     drawMainBar(session);
     ui.belowMenuWindow();
     const std::string base = session.currentFileBase();
-    RegistryFile registry = RegistryFile::openFor(base, payroll->cardCount());
+    const std::optional<RegistryYear> year = chooseRegistryYear(ui, base);
+    if (!year) return;
+    if (*year) *payroll = openCardsOfYear(base, *year);
+    RegistryFile registry = openRegistryOfYear(base, *year, payroll->cardCount());
 
     ExportOptions options;
     options.fileName = base;
     if (!exportDialog(session, kind, options)) return;
-    // No year is asked: D is counted in the year before the payroll year of
-    // the run, the tax file's year comes from the system date.
+    // D is counted in the year before the payroll year of the run, the tax
+    // file's year comes from the system date; a kept year is exported as it
+    // was in the year after it.
     ui.workWindow();
 
     std::vector<ExportEmployee> employees;
@@ -200,7 +205,7 @@ void runExport(Session& session, ExportKind kind) {
     payroll->close();
     registry.close();
 
-    const int payrollYear = session.options.payrollYear;
+    const int payrollYear = optionsForYear(session.options, *year).payrollYear;
     const NegativeAmountNotice onNegative = [&ui](const EmployeeRecord& card) { announceNegativeAmount(ui, card); };
     std::string bytes;
     switch (kind) {
@@ -209,7 +214,7 @@ void runExport(Session& session, ExportKind kind) {
             break;
         case ExportKind::Year: bytes = yearExport(employees, payrollYear, onNegative); break;
         case ExportKind::TaxFile:
-            bytes = taxFile(employees, systemDate(), payrollYear, serviceTitle(session), onNegative);
+            bytes = taxFile(employees, systemDate(), payrollYear, serviceTitle(session), onNegative, *year);
             break;
     }
     const std::string name = exportFileName(kind, options.fileName);

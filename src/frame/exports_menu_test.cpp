@@ -7,7 +7,8 @@
 
 #include "exports/exports_test_support.h"
 #include "util/clock.h"
-#include "registry/registry_test_support.h"
+#include "records/records_test_support.h"
+#include "records/year_end.h"
 
 namespace misthos {
 namespace {
@@ -42,6 +43,32 @@ TEST(ExportsMenu, TaxFileOfAllEmployeesFromTheMenu) {
     EXPECT_TRUE(t.run("<Down><Down><Enter>1<Enter><Enter>", exportFiles));
     EXPECT_EQ(fileText(inst.root() / "SXOL1.fmy"), readBytes(goldenPath("tax.fmy")));
     EXPECT_EQ(t.row(24).find(" Γράφτηκαν: c:\\SXOL1.fmy "), 0u) << t.row(24);
+}
+
+// Made in February 2025 before the closing of 2024 and after it from the
+// kept year: the same file. Enter at the year question takes the open
+// registry, emptied by the closing.
+TEST(ExportsMenu, TaxFileOfAKeptYearEqualsTheOneMadeBeforeTheClosing) {
+    ExportInstallation inst({papadopoulos(), vasilakou()});
+    ScriptedSession t;
+    t.session.options.payrollYear = 2025;
+    t.chooseService(1);
+    EXPECT_TRUE(t.run("<Down><Down><Enter>1<Enter><Enter>", exportFiles));
+    const std::string before = fileText(inst.root() / "SXOL1.fmy");
+    closeServiceYear("SXOL1", 2024);
+    std::filesystem::remove(inst.root() / "SXOL1.fmy");
+
+    ScriptedSession kept;
+    kept.session.options.payrollYear = 2025;
+    kept.chooseService(1);
+    EXPECT_TRUE(kept.run("<Down><Down><Enter>1<Enter>2024<Enter><Enter>", exportFiles));
+    EXPECT_EQ(fileText(inst.root() / "SXOL1.fmy"), before);
+
+    ScriptedSession open;
+    open.session.options.payrollYear = 2025;
+    open.chooseService(1);
+    EXPECT_TRUE(open.run("<Down><Down><Enter>1<Enter><Enter><Enter>", exportFiles));
+    EXPECT_NE(fileText(inst.root() / "SXOL1.fmy"), before);
 }
 
 TEST(ExportsMenu, YearExportUnderATypedName) {

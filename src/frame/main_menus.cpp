@@ -8,7 +8,7 @@
 #include "platform/file_commit.h"
 #include "platform/cp737.h"
 #include "platform/failure.h"
-#include "registry/service_choice.h"
+#include "records/service_choice.h"
 #include "statements/run_menu_texts.h"
 
 namespace misthos {

@@ -160,8 +160,9 @@ private:
 void recoverDataFolder(const std::filesystem::path& folder);
 
 // The data folder a folder belongs to: itself, or the data folder of its
-// sub-folders "PRINTS" and "MHTR" (the print-file browser works in PRINTS;
-// what it writes there is the data folder's).
+// sub-folders "PRINTS" and "MHTR" and of the kept years in MHTR (the
+// print-file browser works in PRINTS; what it writes there is the data
+// folder's).
 std::filesystem::path dataFolderOf(const std::filesystem::path& folder);
 
 // Before a data file is read without its folder's lock (the card screens

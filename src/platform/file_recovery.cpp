@@ -124,11 +124,20 @@ void forEachLeftTemporary(const fs::path& dataFolder, Visit&& visit) {
         ec.clear();
     };
     scan(dataFolder, false);
-    for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        if (it->is_directory(kind) && !it->is_symlink(kind)) scan(it->path(), false);
+    // Its folders (MHTR, PRINTS) and theirs (the kept years in MHTR).
+    auto subFolders = [](const fs::path& folder) {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kind;
+            if (it->is_directory(kind) && !it->is_symlink(kind)) found.push_back(it->path());
+        }
+        return found;
+    };
+    for (const fs::path& sub : subFolders(dataFolder)) {
+        scan(sub, false);
+        for (const fs::path& inner : subFolders(sub)) scan(inner, false);
     }
-    ec.clear();
     for (const fs::path& shared : {rootFolder(JournalRoot::Submissions, dataFolder), driveDirectory('c') / "euro",
                                    driveDirectory('a')}) {
         if (!shared.empty() && shared != dataFolder && fs::is_directory(shared, ec)) scan(shared, true);

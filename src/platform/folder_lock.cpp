@@ -98,11 +98,14 @@ void sayReadThrough(const fs::path& folder) {
 }  // namespace file_layer
 
 fs::path dataFolderOf(const fs::path& folder) {
+    auto isDataSubFolder = [](const fs::path& f) {
+        const std::string leaf = f.filename().string();
+        return equalsIgnoringCase(leaf, "PRINTS") || equalsIgnoringCase(leaf, "MHTR");
+    };
     const fs::path normal = folder.lexically_normal();
-    const std::string leaf = normal.filename().string();
-    for (const char* sub : {"PRINTS", "MHTR"}) {
-        if (equalsIgnoringCase(leaf, sub)) return normal.parent_path();
-    }
+    if (isDataSubFolder(normal)) return normal.parent_path();
+    // A kept year's folder in MHTR.
+    if (isDataSubFolder(normal.parent_path())) return normal.parent_path().parent_path();
     return normal;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp737.h"
-#include "registry/selection.h"
+#include "records/selection.h"
 #include "screen/ui.h"
 #include "util/amounts.h"
 #include "util/check_digits.h"

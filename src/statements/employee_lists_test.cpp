@@ -8,7 +8,7 @@
 
 #include "session/menu_actions.h"
 #include "platform/config.h"
-#include "registry/registry_test_support.h"
+#include "records/records_test_support.h"
 #include "statements/statement_test_support.h"
 #include "util/greek_text.h"
 

@@ -83,6 +83,10 @@ void compareBothMonths(CheckedEmployee& e, const PayItems& now, const RegistrySl
         if (!isNow && wasBefore) e.itemsDisappearing.push_back(k);
     }
     e.daysChange = e.days != e.previousDays;
+    for (int k = 0; k < kPayItemCount; ++k) {
+        const double a = before.amounts[static_cast<std::size_t>(k)], b = now[static_cast<std::size_t>(k)];
+        if (isComparedItem(k) && nonZero(a) && nonZero(b) && cents(a) != cents(b)) e.itemChanges.push_back({k, a, b});
+    }
 }
 
 void takePreviousMonth(CheckedEmployee& e, const RegistrySlot* slot) {
@@ -194,7 +198,7 @@ PayrollPeriod previousPeriod(PayrollPeriod period) {
 
 bool CheckedEmployee::flagged() const {
     return isNew || gone || netChange || !itemsAppearing.empty() || !itemsDisappearing.empty() || daysChange ||
-           !negativeItems.empty();
+           !itemChanges.empty() || !fieldChanges.empty() || !negativeItems.empty();
 }
 
 int MonthCheck::flaggedEmployees() const {
@@ -203,7 +207,8 @@ int MonthCheck::flaggedEmployees() const {
 }
 
 MonthCheck compareMonths(const std::vector<EmployeeRecord>& cards, const std::vector<RegistrySlot>& previousSlots,
-                         RunOptions options, Questions& questions, double thresholdPercent) {
+                         RunOptions options, Questions& questions, double thresholdPercent,
+                         const std::vector<EmployeeRecord>& paidCards) {
     MonthCheck check;
     check.period = {options.payrollMonth, options.payrollYear};
     check.thresholdPercent = thresholdPercent;
@@ -248,6 +253,8 @@ MonthCheck compareMonths(const std::vector<EmployeeRecord>& cards, const std::ve
         if (e.paidNow && !e.paidBefore) e.isNew = true;
         if (!e.paidNow && e.paidBefore) e.gone = whyNotPaid(card, true, run.periodStart);
         if (e.paidNow && e.paidBefore) compareBothMonths(e, pay.items, *slotOf(p), thresholdPercent);
+        if (e.paidBefore && static_cast<std::size_t>(p) < paidCards.size())
+            e.fieldChanges = changedCardFields(paidCards[static_cast<std::size_t>(p)], card);
         if (e.paidNow || e.paidBefore || !e.negativeItems.empty()) check.employees.push_back(std::move(e));
     }
 
@@ -279,23 +286,9 @@ MonthCheck checkServiceMonth(const std::string& fileBase, const RunOptions& opti
     PayrollFile payroll = PayrollFile::openForReading(fileBase);
     const std::vector<EmployeeRecord> cards = payroll.readAllCards();
     payroll.close();
-    RegistryFile registry = RegistryFile::openForReading(fileBase);
-    checkRegistryCoversPayroll(registry.recordCount(), static_cast<int>(cards.size()), fileBase);
-
-    // The month before is in the registry when any card has it recorded;
-    // for January that is December's slot, as long as the year has not
-    // been closed.
-    const int slot = previousPeriod({options.payrollMonth, options.payrollYear}).month;
-    std::vector<RegistrySlot> previous;
-    previous.reserve(cards.size());
-    bool recorded = false;
-    for (std::size_t p = 0; p < cards.size(); ++p) {
-        previous.push_back(registry.readSlot(static_cast<int>(p), slot));
-        recorded = recorded || previous.back().quantity != 0 || nonZero(previous.back().amounts[item::kGross]);
-    }
-    registry.close();
-    if (!recorded) previous.clear();
-    return compareMonths(cards, previous, options, questions, thresholdPercent);
+    PreviousMonth previous =
+        readPreviousMonth(fileBase, {options.payrollMonth, options.payrollYear}, static_cast<int>(cards.size()));
+    return compareMonths(cards, previous.slots, options, questions, thresholdPercent, previous.paidCards);
 }
 
 std::optional<PayrollPeriod> statementPeriodOf(std::string_view bytes) {

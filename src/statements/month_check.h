@@ -20,8 +20,6 @@
 
 namespace misthos {
 
-struct Session;
-
 // A payroll month and its year.
 struct PayrollPeriod {
     int month = 1;
@@ -39,6 +37,27 @@ enum class GoneReason {
     unpaidLeave,  // on leave without pay
     noPay,        // anything else that leaves the month without pay
 };
+
+// A card field that changed since the month before: the record table's
+// field name, and both values as the report shows them (CP737).
+struct FieldChange {
+    std::string field;
+    std::string before, now;
+    friend bool operator==(const FieldChange&, const FieldChange&) = default;
+};
+
+// A pay item paid in both months with another amount.
+struct ItemChange {
+    int item = 0;
+    double before = 0, now = 0;
+};
+
+// The fields of the card as paid the month before that differ on the card
+// now (the statement order, which only places the card, is left out).
+std::vector<FieldChange> changedCardFields(const EmployeeRecord& before, const EmployeeRecord& now);
+// The report's word for a card field (CP737): the card screen's for the
+// fields that set the pay, the field's own name for the others.
+std::string cardFieldLabel(std::string_view field);
 
 // One employee paid in either month (or stopping this month's run).
 struct CheckedEmployee {
@@ -60,6 +79,8 @@ struct CheckedEmployee {
     std::vector<int> itemsAppearing;     // "item-appears": item numbers
     std::vector<int> itemsDisappearing;  // "item-disappears"
     bool daysChange = false;             // "days-change"
+    std::vector<ItemChange> itemChanges;     // "item-change": paid in both, another amount
+    std::vector<FieldChange> fieldChanges;   // "card-change": against the card as paid before
     std::vector<int> negativeItems;      // "negative-amount": the run would stop here (exit 5)
 
     double grossChange() const { return gross - previousGross; }
@@ -115,11 +136,24 @@ inline constexpr double kDefaultCheckThreshold = 10.0;
 // order; `previousSlots` holds the registry slot of the month before of
 // each card (same order), or is empty when the registry has no such month.
 // `options` are the run options of the regular run of the month (the runs
-// menu's defaults); `questions` answers the computation's questions. Ends
-// with exit code 7 or 10 as the run does for a branch or grade the scales do
-// not know.
+// menu's defaults); `questions` answers the computation's questions.
+// `paidCards` are the cards as the month before was paid from (same
+// positions; empty when they were not kept). Ends with exit code 7 or 10 as
+// the run does for a branch or grade the scales do not know.
 MonthCheck compareMonths(const std::vector<EmployeeRecord>& cards, const std::vector<RegistrySlot>& previousSlots,
-                         RunOptions options, Questions& questions, double thresholdPercent);
+                         RunOptions options, Questions& questions, double thresholdPercent,
+                         const std::vector<EmployeeRecord>& paidCards = {});
+
+// The month before as the check reads it: each card's registry slot (same
+// positions as the cards; empty when no card has the month recorded) and
+// the cards as that month paid them (empty when not kept). For January of a
+// year whose year before is kept, December comes from the kept year, its
+// records moved to where the closing put their cards.
+struct PreviousMonth {
+    std::vector<RegistrySlot> slots;
+    std::vector<EmployeeRecord> paidCards;
+};
+PreviousMonth readPreviousMonth(const std::string& fileBase, PayrollPeriod period, int cardCount);
 
 // The check of a service of the current data directory: its payroll file
 // and the registry's slot of the month before, read only. A damaged payroll
@@ -149,14 +183,6 @@ std::string checkPrintFileName(std::string_view fileBase);
 // title; a line per flagged employee with its reasons in words, then the
 // identifier findings, then both months' totals.
 std::string checkReportText(const MonthCheck& check, const CheckReportHeader& header);
-
-// ---- In the print-file browser --------------------------------------------------
-
-// The check of the month of a monthly statement's print file (a DOS name
-// in the current directory, "PRINTS") for the current service, shown in
-// the viewer; the bell when the file names no month. The computation's
-// questions keep their defaults; nothing is written.
-void showMonthCheck(Session& session, std::string_view statementDosName);
 
 // The texts of the reasons and findings (CP737), as the report prints them.
 std::string goneReasonText(GoneReason reason);

@@ -86,6 +86,20 @@ std::vector<std::string> employeeLines(const MonthCheck& check, const CheckedEmp
     if (e.daysChange)
         lines.push_back(reasonLead("μέρες "_cp + std::to_string(e.days) + " (πριν "_cp + std::to_string(e.previousDays) +
                                    ")"));
+    if (!e.itemChanges.empty()) {
+        std::vector<std::string> changes;
+        for (const ItemChange& c : e.itemChanges)
+            changes.push_back(check.itemNames[static_cast<std::size_t>(c.item)] + " " + amountText(c.before, 0, 2) +
+                              " -> " + amountText(c.now, 0, 2));
+        add(wrapped(reasonLead("άλλα ποσά:"_cp), changes, kIndent + 2));
+    }
+    if (!e.fieldChanges.empty()) {
+        std::vector<std::string> changes;
+        for (const FieldChange& c : e.fieldChanges)
+            changes.push_back(cardFieldLabel(c.field) + " " + (c.before.empty() ? "-" : c.before) + " -> " +
+                              (c.now.empty() ? "-" : c.now));
+        add(wrapped(reasonLead("στην κάρτα:"_cp), changes, kIndent + 2));
+    }
     if (!e.negativeItems.empty())
         add(wrapped(reasonLead("αρνητικά ποσά:"_cp), itemNamesOf(check, e.negativeItems), 0,
                     " (η μισθοδοσία θα σταματήσει)"_cp));

@@ -23,8 +23,8 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/shell_test_support.h"
-#include "registry/print_browser.h"
-#include "registry/registry_test_support.h"
+#include "records/records_test_support.h"
+#include "statements/month_check_test_support.h"
 #include "statements/statement_test_support.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
@@ -35,312 +35,7 @@ namespace misthos {
 namespace {
 
 namespace fs = std::filesystem;
-
-// ---- Identifiers with their check digits ------------------------------------------
-
-std::string validTaxNumber(int n) {
-    std::string digits = std::to_string(10000000 + n).substr(0, 8);
-    int sum = 0;
-    for (int i = 0; i < 8; ++i) sum += (digits[static_cast<std::size_t>(i)] - '0') << (8 - i);
-    return digits + std::to_string(sum % 11 % 10);
-}
-
-std::string validAmka(int n) {
-    std::string digits = "150380" + std::to_string(1000 + n).substr(0, 4);
-    int sum = 0;
-    for (int i = 0; i < 10; ++i) {
-        int d = digits[static_cast<std::size_t>(i)] - '0';
-        if (i % 2 == 1) d = d * 2 > 9 ? d * 2 - 9 : d * 2;
-        sum += d;
-    }
-    return digits + std::to_string((10 - sum % 10) % 10);
-}
-
-std::string validIban(int n) {
-    std::string account = "01101250000000" + std::to_string(100000000 + n);
-    int rem = 0;
-    for (char c : account + "162700") rem = (rem * 10 + (c - '0')) % 97;
-    int check = 98 - rem;
-    return (check < 10 ? "0" : "") + std::to_string(check) + account;
-}
-
-// ---- A small JSON reader for the command's output -------------------------------
-
-struct Json {
-    enum class Type { null, boolean, number, string, array, object } type = Type::null;
-    double num = 0;
-    bool flag = false;
-    std::string str;
-    std::vector<Json> items;
-    std::map<std::string, Json> fields;
-
-    const Json& operator[](const std::string& key) const {
-        static const Json none;
-        auto it = fields.find(key);
-        EXPECT_NE(it, fields.end()) << "no field " << key;
-        return it == fields.end() ? none : it->second;
-    }
-    const Json& operator[](std::size_t i) const {
-        static const Json none;
-        EXPECT_LT(i, items.size());
-        return i < items.size() ? items[i] : none;
-    }
-    bool isNull() const { return type == Type::null; }
-};
-
-class JsonReader {
-public:
-    explicit JsonReader(const std::string& text) : s_(text) {}
-    Json read() {
-        Json v = value();
-        blanks();
-        EXPECT_EQ(at_, s_.size()) << "text after the JSON value";
-        return v;
-    }
-
-private:
-    void blanks() {
-        while (at_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[at_]))) ++at_;
-    }
-    bool take(char c) {
-        blanks();
-        if (at_ < s_.size() && s_[at_] == c) return ++at_, true;
-        return false;
-    }
-    std::string text() {
-        std::string out;
-        EXPECT_TRUE(take('"'));
-        while (at_ < s_.size() && s_[at_] != '"') {
-            if (s_[at_] == '\\') ++at_;
-            out += s_[at_++];
-        }
-        ++at_;
-        return out;
-    }
-    Json value() {
-        Json v;
-        blanks();
-        if (take('{')) {
-            v.type = Json::Type::object;
-            if (take('}')) return v;
-            do {
-                std::string key = text();
-                EXPECT_TRUE(take(':'));
-                v.fields[key] = value();
-            } while (take(','));
-            EXPECT_TRUE(take('}'));
-        } else if (take('[')) {
-            v.type = Json::Type::array;
-            if (take(']')) return v;
-            do v.items.push_back(value());
-            while (take(','));
-            EXPECT_TRUE(take(']'));
-        } else if (s_[at_] == '"') {
-            v.type = Json::Type::string;
-            v.str = text();
-        } else if (s_.compare(at_, 4, "null") == 0) {
-            at_ += 4;
-        } else if (s_.compare(at_, 4, "true") == 0 || s_.compare(at_, 5, "false") == 0) {
-            v.type = Json::Type::boolean;
-            v.flag = s_[at_] == 't';
-            at_ += v.flag ? 4 : 5;
-        } else {
-            v.type = Json::Type::number;
-            char* end = nullptr;
-            v.num = std::strtod(s_.c_str() + at_, &end);
-            EXPECT_NE(end, s_.c_str() + at_) << "not a JSON value at " << at_;
-            at_ = static_cast<std::size_t>(end - s_.c_str());
-        }
-        return v;
-    }
-    const std::string& s_;
-    std::size_t at_ = 0;
-};
-
-Json parseJson(const std::string& text) { return JsonReader(text).read(); }
-
-// Row r (1-based) of a screen snapshot.
-std::string lineOf(const std::string& shot, int r) {
-    std::size_t at = 0;
-    for (int i = 1; i < r && at != std::string::npos; ++i) at = shot.find('\n', at) == std::string::npos ? std::string::npos : shot.find('\n', at) + 1;
-    if (at == std::string::npos) return {};
-    return shot.substr(at, shot.find('\n', at) - at);
-}
-
-// ---- The service on disk ----------------------------------------------------------
-
-struct CommandResult {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// A start directory with one service ("CHECKSX") whose cards the test sets.
-class CheckedService {
-public:
-    explicit CheckedService(const std::string& name) {
-        root_ = fs::temp_directory_path() / ("misthos_check_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "anapl" / "MHTR");
-        fs::create_directories(root_ / "anapl" / "PRINTS");
-        fs::create_directories(root_ / "xml");
-        service.title = "2ο ΔΗΜ. ΣΧΟΛΕΙΟ ΒΟΛΟΥ"_cp;
-        service.eapCode = "100045678";
-        service.city = "ΒΟΛΟΣ"_cp;
-        service.treasuryOffice = "ΒΟΛΟΥ"_cp;
-        service.liquidatorName = "ΑΘΑΝΑΣΙΟΥ ΕΥΑΓΓΕΛΙΑ"_cp;
-        service.fileName = "CHECKSX";
-        std::string table(ServiceRecord::kSize, '\0');
-        service.encode(reinterpret_cast<std::uint8_t*>(table.data()));
-        testing::writeBytes(data() / "sxoleia.dat", table);
-        testing::writeBytes(data() / "MHTR" / "CHECKSX.mtr", "");
-    }
-    ~CheckedService() {
-        if (!previousStart_.empty()) {
-            setStartDirectory(previousStart_);
-            changeDirectory(previousCurrent_.string());
-        }
-        fs::remove_all(root_);
-    }
-
-    // Its "anapl" becomes the data directory of this process (given back at the end).
-    void useAsDataDirectory() {
-        if (previousStart_.empty()) {
-            previousStart_ = startDirectory();
-            previousCurrent_ = currentDirectory();
-        }
-        setConfig(Config::defaults());
-        setStartDirectory(root_);
-        changeDirectoryOrStop("anapl");
-    }
-
-    // The payroll file holds exactly these cards; the registry gets a zero
-    // record for each card it does not cover yet.
-    void writeCards(const std::vector<EmployeeRecord>& cards) {
-        std::string bytes;
-        for (const EmployeeRecord& card : cards) {
-            std::string b(EmployeeRecord::kSize, '\0');
-            card.encode(reinterpret_cast<std::uint8_t*>(b.data()));
-            bytes += b;
-        }
-        testing::writeBytes(data() / "CHECKSX.eap", bytes);
-        std::uintmax_t records = fs::file_size(registryPath()) / RegistryRecord::kSize;
-        std::string registry = testing::readBytes(registryPath());
-        for (std::size_t i = records; i < cards.size(); ++i) registry += std::string(RegistryRecord::kSize, '\0');
-        testing::writeBytes(registryPath(), registry);
-    }
-
-    CommandResult command(const std::string& arguments) const {
-        const fs::path errors = root_ / "stderr.txt";
-        std::string line = "MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " " + arguments + " --root " +
-                           root_.string() + " 2>" + errors.string();
-        testing::ShellResult shell = testing::runShell(line);
-        CommandResult result;
-        result.exitCode = shell.exitCode;
-        result.out = std::move(shell.out);
-        result.err = testing::readBytes(errors);
-        return result;
-    }
-
-    fs::path root() const { return root_; }
-    fs::path data() const { return root_ / "anapl"; }
-    fs::path registryPath() const { return data() / "MHTR" / "CHECKSX.mtr"; }
-    fs::path printFile(const std::string& extension) const { return data() / "PRINTS" / ("CHECKSX." + extension); }
-
-    ServiceRecord service;
-
-private:
-    fs::path root_;
-    fs::path previousStart_, previousCurrent_;
-};
-
-// A teacher of branch ΠΕ70, grade Α, in service the whole school year,
-// with identifiers of their own that pass their checks.
-EmployeeRecord teacher(int n, std::uint16_t statementOrder, const char* surname, const char* firstName) {
-    EmployeeRecord card;
-    card.statementOrder = statementOrder;
-    card.amtNumber = static_cast<std::uint16_t>(n);
-    card.surname = utf8ToCp737(surname);
-    card.firstName = utf8ToCp737(firstName);
-    card.fatherName = "ΙΩΑΝΝΗΣ"_cp;
-    card.branch = "ΠΕ70"_cp;
-    card.grade = 0x80;
-    card.scaleStep = 3;
-    card.oldScaleStep = 10;
-    card.ikaInsured = true;
-    card.insurancePackageCode = 101;
-    card.registryNumber = std::to_string(600000 + n);
-    card.bankAccount = std::to_string(5200000000LL + n);
-    card.taxNumber = validTaxNumber(n);
-    card.amka = validAmka(n);
-    card.iban = validIban(n);
-    card.serviceStartDate = Date{1, 9, 2020};
-    card.serviceEndDate = Date{30, 6, 2030};
-    return card;
-}
-
-// The cards of April: everyone paid, every identifier right.
-std::vector<EmployeeRecord> aprilCards() {
-    std::vector<EmployeeRecord> cards = {
-        teacher(1, 1, "ΑΝΤΩΝΙΟΥ", "ΜΑΡΙΑ"),        // the same in May
-        teacher(2, 2, "ΒΑΣΙΛΕΙΟΥ", "ΓΕΩΡΓΙΟΣ"),    // May: a step typed wrong
-        teacher(3, 3, "ΓΚΙΚΑΣ", "ΠΕΤΡΟΣ"),         // May: a child added
-        teacher(4, 4, "ΔΗΜΟΥ", "ΕΛΕΝΗ"),           // service ends 30/4
-        teacher(5, 5, "ΘΕΟΔΩΡΟΥ", "ΑΝΝΑ"),         // May: card 6 takes this IBAN
-        teacher(6, 6, "ΙΩΑΝΝΟΥ", "ΚΩΣΤΑΣ"),
-        teacher(7, 7, "ΚΑΡΑΛΗΣ", "ΝΙΚΟΣ"),         // May: an ΑΜΚΑ typed wrong
-        teacher(8, 8, "ΛΑΜΠΡΟΥ", "ΣΟΦΙΑ"),         // May: deleted
-        teacher(9, 9, "ΜΑΝΟΥ", "ΔΗΜΗΤΡΗΣ"),        // May: unpaid leave
-        teacher(10, 10, "ΞΕΝΟΥ", "ΧΡΥΣΑ"),         // April from the 16th
-        teacher(11, 11, "ΟΙΚΟΝΟΜΟΥ", "ΠΑΥΛΟΣ"),    // May: the position allowance gone
-    };
-    cards[1].scaleStep = 7;
-    cards[3].serviceEndDate = Date{30, 4, 2024};
-    cards[9].serviceStartDate = Date{16, 4, 2024};
-    cards[10].positionAllowance = 100;
-    return cards;
-}
-
-std::vector<EmployeeRecord> mayCards() {
-    std::vector<EmployeeRecord> cards = aprilCards();
-    cards[1].scaleStep = 0;
-    cards[2].children = 1;
-    cards[5].iban = cards[4].iban;
-    cards[6].amka = "15038012349";  // the Luhn check fails
-    cards[7].statementOrder = 0;
-    cards[8].unpaidLeave = true;
-    cards[10].positionAllowance = 0;
-    // A new card, without its IBAN yet; the deleted card's place in the order.
-    EmployeeRecord fresh = teacher(12, 8, "ΠΑΠΑΔΑΚΗ", "ΡΑΝΙΑ");
-    fresh.serviceStartDate = Date{1, 5, 2024};
-    fresh.iban.clear();
-    cards.push_back(fresh);
-    return cards;
-}
-
-// A service whose April was recorded by the regular run, with May's cards.
-struct RecordedApril : ::testing::Test {
-    CheckedService service{"recorded"};
-    RecordedApril() {
-        service.writeCards(aprilCards());
-        CommandResult april = service.command("run --service 1 --kind regular --month 4 --year 2024 --record");
-        EXPECT_EQ(april.exitCode, 0) << april.err;
-        EXPECT_NE(april.out.find("\"employees\":11"), std::string::npos) << april.out;
-        for (int card = 1; card <= 11; ++card) aprilItems[card] = computed(card, 4);
-        service.writeCards(mayCards());
-    }
-    std::map<int, std::vector<double>> aprilItems;  // as the April run computed them
-    // One card's items under the regular run of the month, as `compute` gives them.
-    std::vector<double> computed(int card, int month) const {
-        CommandResult r = service.command("compute --service 1 --kind regular --year 2024 --month " +
-                                          std::to_string(month) + " --card " + std::to_string(card));
-        Json items = parseJson(r.out)["items"];
-        std::vector<double> out;
-        for (const Json& x : items.items) out.push_back(x.num);
-        EXPECT_EQ(out.size(), 39u) << r.out << r.err;
-        out.resize(39);
-        return out;
-    }
-};
+using namespace month_check_testing;
 
 std::vector<std::string> reasonNames(const Json& employee) {
     std::vector<std::string> names;
@@ -384,16 +79,18 @@ TEST_F(RecordedApril, CheckFlagsEachChangeAndEveryIdentifier) {
     };
     const std::vector<Expected> expected = {
         {1, "ΑΝΤΩΝΙΟΥ ΜΑΡΙΑ", true, true, {}},
-        {2, "ΒΑΣΙΛΕΙΟΥ ΓΕΩΡΓΙΟΣ", true, true, {"net-change"}},
-        {3, "ΓΚΙΚΑΣ ΠΕΤΡΟΣ", true, true, {"item-appears"}},
+        // The cards as April paid them were kept by its run: each change
+        // made on them since is named, and so is each amount that moved.
+        {2, "ΒΑΣΙΛΕΙΟΥ ΓΕΩΡΓΙΟΣ", true, true, {"net-change", "item-change", "card-change"}},
+        {3, "ΓΚΙΚΑΣ ΠΕΤΡΟΣ", true, true, {"item-appears", "item-change", "card-change"}},
         {4, "ΔΗΜΟΥ ΕΛΕΝΗ", true, false, {"gone"}},
         {5, "ΘΕΟΔΩΡΟΥ ΑΝΝΑ", true, true, {}},
-        {6, "ΙΩΑΝΝΟΥ ΚΩΣΤΑΣ", true, true, {}},
-        {7, "ΚΑΡΑΛΗΣ ΝΙΚΟΣ", true, true, {}},
+        {6, "ΙΩΑΝΝΟΥ ΚΩΣΤΑΣ", true, true, {"card-change"}},
+        {7, "ΚΑΡΑΛΗΣ ΝΙΚΟΣ", true, true, {"card-change"}},
         {12, "ΠΑΠΑΔΑΚΗ ΡΑΝΙΑ", false, true, {"new"}},
-        {9, "ΜΑΝΟΥ ΔΗΜΗΤΡΗΣ", true, false, {"gone", "negative-amount"}},
-        {10, "ΞΕΝΟΥ ΧΡΥΣΑ", true, true, {"net-change", "days-change"}},
-        {11, "ΟΙΚΟΝΟΜΟΥ ΠΑΥΛΟΣ", true, true, {"item-disappears"}},
+        {9, "ΜΑΝΟΥ ΔΗΜΗΤΡΗΣ", true, false, {"gone", "card-change", "negative-amount"}},
+        {10, "ΞΕΝΟΥ ΧΡΥΣΑ", true, true, {"net-change", "days-change", "item-change"}},
+        {11, "ΟΙΚΟΝΟΜΟΥ ΠΑΥΛΟΣ", true, true, {"item-disappears", "item-change", "card-change"}},
         {8, "ΛΑΜΠΡΟΥ ΣΟΦΙΑ", true, false, {"gone"}},
     };
     ASSERT_EQ(employees.items.size(), expected.size());
@@ -429,11 +126,32 @@ TEST_F(RecordedApril, CheckFlagsEachChangeAndEveryIdentifier) {
     EXPECT_EQ(strings(employees[2]["reasons"][0]["items"]), (std::vector<std::string>{"ΟΙΚΟΓΕΝ. ΠΑΡΟΧΗ"}));
     EXPECT_EQ(employees[3]["reasons"][0]["why"].str, "ended");
     EXPECT_EQ(employees[8]["reasons"][0]["why"].str, "unpaid-leave");
-    EXPECT_FALSE(employees[8]["reasons"][1]["items"].items.empty());  // the run would stop on them (exit 5)
+    EXPECT_FALSE(employees[8]["reasons"][2]["items"].items.empty());  // the run would stop on them (exit 5)
     EXPECT_EQ(employees[11]["reasons"][0]["why"].str, "deleted");
     EXPECT_EQ(employees[9]["reasons"][1]["days"].num, 30);
     EXPECT_EQ(employees[9]["reasons"][1]["previousDays"].num, 15);
     EXPECT_EQ(strings(employees[10]["reasons"][0]["items"]), (std::vector<std::string>{"ΕΠΙΔΟΜΑ ΘΕΣΗΣ"}));
+    // The fields named, with both values as the card screen has them.
+    auto fields = [](const Json& reason) {
+        std::vector<std::string> out;
+        for (const Json& f : reason["fields"].items) out.push_back(f["field"].str + " " + f["before"].str + " " + f["now"].str);
+        return out;
+    };
+    EXPECT_EQ(fields(employees[1]["reasons"][2]), (std::vector<std::string>{"scaleStep 7 0"}));
+    EXPECT_EQ(fields(employees[2]["reasons"][2]), (std::vector<std::string>{"children 0 1"}));
+    EXPECT_EQ(fields(employees[6]["reasons"][0]), (std::vector<std::string>{"amka " + validAmka(7) + " 15038012349"}));
+    EXPECT_EQ(fields(employees[8]["reasons"][1]), (std::vector<std::string>{"unpaidLeave οχι ναι"}));
+    EXPECT_EQ(fields(employees[10]["reasons"][2]), (std::vector<std::string>{"positionAllowance 100.00 0.00"}));
+    // The family allowance of the child: 0 before, so it appears; the tax
+    // it moves is an item that changed, both amounts given.
+    const Json& changes = employees[2]["reasons"][1]["items"];
+    ASSERT_FALSE(changes.items.empty());
+    for (const Json& c : changes.items) {
+        const int k = static_cast<int>(c["number"].num);
+        EXPECT_NEAR(c["before"].num, aprilItems.at(3)[static_cast<std::size_t>(k)], 0.001) << c["item"].str;
+        EXPECT_NEAR(c["now"].num, computed(3, 5)[static_cast<std::size_t>(k)], 0.001) << c["item"].str;
+        EXPECT_NE(c["item"].str, "ΟΙΚΟΓΕΝ. ΠΑΡΟΧΗ");
+    }
 
     // The identifiers: the wrong ΑΜΚΑ, the new card's missing IBAN, the IBAN of two cards.
     const Json& ids = check["identifiers"];
@@ -465,7 +183,7 @@ TEST_F(RecordedApril, CheckFlagsEachChangeAndEveryIdentifier) {
     EXPECT_NEAR(totals["previous"]["deductions"].num, deductionsThen, 0.001);
     EXPECT_NEAR(totals["previous"]["net"].num, netThen, 0.001);
     EXPECT_EQ(totals["previous"]["employees"].num, 11);
-    EXPECT_EQ(check["flagged"]["employees"].num, 8);
+    EXPECT_EQ(check["flagged"]["employees"].num, 10);
     EXPECT_EQ(check["flagged"]["identifiers"].num, 3);
 }
 
@@ -485,8 +203,8 @@ TEST_F(RecordedApril, ThresholdDecidesTheNetChange) {
     // Card 2's fall is some 11 %: flagged below it, not above.
     Json low = parseJson(service.command("check --service 1 --month 5 --year 2024 --threshold 5").out);
     Json high = parseJson(service.command("check --service 1 --month 5 --year 2024 --threshold 90").out);
-    EXPECT_EQ(reasonNames(low["employees"][1]), (std::vector<std::string>{"net-change"}));
-    EXPECT_EQ(reasonNames(high["employees"][1]), (std::vector<std::string>{}));
+    EXPECT_EQ(reasonNames(low["employees"][1]), (std::vector<std::string>{"net-change", "item-change", "card-change"}));
+    EXPECT_EQ(reasonNames(high["employees"][1]), (std::vector<std::string>{"item-change", "card-change"}));
     EXPECT_EQ(high["threshold"].num, 90);
 }
 
@@ -672,53 +390,6 @@ TEST(MonthCheck, JanuaryIsComparedWithDecemberWhileTheYearIsOpen) {
     MonthCheck closed = checkServiceMonth("CHECKSX", optionsOf(1, 2025), q, 10);
     EXPECT_FALSE(closed.previous.has_value());
     EXPECT_TRUE(closed.employees.at(0).isNew);
-}
-
-// ---- The browser's key -----------------------------------------------------------
-
-TEST_F(RecordedApril, BrowserKeyShowsTheCheckOfTheStatementsMonth) {
-    service.useAsDataDirectory();
-    // A statement of May (its title block) beside April's deposit list.
-    testing::writeBytes(service.printFile("mis"), "\r\n" + std::string(40, ' ') + "ΜΑΙΟΣ 2024\r\n"_cp);
-    const auto printsBefore = std::distance(fs::directory_iterator(service.data() / "PRINTS"), fs::directory_iterator());
-
-    testing::ScriptedSession t;
-    t.chooseService(1);
-    // The entries newest first: find the statement's line.
-    const std::string keys = "1<Enter><Snap>";
-    ASSERT_TRUE(t.run(keys + "<Esc><Esc>", [](Session& s) { browsePrintFilesWith(s, {showMonthCheck}); }));
-    const std::string list = t.terminal.snapshots().back();
-    EXPECT_NE(lineOf(list, 24).find("Σ =Σύγκριση με τον προηγούμενο μήνα"), std::string::npos);
-    int statementLine = 0;
-    for (int r = 3; r <= 8; ++r)
-        if (lineOf(list, r).find("CHECKSX.mis") != std::string::npos) statementLine = r - 2;
-    ASSERT_GT(statementLine, 0) << list;
-
-    std::string down;
-    for (int i = 1; i < statementLine; ++i) down += "<Down>";
-    const int beeps = t.terminal.beepCount();
-    ASSERT_TRUE(t.run("1<Enter>" + down + "Σ<Snap><PgDn><Snap><Esc><Snap><Esc><Esc>",
-                      [](Session& s) { browsePrintFilesWith(s, {showMonthCheck}); }));
-    const auto& shots = t.terminal.snapshots();
-    ASSERT_GE(shots.size(), 4u);
-    const std::string& first = shots[shots.size() - 3];
-    EXPECT_NE(first.find("Ελεγχος μισθοδοσίας ΜΑΙΟΣ 2024 - προηγούμενος μήνας ΑΠΡΙΛΙΟΣ 2024"), std::string::npos)
-        << first;
-    EXPECT_NE(first.find("   2  ΒΑΣΙΛΕΙΟΥ ΓΕΩΡΓΙΟΣ"), std::string::npos);
-    EXPECT_NE(first.find("- δεν πληρώνεται πια: έληξε η υπηρεσία"), std::string::npos);
-    EXPECT_NE(shots[shots.size() - 2].find("Ελεγχος ΑΦΜ, ΑΜΚΑ και IBAN"), std::string::npos) << shots[shots.size() - 2];
-    // Esc leaves the viewer for the list again.
-    EXPECT_NE(shots.back().find("CHECKSX.mis"), std::string::npos);
-    EXPECT_EQ(t.terminal.beepCount(), beeps);
-    // Nothing was written, and the browser stands where it stood.
-    EXPECT_EQ(std::distance(fs::directory_iterator(service.data() / "PRINTS"), fs::directory_iterator()), printsBefore);
-    EXPECT_EQ(fs::canonical(currentDirectory()), fs::canonical(service.data()));
-
-    // "Σ" on a file that is not a monthly statement only rings.
-    ASSERT_TRUE(t.run("1<Enter>" + std::string(statementLine == 1 ? "<Down>" : "") + "Σ<Snap><Esc><Esc>",
-                      [](Session& s) { browsePrintFilesWith(s, {showMonthCheck}); }));
-    EXPECT_EQ(t.terminal.beepCount(), beeps + 1);
-    EXPECT_EQ(t.terminal.snapshots().back().find("Ελεγχος μισθοδοσίας"), std::string::npos);
 }
 
 // ---- Speed ----------------------------------------------------------------------------

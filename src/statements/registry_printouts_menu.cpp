@@ -12,10 +12,11 @@
 #include "pay/registry_printouts.h"
 #include "print/output.h"
 #include "print/printer.h"
-#include "registry/selection.h"
-#include "registry/service_choice.h"
+#include "records/selection.h"
+#include "records/service_choice.h"
 #include "screen/ui.h"
 #include "screen/written_files.h"
+#include "statements/kept_year_choice.h"
 #include "statements/run_dialogs.h"
 #include "statements/screen_questions.h"
 #include "store/file_names.h"
@@ -51,8 +52,9 @@ private:
     TextOutput& out_;
 };
 
-PrintoutOptions printoutOptionsOf(const Session& session) {
-    const RunOptions& o = session.options;
+// A kept year prints as it did in the year after it.
+PrintoutOptions printoutOptionsOf(const Session& session, RegistryYear year) {
+    const RunOptions o = optionsForYear(session.options, year);
     PrintoutOptions options;
     options.narrowPaper = o.paperWidth == PaperWidth::narrow;
     options.verticalBars = o.verticalBars;
@@ -68,10 +70,12 @@ void printEmployee(Session& session, const EmployeeRecord& card, const std::func
 }
 
 // What one yearly printout does with an employee's card and registry record.
-using EmployeePrintout = std::function<void(PrintoutWriter&, const EmployeeRecord&, const RegistryRecord&)>;
+using EmployeePrintout =
+    std::function<void(PrintoutWriter&, const PrintoutOptions&, const EmployeeRecord&, const RegistryRecord&)>;
 
 // The open files of one printout.
 struct PrintoutFiles {
+    RegistryYear year;  // the open registry or a kept year
     PayrollFile payroll;
     RegistryFile registry;
     TextOutput out;
@@ -86,7 +90,11 @@ std::optional<PrintoutFiles> openPrintoutFiles(Session& session, std::string_vie
     ui.statusLineClear();
     if (!payroll) return std::nullopt;
     PrintoutFiles files;
-    files.registry = RegistryFile::openFor(session.currentFileBase(), payroll->cardCount());
+    const std::optional<RegistryYear> year = chooseRegistryYear(ui, session.currentFileBase());
+    if (!year) return std::nullopt;
+    files.year = *year;
+    if (*year) *payroll = openCardsOfYear(session.currentFileBase(), *year);
+    files.registry = openRegistryOfYear(session.currentFileBase(), *year, payroll->cardCount());
     files.payroll = std::move(*payroll);
     files.out = session.openOutput(printFileName(session.currentFileBase(), extension));
     if (ui.escapePressed) return std::nullopt;
@@ -107,7 +115,7 @@ void closePrintoutFiles(Session& session, PrintoutFiles& files, std::string_view
 // The yearly printouts: the options, the service, then every card in file
 // order or the cards picked one by one until Esc.
 void runYearlyPrintout(Session& session, std::string_view extension, const EmployeePrintout& printOne,
-                       const std::function<void(PrintoutWriter&)>& finish = {}) {
+                       const std::function<void(PrintoutWriter&, const PrintoutOptions&)>& finish = {}) {
     Ui& ui = session.ui;
     registryPrintoutOptions(session);
     if (ui.escapePressed) {
@@ -120,20 +128,21 @@ void runYearlyPrintout(Session& session, std::string_view extension, const Emplo
         return;
     }
     TextOutputWriter writer(files->out);
+    const PrintoutOptions options = printoutOptionsOf(session, files->year);
     if (session.options.statementScope == StatementScope::all) {
         const std::vector<EmployeeRecord> cards = files->payroll.readAllCards();
         const std::vector<RegistryRecord> records = files->registry.readAll();
         for (std::size_t i = 0; i < cards.size(); ++i)
-            printEmployee(session, cards[i], [&] { printOne(writer, cards[i], records[i]); });
+            printEmployee(session, cards[i], [&] { printOne(writer, options, cards[i], records[i]); });
     } else {
         while (std::optional<int> chosen = chooseCard(session, files->payroll)) {
             const EmployeeRecord card = files->payroll.readCard(*chosen);
             const RegistryRecord record = files->registry.read(*chosen - 1);
-            printEmployee(session, card, [&] { printOne(writer, card, record); });
+            printEmployee(session, card, [&] { printOne(writer, options, card, record); });
         }
         ui.escapePressed = false;
     }
-    if (finish) finish(writer);
+    if (finish) finish(writer, options);
     closePrintoutFiles(session, *files, extension);
 }
 
@@ -145,16 +154,20 @@ const ServiceRecord& currentServiceRecord(const Session& session) {
 
 // " Εκτύπωση Μητρώου      ": the year's registry page of each employee (".mht").
 void printRegistry(Session& session) {
-    runYearlyPrintout(session, "mht", [&](PrintoutWriter& out, const EmployeeRecord& card, const RegistryRecord& record) {
-        writeRegistryPage(out, printoutOptionsOf(session), currentServiceRecord(session), card, record);
-    });
+    runYearlyPrintout(session, "mht",
+                      [&](PrintoutWriter& out, const PrintoutOptions& options, const EmployeeRecord& card,
+                          const RegistryRecord& record) {
+                          writeRegistryPage(out, options, currentServiceRecord(session), card, record);
+                      });
 }
 
 // " Βεβαιώσεις Αποδ. Ετους": the certificates of the previous calendar year (".beb").
 void printYearCertificates(Session& session) {
-    runYearlyPrintout(session, "beb", [&](PrintoutWriter& out, const EmployeeRecord& card, const RegistryRecord& record) {
-        writeYearCertificate(out, printoutOptionsOf(session), currentServiceRecord(session), card, record);
-    });
+    runYearlyPrintout(session, "beb",
+                      [&](PrintoutWriter& out, const PrintoutOptions& options, const EmployeeRecord& card,
+                          const RegistryRecord& record) {
+                          writeYearCertificate(out, options, currentServiceRecord(session), card, record);
+                      });
 }
 
 // " Στατιστικά            ": the yearly gross per employee and the service's sums (".sta").
@@ -162,13 +175,14 @@ void printStatistics(Session& session) {
     std::optional<StatisticsPrintout> statistics;
     runYearlyPrintout(
         session, "sta",
-        [&](PrintoutWriter& out, const EmployeeRecord& card, const RegistryRecord& record) {
-            if (!statistics) statistics.emplace(out, printoutOptionsOf(session), currentServiceRecord(session));
+        [&](PrintoutWriter& out, const PrintoutOptions& options, const EmployeeRecord& card,
+            const RegistryRecord& record) {
+            if (!statistics) statistics.emplace(out, options, currentServiceRecord(session));
             statistics->addEmployee(card, record);
         },
-        [&](PrintoutWriter& out) {
+        [&](PrintoutWriter& out, const PrintoutOptions& options) {
             // A printout without employees still has its header and sums.
-            if (!statistics) statistics.emplace(out, printoutOptionsOf(session), currentServiceRecord(session));
+            if (!statistics) statistics.emplace(out, options, currentServiceRecord(session));
             statistics->finish();
         });
 }
@@ -190,7 +204,7 @@ void printMonthCertificates(Session& session) {
         return;
     }
     TextOutputWriter writer(files->out);
-    const PrintoutOptions options = printoutOptionsOf(session);
+    const PrintoutOptions options = printoutOptionsOf(session, files->year);
     int slot = 1;
     while (std::optional<int> chosen = chooseCard(session, files->payroll)) {
         int sequenceNumber = *chosen;

@@ -18,6 +18,7 @@
 #include "platform/headless_terminal.h"
 #include "screen/ui.h"
 #include "statements/statement_test_support.h"
+#include "records/year_end.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
 #include "store/service_table.h"
@@ -110,15 +111,15 @@ protected:
     }
 
     // Runs a menu entry on the key script in a fresh session of year 2025.
-    void run(void (*entry)(Session&), const std::string& keys) {
+    void run(void (*entry)(Session&), const std::string& keys, int payrollYear = 2025) {
         terminal_ = std::make_unique<HeadlessTerminal>(keys);
         ui_ = std::make_unique<Ui>(*terminal_);
         session_ = std::make_unique<Session>(*ui_);
         session_->inPayrollMenu = false;
         session_->serviceTable = loadServiceTable();
         session_->options.payrollMonth = 2;
-        session_->options.payrollYear = 2025;
-        session_->options.payrollYearText = "2025";
+        session_->options.payrollYear = payrollYear;
+        session_->options.payrollYearText = std::to_string(payrollYear);
         session_->setPrinterModel(4);
         entry(*session_);
     }
@@ -145,6 +146,31 @@ TEST_F(RegistryPrintoutsMenu, RegistryPagesOfAllEmployeesWithBars) {
     EXPECT_EQ(terminal_->stepsLeft(), 0u);
     expectGolden(fixture_.printFile("mht"), "registry_pages.mht");
     EXPECT_EQ(ui_->screen().rowText(24).find(" Γράφτηκαν: PRINTS\\TESTSX.mht "), 0u) << ui_->screen().rowText(24);
+}
+
+// After the closing the printouts of the year come from the kept year, as
+// they came out before it, also a year later; Enter at the year question
+// takes the open (emptied) registry.
+TEST_F(RegistryPrintoutsMenu, AKeptYearPrintsAsItDidBeforeTheClosing) {
+    struct Printout {
+        void (*entry)(Session&);
+        const char* extension;
+    } printouts[] = {{printRegistry, "mht"}, {printYearCertificates, "beb"}, {printStatistics, "sta"}};
+    std::map<std::string, std::string> before;
+    for (const Printout& p : printouts) {
+        run(p.entry, std::string(kToFile) + kGoOn + kService1);
+        before[p.extension] = fixture_.printFile(p.extension);
+    }
+    closeServiceYear("TESTSX", 2024);
+    for (const Printout& p : printouts) {
+        fs::remove(fixture_.data() / "PRINTS" / ("TESTSX." + std::string(p.extension)));
+        run(p.entry, std::string(kToFile) + kGoOn + kService1 + "2023<Enter><Snap>2024<Enter>", 2026);
+        EXPECT_EQ(terminal_->stepsLeft(), 0u) << p.extension;
+        EXPECT_EQ(fixture_.printFile(p.extension), before[p.extension]) << p.extension;
+        EXPECT_NE(terminal_->snapshots().at(0).find("Το έτος 2023 δεν είναι φυλαγμένο"), std::string::npos);
+        run(p.entry, std::string(kToFile) + kGoOn + kService1 + "<Enter>");
+        EXPECT_NE(fixture_.printFile(p.extension), before[p.extension]) << p.extension;
+    }
 }
 
 TEST_F(RegistryPrintoutsMenu, YearCertificateOfOneSelectedEmployee) {

@@ -1,7 +1,9 @@
+// The run driver of a statement: the outputs opened, the employees computed
+// (all ahead of the print pass in a run over all), the destination's loop,
+// everything closed and committed together; and the boxed kinds.
 #include "session/run_adapters.h"
 #include "statements/statement.h"
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -12,9 +14,9 @@
 #include "platform/file_commit.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/kept_years.h"
 #include "util/amounts.h"
 #include "util/greek_text.h"
-#include "util/slices.h"
 
 namespace misthos {
 
@@ -25,8 +27,6 @@ class NullSink final : public ByteSink {
 public:
     void write(std::string_view) override {}
 };
-
-bool sameCents(double a, double b) { return std::llround(roundCents(a) * 100) == std::llround(roundCents(b) * 100); }
 
 std::string withoutTrailingBlanks(std::string text) {
     std::size_t end = text.find_last_not_of(' ');
@@ -44,23 +44,6 @@ ProgramStop employeeStop(const EmployeeRecord& card, int code) {
     return ProgramStop(code, false,
                        cp737ToUtf8(employeeFullName(card.surname, card.firstName)) + ", α/α " +
                            std::to_string(card.statementOrder));
-}
-
-PayItems totalsWithFundsMerged(const PayItems& columnTotals) {
-    PayItems merged = columnTotals;
-    merged[item::kFundPension] += merged[item::kFundSpecial] + merged[item::kFundLumpSum];
-    return merged;
-}
-
-int pageSizeForAll(int employeeCount, int employeesPerPage) {
-    if (employeesPerPage < 1) employeesPerPage = 14;
-    if (employeeCount <= 1) return employeesPerPage;
-    for (int n = employeesPerPage; n >= 1; --n) {
-        int last = employeeCount % n;
-        if (last >= 1 && last <= 11) return n;
-    }
-    // Only possible with fewer than 12 per page: keep the configured size.
-    return employeesPerPage;
 }
 
 double rebuiltStrikeDays(const PayItems& items, double daysWorked) {
@@ -100,6 +83,7 @@ StatementOutcome Statement::run() {
 
     payroll_ = PayrollFile::openForReading(setup_.fileBase);
     registryWriting_ = RegistryWriting{true, !allEmployees()};
+    recordedInRegistry_ = false;
     depositTotalAmount_ = depositSecondTotal_ = 0;
     pageNumber_ = onPage_ = serialNumber_ = 0;
     setup_.host->showProgress(statementTitle_, options().recordInRegistry && statementsMode());
@@ -131,6 +115,8 @@ StatementOutcome Statement::run() {
     const bool keepsXml = xmlToFile_ && serialNumber_ > 0;
     if (xmlToFile_ && !keepsXml) xmlFile_.discard();
     closeAll();
+    // A recorded month keeps the cards it was paid from, with the rest.
+    if (recordedInRegistry_) keepPaidCards(setup_.fileBase, options().payrollYear, registrySlot());
     if (transaction) transaction->commit();
 
     StatementOutcome outcome;
@@ -147,15 +133,11 @@ void Statement::computeEveryEmployee() {
     const bool atOnce = setup_.inPayrollMenu && questions() && !questions()->asksTheOperator() &&
                         computesEachEmployeeAlone();
     if (atOnce) computeOrderedAtOnce(); else computeOrderedOneByOne();
-    nextPrecomputed_ = 0;
-    usePrecomputed_ = true;
+    precomputed_.startPrintPass();
 }
 
 void Statement::computeOrderedOneByOne() {
-    serialNumbers_.clear();
-    formedWindow_.clear();
-    precomputed_.clear();
-    precomputed_.reserve(ordered_.size());
+    precomputed_.startOneByOne(ordered_.size());
     for (auto& [card, position] : ordered_) {
         card_ = &card;
         currentRecord_ = position;
@@ -166,34 +148,18 @@ void Statement::computeOrderedOneByOne() {
             stopAtCurrentEmployee(stop);
         }
         checkComputedEmployee();
-        precomputed_.push_back(pay_);
+        precomputed_.add(pay_);
     }
 }
 
 void Statement::computeOrderedAtOnce() {
-    const std::size_t count = ordered_.size();
-    precomputed_.assign(count, PayResult{});
-    // What stopped each employee's computation; a slice goes no further
-    // than its first, as the run stops there or before.
-    std::vector<std::exception_ptr> stops(count);
-    constexpr std::size_t kEmployeesPerSlice = 512;
-    forEachSlice(count, kEmployeesPerSlice, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            try {
-                precomputed_[i] = computeEmployee(ordered_[i].first);
-            } catch (...) {
-                stops[i] = std::current_exception();
-                return;
-            }
-        }
-    });
+    std::vector<std::exception_ptr> stops =
+        precomputed_.computeAtOnce(ordered_, [this](const EmployeeRecord& card) { return computeEmployee(card); });
     // In statement order, as one by one: the first employee stopped by the
     // computation or by a negative amount stops the run. The paid ones are
     // counted for the serial numbers the print pass gives them; their texts
     // are formed ahead of it.
-    serialNumbers_.assign(count, 0);
-    int paid = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < ordered_.size(); ++i) {
         card_ = &ordered_[i].first;
         currentRecord_ = ordered_[i].second;
         if (stops[i]) {
@@ -204,54 +170,20 @@ void Statement::computeOrderedAtOnce() {
                 stopAtCurrentEmployee(stop);
             }
         }
-        pay_ = precomputed_[i];
+        pay_ = precomputed_.result(i);
         checkComputedEmployee();
-        if (pay_.items[item::kGross] > 0) serialNumbers_[i] = ++paid;
     }
-    constexpr std::size_t kFormedAhead = 2048;
-    formedWindow_.assign(statementsMode() ? std::min(count, kFormedAhead) : 0, FormedEmployee{});
-    formedFrom_ = count;  // nothing formed yet
+    PrecomputedEmployees::TextForms forms;
+    forms.lines = [this](std::array<std::string, 3>& lines, const EmployeeRecord& card, const PayResult& pay,
+                         int serialNumber) { formEmployeeLines(lines, card, pay, serialNumber); };
+    if (writesEmployeeXml())
+        forms.xml = [this](ByteSink& out, const EmployeeRecord& card, const PayItems& items) {
+            formEmployeeXml(out, card, items);
+        };
+    precomputed_.numberThePaid(statementsMode() ? &forms : nullptr);
 }
 
-const Statement::FormedEmployee* Statement::formedCurrent() {
-    if (!usePrecomputed_ || nextPrecomputed_ == 0 || formedWindow_.empty()) return nullptr;
-    const std::size_t current = nextPrecomputed_ - 1;  // computeCurrent took it
-    if (current >= serialNumbers_.size() || serialNumbers_[current] == 0) return nullptr;
-    if (current < formedFrom_ || current >= formedFrom_ + formedWindow_.size()) formWindowFrom(current);
-    const FormedEmployee& formed = formedWindow_[current - formedFrom_];
-    return formed.serialNumber == serialNumber_ ? &formed : nullptr;
-}
-
-void Statement::formWindowFrom(std::size_t first) {
-    // A sink that appends to a kept string: the window's room serves again.
-    class Appending final : public ByteSink {
-    public:
-        explicit Appending(std::string& text) : text_(text) {}
-        void write(std::string_view bytes) override { text_.append(bytes); }
-
-    private:
-        std::string& text_;
-    };
-    formedFrom_ = first;
-    const std::size_t count = std::min(formedWindow_.size(), ordered_.size() - first);
-    const bool formsXml = writesEmployeeXml();
-    constexpr std::size_t kEmployeesPerSlice = 256;
-    forEachSlice(count, kEmployeesPerSlice, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            const std::size_t i = first + k;
-            FormedEmployee& formed = formedWindow_[k];
-            formed.serialNumber = serialNumbers_[i];
-            formed.xml.clear();
-            if (formed.serialNumber == 0) continue;
-            formEmployeeLines(formed.lines, ordered_[i].first, precomputed_[i], formed.serialNumber);
-            if (formsXml) {
-                Appending element(formed.xml);
-                formEmployeeXml(element, ordered_[i].first, precomputed_[i].items);
-            }
-        }
-    });
-    for (std::size_t k = count; k < formedWindow_.size(); ++k) formedWindow_[k].serialNumber = 0;
-}
+const PrecomputedEmployees::FormedEmployee* Statement::formedCurrent() { return precomputed_.formedFor(serialNumber_); }
 
 void Statement::stopAtCurrentEmployee(const ProgramStop& stop) {
     if (stop.ioError || stop.code == kExitCtrlBreak) throw;  // the ending as it is
@@ -289,12 +221,6 @@ void Statement::openRegistryIfNeeded() {
     }
 }
 
-void Statement::openDepositList() {
-    NumberedListFile list = openNumberedListFile(setup_.fileBase);
-    depositList_ = std::move(list.stream);
-    depositListName_ = list.dosName;
-}
-
 void Statement::openXml() {
     if (!statementsMode()) return;  // pay analyses: the XML output is discarded
     if (setup_.xmlOutput) return;   // the differences runs write into their own file
@@ -330,7 +256,7 @@ XmlContext Statement::xmlContext() const {
 // ---- The loops ----------------------------------------------------------------------
 
 void Statement::loadOrderedCards() {
-    if (!usePrecomputed_) ordered_ = cardsInStatementOrder();
+    if (!precomputed_.active()) ordered_ = cardsInStatementOrder();
 }
 
 std::vector<std::pair<EmployeeRecord, int>> Statement::cardsInStatementOrder() {
@@ -412,8 +338,8 @@ void Statement::stopOnNegativeAmount() {
 }
 
 void Statement::computeCurrent() {
-    if (usePrecomputed_ && nextPrecomputed_ < precomputed_.size()) {
-        pay_ = precomputed_[nextPrecomputed_++];
+    if (const PayResult* computed = precomputed_.next()) {
+        pay_ = *computed;
     } else if (setup_.inPayrollMenu) {
         pay_ = computeEmployee(*card_);
     } else {
@@ -435,265 +361,10 @@ void Statement::reloadStoredPeriod() {
     }
 }
 
-// ---- Page mechanics ----------------------------------------------------------------
-
-void Statement::choosePageSize() {
-    perPage_ = allEmployees() ? pageSizeForAll(employeeCount_, setup_.employeesPerPage) : 11;
-}
-
-void Statement::printEmployeeOnPage() {
-    if (onPage_ == 0) {
-        if (serialNumber_ > 0) carryForward();
-        ++pageNumber_;
-        printTitle();
-    }
-    ++onPage_;
-    ++serialNumber_;
-    printEmployeeLines();
-}
-
-void Statement::endEmployeeOnPage() {
-    if (onPage_ == perPage_) onPage_ = 0;
-}
-
-void Statement::printEmployee() {
-    printEmployeeOnPage();
-    if (statementsMode()) writeDepositLine(pay_.items[item::kFirstHalf], pay_.items[item::kInsuranceTotal]);
-    addToTotals();
-    if (writesEmployeeXml()) {
-        const FormedEmployee* formed = formedCurrent();
-        if (formed) xml().write(formed->xml); else formEmployeeXml(xml(), *card_, pay_.items);
-    }
-    endEmployeeOnPage();
-}
-
-void Statement::formEmployeeXml(ByteSink& out, const EmployeeRecord& card, const PayItems& items) const {
-    XmlContext ctx = xmlContext();
-    writeEmployee23(out, ctx, card);
-    writeIncome23(out, ctx, incomeTypeText(runKind(), options().quarterlyEarnings), items);
-    writeNet23(out, items);
-}
-
-void Statement::writeDepositLine(double amount, double secondTotalAddend) {
-    double charge = layout::depositCharge(amount);
-    lineText_.clear();
-    layout::appendDepositListLine(lineText_, displayName_, card_->bankAccount, amount,
-                                  pay_.items[item::kInsuranceTotal], charge);
-    lineText_ += "\r\n";
-    depositList_.write(lineText_);
-    depositTotalAmount_ += amount;
-    depositSecondTotal_ += secondTotalAddend;
-}
-
-void Statement::writeDepositListHeader() {
-    for (const auto& text : layout::depositListHeader(service().title, statementTitle_)) {
-        depositList_.write(text + "\r\n");
-    }
-}
-
-void Statement::writeDepositListTotals() {
-    for (const auto& text : layout::depositListTotals(depositTotalAmount_, depositSecondTotal_)) {
-        depositList_.write(text + "\r\n");
-    }
-}
-
-void Statement::addToTotals() {
-    stopOnNegativeAmount();
-    for (int k = 0; k < kPayItemCount; ++k) columnTotals_[k] += pay_.items[k];
-    employerShares_ += employerShares23(pay_.items);
-}
-
-void Statement::carryForward() {
-    printTotalsBlock("ΣΕ  ΜΕΤΑΦΟΡΑ"_cp);
-    if (!wide()) control(PrinterSlot::normalPitch);
-    formFeed();
-}
-
-void Statement::formFeed() { endPage(out_); }
-
-void Statement::printPageHeader() {
-    if (options().blankLineBeforeHeader) line();
-    layout::PageHeader header;
-    header.wide = wide();
-    header.administrative = options().staffCategory == StaffCategory::administrative;
-    header.code690 = options().headerCode690;
-    header.yearText = options().payrollYearText;
-    header.pageNumber = pageNumber_;
-    header.serviceTitle = service().title;
-    header.liquidatorName = service().liquidatorName;
-    header.eapCode = service().eapCode;
-    for (const auto& text : layout::pageHeaderLines(header)) line(text);
-}
-
-void Statement::printTitle() {
-    // The texts every page repeats.
-    static const std::string upperTitle = upperText("Μισθοδοτική Κατάσταση"_cp);
-    static const std::string boxTop = layout::boxLine("┌"_cp, "┬"_cp, "┐"_cp);
-    static const std::string boxBelowHeadings = layout::boxLine("├"_cp, "┼"_cp, "┤"_cp);
-    std::string title = upperTitle;
-    const int w = wide() ? 68 : 40;
-    const int w2 = wide() ? 101 : 42;
-    if (wide()) title = letterSpaced(title);
-    printPageHeader();
-    if (serialNumber_ == 0 && statementsMode()) {
-        writeDepositListHeader();
-        if (!differencesMode_) writeHeader23(xml(), xmlContext());
-    }
-    out_.write(blanks(w - static_cast<int>(title.size())));
-    control(PrinterSlot::largeOn);
-    out_.write(title);
-    control(PrinterSlot::largeOff);
-    line();
-    if (options().quarterlyEarnings) {
-        out_.write(blanks(w - 33));
-        control(PrinterSlot::largeOn);
-        out_.write("Τ Ρ Ι Μ Η Ν Ω Ν   Α Π Ο Δ Ο Χ Ω Ν"_cp);
-        control(PrinterSlot::largeOff);
-        line();
-    }
-    out_.write(align(statementTitle_, w2, 'R'));
-    if (!wide()) control(PrinterSlot::condensedPitch);
-    line();
-    line(boxTop);
-    for (int r = 0; r < 3; ++r) line(layout::headingLine(r, headings_));
-    line(boxBelowHeadings);
-}
-
-void Statement::printEmployeeLines() {
-    const FormedEmployee* formed = formedCurrent();
-    if (!formed) formEmployeeLines(employeeLines_, *card_, pay_, serialNumber_);
-    const std::array<std::string, 3>& lines = formed ? formed->lines : employeeLines_;
-    line(lines[0]);
-    line(lines[1]);
-    control(PrinterSlot::underlineOn);
-    out_.write(lines[2]);
-    control(PrinterSlot::underlineOff);
-    line();
-}
-
-void Statement::formEmployeeLines(std::array<std::string, 3>& lines, const EmployeeRecord& card, const PayResult& pay,
-                                  int serialNumber) const {
-    auto values = layout::employeeValues(card, serialNumber, pay.daysWorked, pay.insuranceDays, pay.strikeDays);
-    for (auto& text : lines) text.clear();
-    layout::appendEmployeeLine1(lines[0], values, pay.items);
-    layout::appendEmployeeLine2(lines[1], values, pay.items);
-    layout::appendEmployeeLine3(lines[2], values, pay.items);
-}
-
-void Statement::printTotalsBlock(const std::string& text) {
-    for (const auto& l : layout::totalsBlockLines(text, columnTotals_)) line(l);
-}
-
-void Statement::finishStatement() {
-    if (!anyEmployeePaid_) return;
-    printTotalsBlock("Σ Υ Ν Ο Λ Α"_cp);
-    if (!wide()) control(PrinterSlot::normalPitch);
-    if (statementsMode()) writeDepositListTotals();
-    XmlTotals totals = xmlTotalsFromColumns(columnTotals_);
-    printFortnightPayments();
-    printCertification();
-    formFeed();
-    printCashBook();
-    // The totals end the document in every kind of this box, the differences
-    // too (they skip only the header and the employee elements).
-    if (statementsMode()) writeTotals23(xml(), xmlContext(), totals, totalsWithFundsMerged(columnTotals_), employerShares_);
-}
-
-void Statement::printFortnightPayments() {
-    const PayItems& t = columnTotals_;
-    double first = roundCents(t[item::kFirstHalf] + t[item::kInsuranceTotal] + t[item::kEmploymentFund]);
-    if (options().advancePayMode && t[item::kSecondHalf] > 0.01) first = t[item::kFirstHalf];
-    for (const auto& text : layout::fortnightReceiptLines(statementTitle_, wide(), first, t[item::kSecondHalf])) {
-        line(text);
-    }
-}
-
-void Statement::printCertification() {
-    bool strikes = std::fabs(columnTotals_[item::kStrike]) >= 0.005;
-    for (const auto& text : layout::certificationLines(strikes, service().liquidatorName)) line(text);
-}
-
-void Statement::printCashBook() {
-    pageNumber_ = 0;
-    printPageHeader();
-    line();
-    line(blanks(30) + statementTitle_);
-    line();
-    printCashBookExpenditure();
-    line("Με βάση την παρούσα έχουμε πιστωθεί στη σελίδα .... του βιβλίου"_cp);
-    line("ταμείου με τα παρακάτω ποσά"_cp);
-    line();
-    printCashBookCredits();
-    line(blanks(40) + layout::treasuryPlace(service().treasuryOffice) + blanks(15) + options().payrollYearText);
-    line(blanks(52) + "Ο Υπόλογος"_cp);
-    formFeed();
-}
-
-// The expenditure codes of the earnings and employer shares; exit code 1
-// when they do not add up to the gross total.
-void Statement::printCashBookExpenditure() {
-    const PayItems& t = columnTotals_;
-    double printed = 0;
-    for (int k = item::kBasicSalary; k <= item::kEmployerFunds; ++k) {
-        if (k == item::kPartialSum) continue;
-        line(layout::cashBookCodeLine(tables_.codes[k], t[k]));
-        printed += t[k];
-    }
-    if (!sameCents(printed, t[item::kGross])) stopProgram(kExitTotalsDisagree);
-    line(layout::cashBookLabelLine("Σ Υ Ν Ο Λ Ο"_cp, t[item::kGross]));
-    line();
-}
-
-// What the cash book is credited with: the payees, each deduction (the
-// fund items 20, 21 and 23 as one), the sums; exit code 3 when deductions
-// and net pay differ from the gross total.
-void Statement::printCashBookCredits() {
-    const PayItems& t = columnTotals_;
-    line(layout::cashBookLabelLine("ΣΤΟΥΣ ΔΙΚΑΙΟΥΧΟΥΣ"_cp, t[item::kNet] + t[item::kEmploymentFund]));
-    line();
-    PayItems merged = totalsWithFundsMerged(t);
-    for (int k = item::kIncomeTax; k <= item::kProvidentFund; ++k) {
-        if (k == item::kFundSpecial || k == item::kEmploymentFund || k == item::kFundLumpSum) continue;
-        line(layout::cashBookNamedLine(tables_.names[k], tables_.codes[k], merged[k]));
-    }
-    if (!sameCents(t[item::kDeductionsTotal] + t[item::kNet], t[item::kGross])) stopProgram(kExitDeductionsDisagree);
-    const std::pair<const char*, double> summary[] = {
-        {"ΣΥΝΟΛΟ ΚΡΑΤΗΣΕΩΝ", t[item::kDeductionsTotal] - t[item::kEmploymentFund]},
-        {"ΣΥΝΟΛΟ ΙΚΑ", t[item::kInsuranceTotal]},
-        {"ΣΥΝΟΛΟ ΟΑΕΔ", t[item::kEmploymentFund]},
-        {"ΣΥΝΟΛΟ ΠΙΣΤΩΣΕΩΝ", t[item::kGross]},
-    };
-    for (const auto& [label, amount] : summary) {
-        line(layout::cashBookLabelLine(utf8ToCp737(label), amount));
-        line();
-    }
-    cashBookTotals_ = merged;  // the XML totals per budget code read them
-}
-
 void Statement::writeToRegistry() {
-    writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_->statementOrder,
-                      registryWriting_, setup_.host->overwriteQuestion());
-}
-
-// ---- Pay analyses ------------------------------------------------------------------
-
-void Statement::printAnalysis() {
-    auto lines = layout::payAnalysisLines(service().title, statementTitle_, *card_, pay_.items, tables_.names,
-                                          printer().underlineOn(), printer().underlineOff());
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) line(lines[i]);
-    out_.write(lines.back());
-    ++analysesPrinted_;
-    if (++analysesOnPage_ < 3) {
-        out_.write("\n\n");
-        line();
-    } else {
-        formFeed();
-        analysesOnPage_ = 0;
-    }
-}
-
-void Statement::finishAnalyses() {
-    if (analysesOnPage_ > 0) formFeed();
+    if (writeRegistrySlot(registry_, currentRecord_, registrySlot(), pay_.items, pay_.daysWorked, card_->statementOrder,
+                          registryWriting_, setup_.host->overwriteQuestion()))
+        recordedInRegistry_ = true;
 }
 
 // ---- The kinds ------------------------------------------------------------------------

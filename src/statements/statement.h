@@ -4,6 +4,11 @@
 // the bank deposit list, the registry write and the XML submission calls.
 // The regular, bonus and leave-compensation statements are its kinds.
 //
+// Its parts: statement.cpp the run driver, its loops and the kinds;
+// precomputed_employees.h the computation of a run over all ahead of the
+// print pass; statement_pages.cpp the page mechanics; pay_analyses.cpp the
+// analyses; cash_book.cpp and deposit_list_writer.cpp the two writers.
+//
 // The driver serves the interactive runs menu and `misthos run` alike; what
 // differs between them (picking employees, the registry overwrite question,
 // the printer wait, the screen branch) comes through StatementHost.
@@ -23,6 +28,7 @@
 #include "pay/run_context.h"
 #include "print/output.h"
 #include "print/printer.h"
+#include "statements/precomputed_employees.h"
 #include "statements/statement_layout.h"
 #include "store/employee_record.h"
 #include "store/payroll_file.h"
@@ -232,17 +238,9 @@ private:
                            int serialNumber) const;
     void formEmployeeXml(ByteSink& out, const EmployeeRecord& card, const PayItems& items) const;
     bool writesEmployeeXml() const { return statementsMode() && !differencesMode_; }
-    // A run computed at once forms its paid employees' texts a window at a
-    // time, on several processors, just before the print pass writes them.
-    struct FormedEmployee {
-        int serialNumber = 0;  // the serial number formed for; 0: unpaid
-        std::array<std::string, 3> lines;
-        std::string xml;
-    };
-    // The texts formed for the employee being printed (its serial number
-    // that of the page), or null.
-    const FormedEmployee* formedCurrent();
-    void formWindowFrom(std::size_t first);
+    // The texts formed ahead for the employee being printed (its serial
+    // number that of the page), or null.
+    const PrecomputedEmployees::FormedEmployee* formedCurrent();
     // Computing one employee: the kind's computation in the payroll menu, the
     // stored period in the registry menu.
     void computeCurrent();
@@ -272,6 +270,7 @@ private:
     PayrollFile payroll_;
     RegistryFile registry_;
     RegistryWriting registryWriting_;
+    bool recordedInRegistry_ = false;  // some employee's period was written
     TextOutput out_;
     OutputStream depositList_;
     std::string depositListName_;
@@ -281,12 +280,7 @@ private:
     int analysesOnPage_ = 0;
     int analysesPrinted_ = 0;        // the employees of an analyses run
     std::vector<std::pair<EmployeeRecord, int>> ordered_;
-    std::vector<PayResult> precomputed_;
-    std::vector<int> serialNumbers_;  // of each employee in ordered_ when printed; 0: unpaid
-    std::vector<FormedEmployee> formedWindow_;
-    std::size_t formedFrom_ = 0;      // the employee of ordered_ the window starts at
-    std::size_t nextPrecomputed_ = 0;
-    bool usePrecomputed_ = false;
+    PrecomputedEmployees precomputed_;  // the employees of ordered_ computed before the print pass
 };
 
 // The ending of a run on one employee: the code, and the employee's name and

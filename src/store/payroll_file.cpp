@@ -24,6 +24,12 @@ PayrollFile PayrollFile::openForReading(const std::string& base) {
     return f;
 }
 
+PayrollFile PayrollFile::openNamedForReading(const std::string& dosName) {
+    PayrollFile f;
+    f.file_ = RecordFile::openForReading(dosName, EmployeeRecord::kSize);
+    return f;
+}
+
 EmployeeRecord PayrollFile::readCard(int sequenceNumber) const {
     std::array<std::uint8_t, EmployeeRecord::kSize> bytes{};
     file_.read(static_cast<std::size_t>(sequenceNumber - 1), bytes.data());

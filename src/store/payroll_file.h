@@ -17,6 +17,8 @@ public:
     // openPayrollFile: base + ".eap" for reading and writing.
     static PayrollFile open(const std::string& base);
     static PayrollFile openForReading(const std::string& base);
+    // A payroll file of another name for reading (a kept year's cards).
+    static PayrollFile openNamedForReading(const std::string& dosName);
 
     bool isOpen() const { return file_.isOpen(); }
     void close() { file_.close(); }  // closePayrollFile

@@ -31,6 +31,12 @@ RegistryFile RegistryFile::openForReading(const std::string& base) {
     return f;
 }
 
+RegistryFile RegistryFile::openNamedForReading(const std::string& dosName) {
+    RegistryFile f;
+    f.file_ = RecordFile::openForReading(dosName, RegistryRecord::kSize);
+    return f;
+}
+
 RegistryFile RegistryFile::openFor(const std::string& base, int cardCount) {
     RegistryFile f = open(base);
     checkRegistryCoversPayroll(f.recordCount(), cardCount, base);

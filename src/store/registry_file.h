@@ -21,6 +21,8 @@ public:
     // openRegistryFile: "MHTR\" + base + ".mtr" for reading and writing.
     static RegistryFile open(const std::string& base);
     static RegistryFile openForReading(const std::string& base);
+    // A registry file of another name for reading (a kept year's).
+    static RegistryFile openNamedForReading(const std::string& dosName);
     // Opens it for the cards of a payroll file of `cardCount` cards: a
     // registry file with fewer records is damaged and ends the operation
     // (error 100) before anything is written.

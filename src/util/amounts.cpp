@@ -35,6 +35,8 @@ double roundCents(double x) { return roundHalfAway(x * 100.0) / 100.0; }
 
 double roundUnits(double x) { return roundHalfAway(x); }
 
+bool sameCents(double a, double b) { return std::llround(roundCents(a) * 100) == std::llround(roundCents(b) * 100); }
+
 bool isNegativeAmount(double x) { return x < -0.005; }
 
 void appendIntText(std::string& out, std::int16_t n, int width) {

@@ -9,6 +9,8 @@ namespace misthos {
 // rounds up although its binary value lies just below it (5.005 -> 5.01).
 double roundCents(double x);
 double roundUnits(double x);
+// True when both round to the same cents (totals that must agree).
+bool sameCents(double a, double b);
 
 // Amounts are formed in cents: a value below zero by less than half a cent
 // is a rounding residue, not a negative amount.
