@@ -116,17 +116,6 @@ void runMayWithTheRegistry(const Installation& installation) {
     ASSERT_EQ(code, 0);
 }
 
-void transferFirstCard(Installation& installation) {
-    const std::string giving = installation.base();
-    const std::string receiving = serviceFileBase(loadServiceTable(), 2);
-    WriteTransaction transaction;
-    PayrollFile from = PayrollFile::open(giving);
-    EmployeeRecord kept = deleteCardAndCloseGap(from, 1);
-    PayrollFile to = PayrollFile::open(receiving);
-    appendTransferredCard(to, receiving, kept);
-    transaction.commit();
-}
-
 void saveCard(Installation& installation) {
     const std::string base = installation.base();
     WriteTransaction transaction;

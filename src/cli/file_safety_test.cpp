@@ -318,16 +318,7 @@ TEST(KilledClosing, LeavesTheYearOpenOrClosed) {
 // A transfer killed at each step: the card is in the old service or in the
 // new one, and the statement orders are renumbered all or not at all.
 TEST(KilledTransfer, LeavesTheCardInOneServiceOnly) {
-    auto transfer = [](Installation& installation) {
-        const std::string giving = installation.base();
-        const std::string receiving = serviceFileBase(loadServiceTable(), 2);
-        WriteTransaction transaction;
-        PayrollFile from = PayrollFile::open(giving);
-        EmployeeRecord kept = deleteCardAndCloseGap(from, 1);
-        PayrollFile to = PayrollFile::open(receiving);
-        appendTransferredCard(to, receiving, kept);
-        transaction.commit();
-    };
+    auto transfer = transferFirstCard;
     Installation reference("transfer_reference");
     const auto before = testing::treeContents(reference.root());
     transfer(reference);

@@ -14,8 +14,10 @@
 
 #include "platform/config.h"
 #include "platform/dos_path.h"
+#include "platform/file_commit.h"
 #include "platform/shell_test_support.h"
 #include "platform/tree_test_support.h"
+#include "records/card_operations.h"
 #include "store/payroll_file.h"
 #include "store/service_table.h"
 
@@ -97,6 +99,18 @@ public:
 private:
     fs::path root_;
 };
+
+// The first card of service 1 transferred to service 2, as one operation.
+inline void transferFirstCard(DemoInstallation& installation) {
+    const std::string giving = installation.base();
+    const std::string receiving = serviceFileBase(loadServiceTable(), 2);
+    WriteTransaction transaction;
+    PayrollFile from = PayrollFile::open(giving);
+    EmployeeRecord kept = deleteCardAndCloseGap(from, 1);
+    PayrollFile to = PayrollFile::open(receiving);
+    appendTransferredCard(to, receiving, kept);
+    transaction.commit();
+}
 
 // The names of the files that differ between two trees (empty when equal).
 inline std::string differingFiles(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
