@@ -47,6 +47,10 @@ with open(registry, "wb") as out:
     out.write(bytes(5875 * count))
 EOF
 
+# May's run of a year whose earlier months were recorded: the year's folder
+# of paid cards is there already (the year's first recorded run makes it).
+mkdir -p "$DATA/MHTR/2024"
+
 # The run and the copies are timed ROUNDS times each, from the same
 # starting files (the run's outputs and registry periods put back between
 # rounds); the medians are compared, as one figure on a shared machine can be
@@ -82,7 +86,8 @@ EOF
 
 # The same bytes copied: the payroll file and the registry read, the outputs
 # written; then made durable, as the run makes its files: copied, then synced.
-SOURCES=("$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$DATA/PRINTS/"* "$WORK/inst/xml/"*)
+# The outputs include the cards the run paid, kept under MHTR\<year>.
+SOURCES=("$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$DATA/MHTR/"*/* "$DATA/PRINTS/"* "$WORK/inst/xml/"*)
 COPIES=()
 SYNCED=()
 for ((round = 1; round <= ROUNDS; round++)); do
