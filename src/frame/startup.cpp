@@ -1,10 +1,9 @@
 #include "frame/startup.h"
 
-#include "frame/main_menus.h"
-
 #include <cstring>
 
 #include "frame/keywords.h"
+#include "frame/main_menus.h"
 #include "session/main_bar.h"
 #include "frame/parameters_dialog.h"
 #include "session/session.h"

@@ -6,8 +6,8 @@
 //   exports, the service table, the year-end files) is a PendingFile: it is
 //   written under a temporary name in its own folder and renamed over its
 //   name only when complete (fsync of the file, then of the folder). A file
-//   never committed is removed; one left by a kill is removed at the next
-//   start.
+//   never committed is removed; one left by a kill is removed by the next
+//   program that holds the folder alone.
 // - Records changed in place (cards, registry periods) go through a
 //   WriteTransaction: while one is open, every record write is kept in
 //   memory (reads see it), and the whole files closed meanwhile wait for it.
@@ -178,8 +178,8 @@ extern const char* const kJournalFileName;
 void setFolderNotice(void (*notice)(const std::string& text));
 
 // For batch commands: SIGINT, SIGTERM and SIGHUP remove the temporary files
-// not yet committed and end the process (130, 143, 129); while a commit is
-// applied they wait for it to end. SIGPIPE is ignored (a printer command that
+// not yet committed and end the process (130, 143, 129); from before a
+// journal's rename until its commit ends they wait for it. SIGPIPE is ignored (a printer command that
 // fails shows as a failed write).
 void installBatchSignalHandlers();
 // SIGPIPE ignored, for every mode.
