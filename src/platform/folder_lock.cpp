@@ -55,13 +55,19 @@ void (*gNotice)(const std::string&) = printNotice;
 // The first lock of `folder` in this process, on the open folder `fd`:
 // settles a journal found there (see FolderLock).
 void lockAndSettle(int fd, LockMode mode, const fs::path& folder) {
+    // A journal read through before, without a lock, is dropped when it is
+    // gone: another program completed it, and may have changed more since.
     if (mode == LockMode::Exclusive) {
         if (!tryLock(fd, LOCK_EX)) throw FolderBusy(folder.string());
         if (holdsJournal(folder)) completeJournal(folder);
+        refreshReadThrough(folder);
         return;
     }
     if (!tryLock(fd, LOCK_SH) && !(holdsJournal(folder) && lockSharedSoon(fd))) throw FolderBusy(folder.string());
-    if (!holdsJournal(folder)) return;
+    if (!holdsJournal(folder)) {
+        refreshReadThrough(folder);
+        return;
+    }
     // Never made exclusive in place: let go, take the exclusive lock, and
     // share it once the journal is complete.
     ::flock(fd, LOCK_UN);
