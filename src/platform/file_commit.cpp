@@ -295,10 +295,10 @@ PendingFile PendingFile::create(const fs::path& target, std::string name) {
         stopWithIoError(kPathNotFound, file.name_);
     if (fs::is_directory(target, ec)) throw ProgramStop(kAccessDenied, true, file.name_ + " is a folder");
     fs::path owner = transactionOpen() ? transaction().folder : spelledFolder({});
-    if (!transactionOpen()) {
-        // The lock is the folder's for as long as the file is being written.
+    // The lock is the data folder's for as long as the file is being
+    // written; a command that entered none (misthos pdf) holds no folder.
+    if (!transactionOpen() && currentDirectory() != startDirectory())
         file.lock_ = std::make_unique<FolderLock>(LockMode::Exclusive);
-    }
     file.temporary_ = newTemporaryPath(target, owner);
     rememberTemporary(file.temporary_);
     int fd = fileCalls().open(file.temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

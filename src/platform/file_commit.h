@@ -60,7 +60,8 @@ public:
 
     // A new temporary file beside `target`; `name` (UTF-8) names it in
     // messages. A missing folder ends the run with 3. Outside a transaction
-    // the file takes the exclusive lock of the current data folder.
+    // the file takes the exclusive lock of the current data folder, when a
+    // data folder was entered (misthos pdf enters none).
     static PendingFile create(const std::filesystem::path& target, std::string name);
 
     bool isOpen() const { return fd_ >= 0; }
