@@ -148,9 +148,18 @@ void RecordFile::preloadPart(std::size_t offset, std::size_t size) {
     const std::size_t count = diskSize_ / recordSize_;
     std::vector<std::uint8_t> part(count * size);
     constexpr std::size_t kRecordsPerSlice = 1024;
+    // Each slice reads through an open file of its own (the same file, even
+    // one read through a journal): the processors do not share one.
     forEachSlice(count, kRecordsPerSlice, [&](std::size_t begin, std::size_t end) {
+        struct OwnFile {
+            int fd;
+            ~OwnFile() {
+                if (fd >= 0) ::close(fd);
+            }
+        } own{::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_RDONLY | O_CLOEXEC)};
+        const int fd = own.fd >= 0 ? own.fd : fd_;
         for (std::size_t p = begin; p < end; ++p) {
-            readFully(fd_, part.data() + p * size, size, static_cast<off_t>(p * recordSize_ + offset), name_);
+            readFully(fd, part.data() + p * size, size, static_cast<off_t>(p * recordSize_ + offset), name_);
         }
     });
     preloaded_ = std::move(part);
