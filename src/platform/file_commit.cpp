@@ -209,7 +209,7 @@ void applyChanges(const Changes& changes) {
     }
     SyncGroup synced;
     for (const auto& file : written) synced.addFile(file.fd, file.name);
-    syncAndCloseAll(synced);
+    synced.finish();
     if (!changes.files.empty()) killPoint("records");
     for (const auto& [from, to] : changes.renames) {
         std::error_code ec;
@@ -220,7 +220,7 @@ void applyChanges(const Changes& changes) {
     }
     SyncGroup folders;
     for (const auto& folder : renamedFolders(changes)) folders.addFolder(folder);
-    syncAndCloseAll(folders);
+    folders.finish();
 }
 
 fs::path journalPath(const fs::path& folder) { return folder / kJournalFileName; }
@@ -243,7 +243,7 @@ struct TransactionState {
     fs::path folder;  // the data folder, as the program names it
     std::map<std::string, FileWrites, std::less<>> files;  // by host path
     std::vector<std::pair<fs::path, fs::path>> renames;    // temporary -> target
-    SyncGroup unsynced;  // the temporary files, synced together at the commit
+    SyncGroup unsynced;  // the temporary files, their syncs begun as they closed
     std::unique_ptr<FolderLock> lock;
 };
 
@@ -333,7 +333,8 @@ void PendingFile::commit() {
     if (fd_ < 0) return;
     int fd = std::exchange(fd_, -1);
     if (transactionOpen()) {
-        // Synced with the others and the journal, before the commit point.
+        // Synced with the others and the journal before the commit point:
+        // its sync begins now, while the operation goes on.
         transaction().unsynced.addFile(fd, name_);
         transaction().renames.emplace_back(temporary_, target_);
         temporary_.clear();
@@ -423,8 +424,7 @@ std::uint64_t size(const fs::path& path, std::uint64_t diskSize) {
 namespace {
 
 void closeUnsynced(TransactionState& tx) {
-    for (const auto& entry : tx.unsynced.entries) fileCalls().close(entry.fd);
-    tx.unsynced.entries.clear();
+    tx.unsynced.abandon();
 }
 
 void rollBack(TransactionState& tx) {
@@ -483,11 +483,16 @@ fs::path writeJournalBeside(TransactionState& tx, const std::string& bytes) {
     fs::path temporary = newTemporaryPath(journalPath(tx.folder), tx.folder);
     rememberTemporary(temporary);
     try {
-        int fd = openRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL, "journal");
-        tx.unsynced.addFile(fd, "journal");
-        writeAllBytes(fd, bytes.data(), bytes.size(), 0, "journal");
         addTemporaryFolders(tx);
-        syncAndCloseAll(tx.unsynced);
+        int fd = openRegularFile(temporary, O_WRONLY | O_CREAT | O_EXCL, "journal");
+        try {
+            writeAllBytes(fd, bytes.data(), bytes.size(), 0, "journal");
+        } catch (...) {
+            fileCalls().close(fd);
+            throw;
+        }
+        tx.unsynced.addFile(fd, "journal");
+        tx.unsynced.finish();
     } catch (...) {
         closeUnsynced(tx);
         fileCalls().unlink(temporary.c_str());
@@ -537,7 +542,7 @@ void WriteTransaction::commit() {
     try {
         if (tx.files.empty() && tx.renames.size() <= 1) {
             // One file renamed is whole by itself: no journal needed.
-            syncAndCloseAll(tx.unsynced);
+            tx.unsynced.finish();
             CommitSection section;
             applyChanges(changesOf(tx));
         } else {

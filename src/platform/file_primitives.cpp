@@ -139,34 +139,49 @@ void syncFolder(const fs::path& folder) {
     if (synced != 0 && err != EINVAL && err != EROFS) stopWithIoError(dosErrorFromErrno(err), folder.string());
 }
 
-void SyncGroup::addFolder(const fs::path& folder) {
-    int fd = fileCalls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd >= 0) entries.push_back({fd, folder.string(), true});
-}
+SyncGroup::~SyncGroup() { abandon(); }
 
-void syncAndCloseAll(SyncGroup& group) {
-    std::vector<SyncGroup::Entry> entries = std::move(group.entries);
-    group.entries.clear();
-    std::vector<int> errors(entries.size(), 0);
-    auto syncOne = [&](std::size_t i) {
-        if (fileCalls().fsync(entries[i].fd) != 0) {
+void SyncGroup::add(int fd, std::string name, bool folder) {
+    auto entry = std::make_unique<Entry>();
+    entry->fd = fd;
+    entry->name = std::move(name);
+    entry->folder = folder;
+    Entry* e = entry.get();
+    entries_.push_back(std::move(entry));
+    e->thread = std::thread([e] {
+        if (fileCalls().fsync(e->fd) != 0) {
             const int err = errno;
             // Some file systems do not sync folders at all (EINVAL).
-            if (!(entries[i].folder && (err == EINVAL || err == EROFS))) errors[i] = err;
+            if (!(e->folder && (err == EINVAL || err == EROFS))) e->error = err;
         }
-    };
-    {
-        std::vector<std::thread> others;
-        for (std::size_t i = 1; i < entries.size(); ++i) others.emplace_back(syncOne, i);
-        if (!entries.empty()) syncOne(0);
-        for (auto& thread : others) thread.join();
+    });
+}
+
+void SyncGroup::addFile(int fd, std::string name) { add(fd, std::move(name), false); }
+
+void SyncGroup::addFolder(const fs::path& folder) {
+    int fd = fileCalls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd >= 0) add(fd, folder.string(), true);
+}
+
+void SyncGroup::finish() {
+    std::vector<std::unique_ptr<Entry>> entries = std::move(entries_);
+    entries_.clear();
+    for (auto& entry : entries) entry->thread.join();
+    for (auto& entry : entries) {
+        if (fileCalls().close(entry->fd) != 0 && entry->error == 0 && !entry->folder) entry->error = errno;
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (fileCalls().close(entries[i].fd) != 0 && errors[i] == 0 && !entries[i].folder) errors[i] = errno;
+    for (auto& entry : entries) {
+        if (entry->error != 0) stopWithIoError(dosErrorFromErrno(entry->error), entry->name);
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (errors[i] != 0) stopWithIoError(dosErrorFromErrno(errors[i]), entries[i].name);
+}
+
+void SyncGroup::abandon() {
+    for (auto& entry : entries_) {
+        entry->thread.join();
+        fileCalls().close(entry->fd);
     }
+    entries_.clear();
 }
 
 }  // namespace misthos

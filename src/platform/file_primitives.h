@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace misthos {
@@ -49,22 +51,36 @@ void syncAndClose(int fd, const std::string& name);
 // run, as the rename or the removal it makes durable would be lost.
 void syncFolder(const std::filesystem::path& folder);
 
-// Files (and folders) to be synced together, as the last step before a
-// commit point.
-struct SyncGroup {
+// Files (and folders) synced together, as the last step before a commit
+// point: each one's sync starts on a thread of its own as it is added, so
+// that the disk takes them together while the program goes on.
+class SyncGroup {
+public:
+    SyncGroup() = default;
+    ~SyncGroup();  // waits for the syncs and closes, errors left unsaid
+    SyncGroup(const SyncGroup&) = delete;
+    SyncGroup& operator=(const SyncGroup&) = delete;
+
+    void addFile(int fd, std::string name);
+    // Opens the folder to sync it (one that cannot be opened is left out).
+    void addFolder(const std::filesystem::path& folder);
+    // Waits for every sync, then closes every file; a failure ends the run
+    // once all are closed.
+    void finish();
+    // Waits and closes; for an operation given up.
+    void abandon();
+
+private:
     struct Entry {
         int fd;
         std::string name;
         bool folder;
+        int error = 0;
+        std::thread thread;
     };
-    std::vector<Entry> entries;
-    void addFile(int fd, std::string name) { entries.push_back({fd, std::move(name), false}); }
-    // Opens the folder to sync it (one that cannot be opened is left out).
-    void addFolder(const std::filesystem::path& folder);
+    void add(int fd, std::string name, bool folder);
+    std::vector<std::unique_ptr<Entry>> entries_;
 };
-// Syncs every entry at once, so that the disk takes them together, then
-// closes them; a failure ends the run once all are closed.
-void syncAndCloseAll(SyncGroup& group);
 
 // The test seam of a full disk: the environment variable
 // MISTHOS_TEST_DISK_FULL_AFTER=N makes every write through writeAllBytes fail
