@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,6 +188,40 @@ TEST(DataFolder, ReadersWorkAsAUserWhoMayNotWriteThere) {
     // read exactly that.
     EXPECT_EQ(dumpRegistry(installation.root()).substr(0, 100), readThrough.substr(readThrough.find('{'), 100));
     EXPECT_FALSE(fs::exists(installation.data() / kJournalFileName));
+}
+
+// The installation on a read-only mount (an archive, a read-only share),
+// with a journal a kill left: every reader works there, reads the operation
+// as completed, and says that the folder waits; nothing changes on either
+// side of the mount.
+TEST(DataFolder, ReadersWorkOnAReadOnlyMount) {
+    Installation installation("read_only_mount");
+    killAfterTheJournal(installation);
+    const auto stopped = treeContents(installation.root());
+    const fs::path mounted = besideRoot(installation, "_mounted");
+    fs::create_directories(mounted);
+    if (::mount(installation.root().c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        ::umount(mounted.c_str());
+        fs::remove(mounted);
+        GTEST_SKIP() << "a read-only bind mount needs the right to mount";
+    }
+    const std::string root = mounted.string();
+    const std::string readThrough = dumpRegistry(mounted);
+    for (const std::string& reader :
+         {"dump services --root " + root, "dump cards --root " + root + " --service 1",
+          "compute --root " + root + " --service 1 --card 1 --kind regular",
+          "check --root " + root + " --service 1 --month 5 --year 2024"}) {
+        Result result = runMisthos(reader);
+        EXPECT_EQ(result.exitCode, 0) << reader << ": " << result.out;
+        EXPECT_NE(result.out.find("one misthos that may write there"), std::string::npos) << reader << result.out;
+    }
+    Result writer = runMisthos("run --root " + root + " --service 1 --kind regular --month 5 --year 2024 --record");
+    EXPECT_EQ(writer.exitCode, kWriteProtected) << writer.out;
+    ::umount(mounted.c_str());
+    fs::remove(mounted);
+    EXPECT_EQ(differingFiles(treeContents(installation.root()), stopped), "");
+    EXPECT_EQ(dumpRegistry(installation.root()).substr(0, 200), readThrough.substr(readThrough.find('{'), 200));
 }
 
 // A card saved and killed right after its journal: the card screen, which
