@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -295,6 +296,42 @@ TEST(DataFolder, TwoReadersAfterAKillLoseNothing) {
     const std::string completed = dumpRegistry(installation.root());
     EXPECT_EQ(differingFiles(treeContents(installation.root()), whole), "");
     EXPECT_EQ(second.out.substr(second.out.find('{')), completed);
+}
+
+// Whether another process could take the folder alone now.
+bool anotherCanTakeAlone(const fs::path& folder) {
+    // (Its own open of the folder: a forked child would share this
+    // process's locks.)
+    pid_t child = fork();
+    if (child == 0) {
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        _exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A shared lock is never made exclusive in place: asking for it is refused,
+// and the shared lock stays held all along.
+TEST(DataFolder, ASharedLockIsNeverMadeExclusive) {
+    Installation installation("shared_lock");
+    const fs::path data = installation.data();
+    {
+        FolderLock reading(LockMode::Shared, data);
+        EXPECT_THROW(FolderLock writing(LockMode::Exclusive, data), FolderBusy);
+        EXPECT_FALSE(anotherCanTakeAlone(data));
+        FolderLock readingMore(LockMode::Shared, data);  // re-entrant
+        EXPECT_FALSE(anotherCanTakeAlone(data));
+    }
+    EXPECT_TRUE(anotherCanTakeAlone(data));
+    {
+        // The exclusive lock first, then shared within it.
+        FolderLock writing(LockMode::Exclusive, data);
+        FolderLock reading(LockMode::Shared, data);
+        EXPECT_FALSE(anotherCanTakeAlone(data));
+    }
+    EXPECT_TRUE(anotherCanTakeAlone(data));
 }
 
 // A journal that cannot be read (another user's, a read error) stops every
