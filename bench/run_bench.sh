@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A regular monthly run over a service of 10,000 cards: print file, bank
-# deposit list, XML submission and a registry write for every employee,
-# timed beside copying the same bytes (the payroll and registry files read,
+# deposit list, XML submission and a registry write for every employee, all
+# durable when it returns, timed together with the next command there
+# (`misthos dump services`), beside copying the same bytes (the payroll and registry files read,
 # the outputs written). Then the PDF of its print file (`misthos pdf`): the
 # time, and the peak memory beside that of the PDF of its first tenth.
 #
@@ -46,6 +47,10 @@ with open(registry, "wb") as out:
     out.write(bytes(5875 * count))
 EOF
 
+# May's run of a year whose earlier months were recorded: the year's folder
+# of paid cards is there already (the year's first recorded run makes it).
+mkdir -p "$DATA/MHTR/2024"
+
 # The run and the copies are timed ROUNDS times each, from the same
 # starting files (the run's outputs and registry periods put back between
 # rounds); the medians are compared, as one figure on a shared machine can be
@@ -62,6 +67,8 @@ for ((round = 1; round <= ROUNDS; round++)); do
     restore
     START=$(now)
     "$MISTHOS" run --root "$WORK/inst" "${RUN_ARGS[@]}" --record >"$WORK/summary.json"
+    # The next program there: it has nothing left to complete or sync.
+    "$MISTHOS" dump services --root "$WORK/inst" >/dev/null
     END=$(now)
     RUNS+=("$(seconds "$START" "$END")")
 done
@@ -79,7 +86,8 @@ EOF
 
 # The same bytes copied: the payroll file and the registry read, the outputs
 # written; then made durable, as the run makes its files: copied, then synced.
-SOURCES=("$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$DATA/PRINTS/"* "$WORK/inst/xml/"*)
+# The outputs include the cards the run paid, kept under MHTR\<year>.
+SOURCES=("$DATA/$BASE.eap" "$DATA/MHTR/$BASE.mtr" "$DATA/MHTR/"*/* "$DATA/PRINTS/"* "$WORK/inst/xml/"*)
 COPIES=()
 SYNCED=()
 for ((round = 1; round <= ROUNDS; round++)); do
@@ -106,7 +114,7 @@ s = json.load(open(sys.argv[1]))
 print(f"cards: $CARDS, employees printed: {s['employees']}, gross total: {s['totals'][15]:.2f}")
 EOF
 [ -n "${KEEP_BENCH:-}" ] && echo "kept: $WORK"
-echo "medians of $ROUNDS rounds: run ${RUN_SECONDS} s (peak memory $((PEAK_KB / 1024)) MB)   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s, copied and synced: ${SYNCED_SECONDS} s"
+echo "medians of $ROUNDS rounds: run and the next command ${RUN_SECONDS} s (peak memory $((PEAK_KB / 1024)) MB)   copy of the same ${BYTES} bytes: ${COPY_SECONDS} s, copied and synced: ${SYNCED_SECONDS} s"
 echo "  runs: ${RUNS[*]}"
 echo "  synced copies: ${SYNCED[*]}"
 python3 -c "print(f'run / synced copy: {$RUN_SECONDS / $SYNCED_SECONDS:.2f}   run / plain copy: {$RUN_SECONDS / $COPY_SECONDS:.2f}')"

@@ -190,7 +190,7 @@ int check(const BatchArgs& args) {
     const double threshold = thresholdOption(args);
     RunOptions options = batchRunOptions(args, systemDate());
     BatchQuestions questions;  // every question keeps its default, as a whole-month run has them
-    BatchService service = openBatchService(args);
+    BatchService service = openBatchService(args, destination.empty() ? LockMode::Shared : LockMode::Exclusive);
 
     // Computed and compared first; only a complete check is written.
     const MonthCheck result = checkServiceMonth(service.fileBase, options, questions, threshold);

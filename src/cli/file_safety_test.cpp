@@ -21,8 +21,7 @@
 #include "platform/config.h"
 #include "platform/dos_path.h"
 #include "platform/file_commit.h"
-#include "platform/shell_test_support.h"
-#include "platform/tree_test_support.h"
+#include "cli/installation_test_support.h"
 #include "records/card_operations.h"
 #include "records/year_end.h"
 #include "store/payroll_file.h"
@@ -33,79 +32,8 @@ namespace misthos {
 namespace {
 
 namespace fs = std::filesystem;
-
-using Result = testing::ShellResult;
-
-Result runMisthos(const std::string& arguments, const std::string& environment = {}) {
-    return testing::runShell("MISTHOS_TODAY=2024-05-10 " + environment + " " + std::string(MISTHOS_BINARY) + " " +
-                             arguments + " 2>&1");
-}
-
-// A demo installation with May 2024 already run and recorded for service 1:
-// the earlier files a later run must not spoil.
-class Installation {
-public:
-    explicit Installation(const std::string& name)
-        : root_(fs::temp_directory_path() / ("misthos_safety_" + name + "_" + std::to_string(::getpid()))) {
-        fs::remove_all(root_);
-        EXPECT_EQ(runMisthos("demo " + root_.string()).exitCode, 0);
-        Result first = runMisthos(runArguments() + " --record");
-        EXPECT_EQ(first.exitCode, 0) << first.out;
-    }
-    ~Installation() { fs::remove_all(root_); }
-
-    const fs::path& root() const { return root_; }
-    fs::path data() const { return root_ / "anapl"; }
-    std::string runArguments() const {
-        return "run --root " + root_.string() + " --service 1 --kind regular --month 5 --year 2024";
-    }
-    std::string base() {
-        enter();
-        return serviceFileBase(loadServiceTable(), 1);
-    }
-    void editCard(int sequenceNumber, const std::function<void(EmployeeRecord&)>& change) {
-        enter();
-        PayrollFile payroll = PayrollFile::open(serviceFileBase(loadServiceTable(), 1));
-        EmployeeRecord card = payroll.readCard(sequenceNumber);
-        change(card);
-        payroll.writeCard(sequenceNumber, card);
-    }
-    // The interactive program on a key script: its ending and the screens
-    // it showed at each <Snap>.
-    struct Scripted {
-        Result ending;
-        std::string screens;
-    };
-    Scripted runKeys(const std::string& keys) const {
-        const fs::path script = fs::temp_directory_path() / (root_.filename().string() + ".keys");
-        const fs::path screens = script.string() + ".screens";
-        std::ofstream(script) << keys;
-        Scripted scripted;
-        scripted.ending = runMisthos("--root " + root_.string() + " --keys " + script.string() + " --screen-out " +
-                                     screens.string());
-        std::ifstream shown(screens);
-        scripted.screens.assign(std::istreambuf_iterator<char>(shown), {});
-        fs::remove(script);
-        fs::remove(screens);
-        return scripted;
-    }
-    void setPrinterPort(const std::string& target) {
-        std::ofstream(root_ / "misthos.toml", std::ios::app) << "";
-        std::string settings = testing::treeContents(root_)["misthos.toml"];
-        std::size_t at = settings.find("lpt1 = ");
-        ASSERT_NE(at, std::string::npos);
-        settings.replace(at, settings.find('\n', at) - at, "lpt1 = \"" + target + "\"");
-        std::ofstream(root_ / "misthos.toml", std::ios::binary | std::ios::trunc) << settings;
-    }
-
-private:
-    void enter() {
-        setConfig(Config::defaults());
-        setStartDirectory(root_);
-        changeDirectoryOrStop("anapl");
-    }
-    fs::path root_;
-};
+using namespace testing;
+using Installation = DemoInstallation;
 
 struct StopCause {
     const char* name;
@@ -240,19 +168,6 @@ TEST(StoppedRun, SigtermRemovesWhatWasNotYetInPlace) {
 
 // A run killed at each step of its commit: opening the folder again (any
 // command) gives the old files or the new ones, never a mixture.
-// The names of the files that differ between two trees (empty when equal).
-std::string differingFiles(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
-    std::string names;
-    for (const auto& [name, bytes] : a) {
-        auto other = b.find(name);
-        if (other == b.end() || other->second != bytes) names += name + " ";
-    }
-    for (const auto& [name, bytes] : b) {
-        if (!a.count(name)) names += name + " ";
-    }
-    return names;
-}
-
 TEST(KilledRun, IsWhollyInOrWhollyOutAfterTheNextCommand) {
     // What a whole second run leaves behind (its deposit list is ".el2").
     Installation reference("reference");
@@ -264,7 +179,8 @@ TEST(KilledRun, IsWhollyInOrWhollyOutAfterTheNextCommand) {
         const char* step;
         bool committed;  // the journal was whole before the kill
     };
-    const KillCase cases[] = {{"before-journal", false}, {"journal", true}, {"records", true}, {"rename", true}};
+    const KillCase cases[] = {{"before-journal", false}, {"journal-synced", false}, {"journal", true},
+                              {"records", true},         {"rename", true}};
     for (const KillCase& k : cases) {
         Installation installation(std::string("kill_") + k.step);
         const auto before = testing::treeContents(installation.root());
@@ -274,6 +190,23 @@ TEST(KilledRun, IsWhollyInOrWhollyOutAfterTheNextCommand) {
         ASSERT_EQ(reopen.exitCode, 0) << reopen.out;
         EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), k.committed ? whole : before), "")
             << k.step;
+    }
+}
+
+// SIGTERM at the commit: before the journal's rename the run ends with
+// nothing changed; from the rename on the signal waits for the commit, and
+// the run ends with everything in place and nothing left behind.
+TEST(KilledRun, ASignalAtTheCommitPointWaitsForTheCommit) {
+    Installation reference("term_reference");
+    ASSERT_EQ(runMisthos(reference.runArguments() + " --record").exitCode, 0);
+    const auto whole = testing::treeContents(reference.root());
+    for (const char* step : {"journal-synced", "journal", "records"}) {
+        Installation installation(std::string("term_") + step);
+        const auto before = testing::treeContents(installation.root());
+        Result run = runMisthos(installation.runArguments() + " --record", std::string("MISTHOS_TEST_TERM_AT=") + step);
+        EXPECT_EQ(run.exitCode, 128 + SIGTERM) << step << ": " << run.out;
+        const bool committed = std::string(step) != "journal-synced";
+        EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), committed ? whole : before), "") << step;
     }
 }
 
@@ -397,16 +330,7 @@ TEST(KilledClosing, LeavesTheYearOpenOrClosed) {
 // A transfer killed at each step: the card is in the old service or in the
 // new one, and the statement orders are renumbered all or not at all.
 TEST(KilledTransfer, LeavesTheCardInOneServiceOnly) {
-    auto transfer = [](Installation& installation) {
-        const std::string giving = installation.base();
-        const std::string receiving = serviceFileBase(loadServiceTable(), 2);
-        WriteTransaction transaction;
-        PayrollFile from = PayrollFile::open(giving);
-        EmployeeRecord kept = deleteCardAndCloseGap(from, 1);
-        PayrollFile to = PayrollFile::open(receiving);
-        appendTransferredCard(to, receiving, kept);
-        transaction.commit();
-    };
+    auto transfer = transferFirstCard;
     Installation reference("transfer_reference");
     const auto before = testing::treeContents(reference.root());
     transfer(reference);
@@ -507,41 +431,6 @@ TEST(Journal, OneThatIsNotWholeIsThrownAway) {
         EXPECT_FALSE(fs::exists(journal));
         EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), before), "");
     }
-}
-
-// A run's journal stays, marked applied, until the next program syncs what
-// it changed. After a crash of the system (another boot) that program
-// applies it again: a registry whose new periods never reached the disk is
-// brought back to what the run recorded.
-TEST(Journal, AnAppliedOneIsSyncedOrAppliedAgainByTheNextProgram) {
-    Installation installation("applied_journal");
-    const fs::path applied = installation.data() / kAppliedJournalFileName;
-    const std::string registry = "anapl/MHTR/" + installation.base() + ".mtr";
-    auto record = [&](int month) {
-        Result run = runMisthos("run --root " + installation.root().string() + " --service 1 --kind regular --month " +
-                                std::to_string(month) + " --year 2024 --record");
-        EXPECT_EQ(run.exitCode, 0) << run.out;
-    };
-    auto reopen = [&](const std::string& environment) {
-        Result dump = runMisthos("dump services --root " + installation.root().string(), environment);
-        EXPECT_EQ(dump.exitCode, 0) << dump.out;
-    };
-    record(6);
-    EXPECT_TRUE(fs::exists(applied));
-    const auto june = testing::treeContents(installation.root());
-    reopen("");
-    EXPECT_FALSE(fs::exists(applied));
-    EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), june), "");
-
-    // July recorded, then the registry put back as it was before July: the
-    // writes a crash of the system lost.
-    record(7);
-    const auto july = testing::treeContents(installation.root());
-    ASSERT_NE(july.at(registry), june.at(registry));
-    std::ofstream(installation.root() / registry, std::ios::binary | std::ios::trunc) << june.at(registry);
-    reopen("MISTHOS_TEST_BOOT_ID=another");
-    EXPECT_FALSE(fs::exists(applied));
-    EXPECT_EQ(differingFiles(testing::treeContents(installation.root()), july), "");
 }
 
 }  // namespace

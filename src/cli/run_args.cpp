@@ -119,12 +119,12 @@ BatchQuestions batchAnswers(const BatchArgs& args) {
     return questions;
 }
 
-BatchService openBatchService(const BatchArgs& args) {
+BatchService openBatchService(const BatchArgs& args, LockMode lock) {
     setStartDirectory(args.value("--root").value_or("."));
     setConfig(loadConfig(startDirectory() / kConfigFileName));
     changeDirectoryOrStop(dataDirectoryName(args.staffCategory()));
     BatchService service;
-    service.readLock = std::make_shared<FolderLock>(LockMode::Shared);
+    service.readLock = std::make_shared<FolderLock>(lock);
     service.table = loadServiceTable();
     long number = args.requiredInteger("--service");
     if (number < 1 || number > service.table.serviceCount())

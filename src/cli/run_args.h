@@ -50,14 +50,14 @@ BatchQuestions batchAnswers(const BatchArgs& args);
 // made current with the installation's settings loaded.
 struct BatchService {
     // Held for the command: another program does not write the folder while
-    // this one reads it (a run asks for the exclusive lock when it writes).
+    // this one reads it; a command that writes holds it alone (`lock`).
     std::shared_ptr<FolderLock> readLock;
     ServiceTable table;
     int number = 0;
     std::string fileBase;
     const ServiceRecord& record() const { return table.service(number); }
 };
-BatchService openBatchService(const BatchArgs& args);
+BatchService openBatchService(const BatchArgs& args, LockMode lock = LockMode::Shared);
 
 // A date option (dd/mm/yyyy) in the 30-day calendar of the payroll (31/4 is
 // day 30); nullopt when absent, a usage error when it is not a date.

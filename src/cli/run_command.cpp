@@ -185,7 +185,8 @@ int run(const BatchArgs& args) {
     BatchQuestions questions = batchAnswers(args);
     BatchHost host(cardList(args));
     host.port_ = printerPort(options);
-    BatchService service = openBatchService(args);
+    // A run that writes takes the folder alone before it reads anything.
+    BatchService service = openBatchService(args, args.has("--analyses") ? LockMode::Shared : LockMode::Exclusive);
 
     StatementSetup setup;
     setup.options = &options;

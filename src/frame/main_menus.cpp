@@ -1,5 +1,7 @@
 #include "frame/main_menus.h"
 
+#include <utility>
+
 #include "session/main_bar.h"
 #include "session/menu_actions.h"
 #include "frame/parameters_dialog.h"
@@ -273,6 +275,17 @@ void runRegistryEntry(Session& s, int entry) {
 // operator is told and the bar comes back.
 void announceFolderBusy(Ui& ui) { ui.refuse("Ένα άλλο misthos δουλεύει σε αυτά τα αρχεία· δοκιμάστε αργότερα"_cp); }
 
+// A reader met an operation another program left unfinished and may not
+// finish it here: what it showed was the operation as completed, and the
+// operator is told once the entry returns (not on stderr, under the screen).
+bool gFolderWaits = false;
+void noteFolderWaits(const std::string&) { gFolderWaits = true; }
+
+void tellIfFolderWaits(Ui& ui) {
+    if (std::exchange(gFolderWaits, false))
+        ui.refuse("Η τελευταία εργασία έμεινε μισή· θα την τελειώσει ένα misthos που γράφει εδώ"_cp);
+}
+
 void runEntry(Session& s, bool payroll) {
     try {
         if (payroll)
@@ -282,6 +295,7 @@ void runEntry(Session& s, bool payroll) {
     } catch (const FolderBusy&) {
         announceFolderBusy(s.ui);
     }
+    tellIfFolderWaits(s.ui);
 }
 
 // The main menu cycle, the same for both menus.
@@ -295,6 +309,7 @@ void mainMenuCycle(Session& s, bool payroll) {
             refreshPayItemCatalogue(s);
             ui.escapePressed = false;
         }
+        tellIfFolderWaits(ui);
         chooseMainEntry(s);
         if (ui.escapePressed) {
             parametersDialog(s);
@@ -362,5 +377,7 @@ void runMainLoop(Session& session) {
         registryMainMenu(session);
     }
 }
+
+void watchForUnfinishedFolders() { setFolderNotice(noteFolderWaits); }
 
 }  // namespace misthos

@@ -56,4 +56,9 @@ void registryMainMenu(Session& session);
 // program ends in the exit handler).
 [[noreturn]] void runMainLoop(Session& session);
 
+// From the start of the interactive program: a reader that meets an
+// operation another program left unfinished, and may not finish it, tells
+// the operator on the status line (not on stderr, under the screen).
+void watchForUnfinishedFolders();
+
 }  // namespace misthos

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/keywords.h"
+#include "frame/main_menus.h"
 #include "session/main_bar.h"
 #include "frame/parameters_dialog.h"
 #include "session/session.h"
@@ -73,6 +74,7 @@ void startOrder(Session& s, const InteractiveArgs& args) {
 }  // namespace
 
 void startProgram(Session& s, const InteractiveArgs& args) {
+    watchForUnfinishedFolders();
     startOrder(s, args);
     Ui& ui = s.ui;
     s.options.staffCategory = StaffCategory::teachers;

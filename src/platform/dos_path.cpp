@@ -115,7 +115,7 @@ bool changeDirectory(std::string_view dosName) {
     if (r.kind != ResolvedName::Kind::File || !fs::is_directory(r.path, ec)) return false;
     directories().current = r.path;
     // Entering a data folder completes what a stopped program left there.
-    recoverDataFolder(r.path);
+    recoverDataFolder(dataFolderOf(r.path));
     return true;
 }
 

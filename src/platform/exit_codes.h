@@ -37,6 +37,13 @@ inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;            // also a data file that is not a regular file
 inline constexpr int kInvalidHandle = 6;
 inline constexpr int kInvalidFileAccess = 12;      // also a malformed misthos.toml
+// The journal a stopped operation left in the data folder names a file
+// outside the folder (absolute, with "..", or through a symbolic link): it is
+// kept and nothing is written.
+inline constexpr int kJournalOutsideFolder = 13;
+// That journal cannot be read (its permissions, an I/O error): it is kept
+// and nothing is written.
+inline constexpr int kJournalUnreadable = 14;
 inline constexpr int kWrongDrive = 15;
 inline constexpr int kCannotRemoveDirectory = 16;
 inline constexpr int kNotSameDevice = 17;

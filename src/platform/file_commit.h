@@ -6,20 +6,22 @@
 //   exports, the service table, the year-end files) is a PendingFile: it is
 //   written under a temporary name in its own folder and renamed over its
 //   name only when complete (fsync of the file, then of the folder). A file
-//   never committed is removed; one left by a kill is removed at the next
-//   start.
+//   never committed is removed; one left by a kill is removed by the next
+//   program that holds the folder alone.
 // - Records changed in place (cards, registry periods) go through a
 //   WriteTransaction: while one is open, every record write is kept in
 //   memory (reads see it), and the whole files closed meanwhile wait for it.
-//   Its commit writes a journal beside the data (synced), then applies the
-//   record writes and the renames without waiting for the disk and marks the
-//   journal applied. The next misthos that opens the folder, or the next
-//   operation there, completes a journal left by a kill (a journal not yet
-//   complete is thrown away) and syncs the changes of an applied one (applies
-//   it again after a crash of the system) before it changes anything. An
-//   operation is wholly in or wholly out, and on the disk once it returns.
+//   Its commit writes a journal beside the data (synced, then renamed into
+//   place: the commit point), applies the record writes (synced) and the
+//   renames (their folders synced), and removes the journal. A command that
+//   returned leaves nothing for the next program; a journal left by a kill
+//   or a crash is completed by the next one under the exclusive lock (a
+//   journal not whole is thrown away). The journal names files relative to
+//   its folder, so a data folder may be copied, moved or backed up.
 // - Writing operations hold an exclusive advisory lock on their data folder,
-//   reading ones a shared lock; a second program meets FolderBusy.
+//   reading ones a shared lock; a second program meets FolderBusy. Readers
+//   never write: one that finds a journal it may not complete reads the
+//   files as the journal leaves them, in memory.
 // - A data file that is not a regular file (FIFO, device, folder) is refused
 //   before it is read.
 #pragma once
@@ -32,6 +34,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/file_primitives.h"
 
 namespace misthos {
 
@@ -41,28 +44,6 @@ struct FolderBusy : ProgramStop {
     explicit FolderBusy(std::string folder)
         : ProgramStop(kLockViolation, true, "another misthos is working on the files of " + folder) {}
 };
-
-// ---- Checked primitives ------------------------------------------------------
-
-// Opens a file without blocking on a FIFO or a device and refuses anything
-// that is not a regular file (error 5, the name in the message). `flags` as
-// for open(2); O_CREAT may be given. Returns the descriptor, in blocking mode.
-int openRegularFile(const std::filesystem::path& path, int flags, const std::string& name);
-// The same for reading through stdio (text files: lists, print files).
-std::FILE* openRegularFileForReading(const std::filesystem::path& path, const std::string& name);
-
-// Writes all bytes at `offset` (or at the current position when offset < 0);
-// a failure ends the run with its DOS error number (101 for a full disk).
-void writeAllBytes(int fd, const void* data, std::size_t size, long long offset, const std::string& name);
-// fsync, then close; either failing ends the run. The descriptor is closed
-// in every case.
-void syncAndClose(int fd, const std::string& name);
-// fsync of a folder (after a rename or an unlink in it).
-void syncFolder(const std::filesystem::path& folder);
-
-// The test seam of a full disk: the environment variable
-// MISTHOS_TEST_DISK_FULL_AFTER=N makes every write through writeAllBytes fail
-// with ENOSPC once N bytes have been written.
 
 // ---- Whole files -------------------------------------------------------------
 
@@ -79,7 +60,8 @@ public:
 
     // A new temporary file beside `target`; `name` (UTF-8) names it in
     // messages. A missing folder ends the run with 3. Outside a transaction
-    // the file takes the exclusive lock of the current data folder.
+    // the file takes the exclusive lock of the current data folder, when a
+    // data folder was entered (misthos pdf enters none).
     static PendingFile create(const std::filesystem::path& target, std::string name);
 
     bool isOpen() const { return fd_ >= 0; }
@@ -112,9 +94,12 @@ void replaceWholeFile(const std::filesystem::path& target, std::string_view byte
 // True while a WriteTransaction is open in this process.
 bool transactionOpen();
 
-// The in-memory side of record files while a transaction is open (used by
-// the record files of store/): writes kept, reads completed from them.
+// The in-memory side of record files while a transaction is open, or while
+// a journal is read through (used by the record files of store/): writes
+// kept, reads completed from them.
 namespace pending_records {
+// True when reads must consult the kept writes.
+bool active();
 // Keeps `size` bytes for `path` at `offset`.
 void write(const std::filesystem::path& path, std::uint64_t offset, const std::uint8_t* data, std::size_t size);
 // Lays the kept bytes over a range just read from the disk.
@@ -147,8 +132,14 @@ enum class LockMode { Shared, Exclusive };
 
 // Holds the lock of a data folder (the current one when empty) for its
 // lifetime; FolderBusy when another program holds it. Re-entrant within the
-// process: a shared lock becomes exclusive when asked, and stays so until the
-// outermost holder lets go.
+// process; a shared lock is never made exclusive in place (an operation that
+// writes takes the exclusive lock before it reads), so asking for it while
+// only the shared one is held ends with FolderBusy.
+//
+// Taking the lock first settles a journal a stopped program left: the
+// exclusive lock completes it; a reader completes it under the exclusive
+// lock where it may write, and otherwise reads the files as the journal
+// leaves them, in memory, and says so (see setFolderNotice).
 class FolderLock {
 public:
     explicit FolderLock(LockMode mode, const std::filesystem::path& folder = {});
@@ -163,19 +154,33 @@ private:
 
 // ---- Recovery ----------------------------------------------------------------
 
-// Completes the journal of a stopped transaction in `folder` (or throws it
-// away when it was not complete) and removes the temporary files of dead
-// programs from the folder and the folders beside it. Takes the folder's
-// lock for the time; does nothing on a folder without such leftovers.
+// On entering a data folder: completes a journal left there and removes the
+// temporary files of stopped programs, under the exclusive lock, when it can
+// be had; does nothing on a folder without leftovers, or one another program
+// holds (the lock of the command settles the journal then).
 void recoverDataFolder(const std::filesystem::path& folder);
 
-// The journal's file name in a data folder, and its name once applied.
+// The data folder a folder belongs to: itself, or the data folder of its
+// sub-folders "PRINTS" and "MHTR" and of the kept years in MHTR (the
+// print-file browser works in PRINTS; what it writes there is the data
+// folder's).
+std::filesystem::path dataFolderOf(const std::filesystem::path& folder);
+
+// Before a data file is read without its folder's lock (the card screens
+// hold none while the operator looks): a journal a stopped program left
+// there is read through, as under a shared lock.
+void prepareToRead(const std::filesystem::path& file);
+
+// The journal's file name in a data folder.
 extern const char* const kJournalFileName;
-extern const char* const kAppliedJournalFileName;
+
+// Where a reader says that a folder's last operation waits for a program that
+// may write there (UTF-8, the folder named); by default on stderr.
+void setFolderNotice(void (*notice)(const std::string& text));
 
 // For batch commands: SIGINT, SIGTERM and SIGHUP remove the temporary files
-// not yet committed and end the process (130, 143, 129); while a commit is
-// applied they wait for it to end. SIGPIPE is ignored (a printer command that
+// not yet committed and end the process (130, 143, 129); from before a
+// journal's rename until its commit ends they wait for it. SIGPIPE is ignored (a printer command that
 // fails shows as a failed write).
 void installBatchSignalHandlers();
 // SIGPIPE ignored, for every mode.

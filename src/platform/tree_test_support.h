@@ -11,13 +11,12 @@
 
 namespace misthos::testing {
 
-// Every regular file under `root` (relative path -> bytes), but for an
-// applied journal: it only says which files the last operation has yet to
-// sync, and the next operation there removes it.
+// Every regular file under `root` (relative path -> bytes), hidden ones
+// (journals, temporary files) included.
 inline std::map<std::string, std::string> treeContents(const std::filesystem::path& root) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file() || entry.path().filename() == kAppliedJournalFileName) continue;
+        if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files[std::filesystem::relative(entry.path(), root).string()] = {std::istreambuf_iterator<char>(in), {}};
     }

@@ -94,7 +94,10 @@ StatementOutcome Statement::run() {
     const bool writes = statementsMode() && (setup_.openedOutput || setup_.outputDestination != Destination::Screen);
     std::optional<WriteTransaction> transaction;
     std::optional<FolderLock> readLock;
-    if (writes) transaction.emplace(); else readLock.emplace(LockMode::Shared);
+    // Analyses to a print file write that file alone: the folder is held
+    // alone from the start (a shared lock is never made exclusive).
+    const bool writesFile = setup_.outputDestination == Destination::File;
+    if (writes) transaction.emplace(); else readLock.emplace(writesFile ? LockMode::Exclusive : LockMode::Shared);
 
     // A statement run needs a deposit list name: without one it is not made,
     // and nobody is asked anything.

@@ -47,7 +47,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(other.fd_), preloaded_(std::move(other.preloaded_)), preloadedOffset_(other.preloadedOffset_),
       preloadedSize_(std::exchange(other.preloadedSize_, 0)), preloadedCount_(other.preloadedCount_),
       recordSize_(other.recordSize_), count_(other.count_), diskSize_(other.diskSize_),
-      name_(std::move(other.name_)),
+      writable_(other.writable_), name_(std::move(other.name_)),
       path_(std::move(other.path_)) {
     other.fd_ = -1;
 }
@@ -63,6 +63,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         recordSize_ = other.recordSize_;
         count_ = other.count_;
         diskSize_ = other.diskSize_;
+        writable_ = other.writable_;
         name_ = std::move(other.name_);
         path_ = std::move(other.path_);
         other.fd_ = -1;
@@ -75,6 +76,7 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
     file.name_ = cp737ToUtf8(dosName);
     file.path_ = resolveDosPath(dosName);
     file.recordSize_ = recordSize;
+    prepareToRead(file.path_);
     file.fd_ = openRegularFile(file.path_, flags, file.name_);
     struct stat info {};
     if (::fstat(file.fd_, &info) != 0) stopWithErrno(file.name_);
@@ -87,13 +89,16 @@ RecordFile RecordFile::openWith(const std::string& dosName, std::size_t recordSi
                               "-byte records; nothing was written");
     }
     // Inside a transaction the records it appended count already.
-    if (transactionOpen()) size = static_cast<std::size_t>(pending_records::size(file.path_, size));
+    if (pending_records::active()) size = static_cast<std::size_t>(pending_records::size(file.path_, size));
     file.count_ = size / recordSize;
     return file;
 }
 
 RecordFile RecordFile::open(const std::string& dosName, std::size_t recordSize) {
-    return openWith(dosName, recordSize, O_RDWR);
+    // Read-only until written outside a transaction (a transaction's writes
+    // are applied at its commit): showing a card, choosing a service or a
+    // run that only reads works on a folder this user may not write.
+    return openWith(dosName, recordSize, O_RDONLY);
 }
 
 RecordFile RecordFile::openForReading(const std::string& dosName, std::size_t recordSize) {
@@ -101,7 +106,9 @@ RecordFile RecordFile::openForReading(const std::string& dosName, std::size_t re
 }
 
 RecordFile RecordFile::create(const std::string& dosName, std::size_t recordSize) {
-    return openWith(dosName, recordSize, O_RDWR | O_CREAT | O_TRUNC);
+    RecordFile file = openWith(dosName, recordSize, O_RDWR | O_CREAT | O_TRUNC);
+    file.writable_ = true;
+    return file;
 }
 
 void RecordFile::close() {
@@ -128,7 +135,7 @@ void RecordFile::readPart(std::size_t position, std::size_t offset, std::size_t 
     if (position >= count_ || offset + size > recordSize_) stopWithIoError(kReadBeyondEnd, name_);
     if (size == preloadedSize_ && offset == preloadedOffset_ && position < preloadedCount_) {
         std::memcpy(out, preloaded_.data() + position * size, size);
-        if (transactionOpen()) pending_records::overlay(path_, position * recordSize_ + offset, out, size);
+        if (pending_records::active()) pending_records::overlay(path_, position * recordSize_ + offset, out, size);
         return;
     }
     readRange(position * recordSize_ + offset, size, out);
@@ -141,9 +148,18 @@ void RecordFile::preloadPart(std::size_t offset, std::size_t size) {
     const std::size_t count = diskSize_ / recordSize_;
     std::vector<std::uint8_t> part(count * size);
     constexpr std::size_t kRecordsPerSlice = 1024;
+    // Each slice reads through an open file of its own (the same file, even
+    // one read through a journal): the processors do not share one.
     forEachSlice(count, kRecordsPerSlice, [&](std::size_t begin, std::size_t end) {
+        struct OwnFile {
+            int fd;
+            ~OwnFile() {
+                if (fd >= 0) ::close(fd);
+            }
+        } own{::open(("/proc/self/fd/" + std::to_string(fd_)).c_str(), O_RDONLY | O_CLOEXEC)};
+        const int fd = own.fd >= 0 ? own.fd : fd_;
         for (std::size_t p = begin; p < end; ++p) {
-            readFully(fd_, part.data() + p * size, size, static_cast<off_t>(p * recordSize_ + offset), name_);
+            readFully(fd, part.data() + p * size, size, static_cast<off_t>(p * recordSize_ + offset), name_);
         }
     });
     preloaded_ = std::move(part);
@@ -178,11 +194,12 @@ std::vector<std::uint8_t> RecordFile::readAll() const {
 }
 
 void RecordFile::readRange(std::size_t offset, std::size_t size, std::uint8_t* out) const {
-    if (!transactionOpen()) {
+    if (!pending_records::active()) {
         readFully(fd_, out, size, static_cast<off_t>(offset), name_);
         return;
     }
-    // Records appended in the transaction lie beyond the file on disk.
+    // Records appended in the transaction (or the journal read through) lie
+    // beyond the file on disk.
     const std::size_t onDisk = diskSize_;
     std::size_t readable = offset >= onDisk ? 0 : std::min(size, onDisk - offset);
     if (readable > 0) readFully(fd_, out, readable, static_cast<off_t>(offset), name_);
@@ -196,6 +213,12 @@ void RecordFile::writeRange(std::size_t offset, std::size_t size, const std::uin
         return;
     }
     dropPreloaded();  // the part read ahead may be the one written
+    if (!writable_) {
+        int fd = openRegularFile(path_, O_RDWR, name_);
+        ::close(fd_);
+        fd_ = fd;
+        writable_ = true;
+    }
     writeFully(fd_, in, size, static_cast<off_t>(offset), name_);
     diskSize_ = std::max(diskSize_, offset + size);
 }

@@ -20,7 +20,8 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Opens an existing file (DOS name) for reading and writing. A missing
+    // Opens an existing file (DOS name) for reading and writing; it is opened
+    // for writing only when first written outside a transaction. A missing
     // file ends the run with 2 (3 when its directory is missing); a damaged
     // size with 100.
     static RecordFile open(const std::string& dosName, std::size_t recordSize);
@@ -70,6 +71,7 @@ private:
     std::size_t recordSize_ = 0;
     std::size_t count_ = 0;
     std::size_t diskSize_ = 0;  // bytes on disk (a transaction's appends lie beyond)
+    bool writable_ = false;     // fd_ open for writing
     std::string name_;  // the DOS name, for messages
     std::filesystem::path path_;
 };
