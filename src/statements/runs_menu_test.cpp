@@ -172,8 +172,10 @@ TEST(RunsMenu, TheDaysOfAllowancesAreAskedOnceAndPaid) {
     EXPECT_NE(terminal.snapshots()[0].find("ΣΤΑΥΡΟΠΟΥΛΟΥ ΚΩΝΣΤΑΝΤΙΝΑ Μέρες υπολ. επιδομάτων;"), std::string::npos)
         << terminal.snapshots()[0];
     EXPECT_EQ(terminal.snapshots()[1].find("Μέρες υπολ. επιδομάτων"), std::string::npos) << terminal.snapshots()[1];
-    // The status line names the registry among the files written.
-    EXPECT_NE(terminal.snapshots()[1].find("MHTR\\SXOL1.mtr"), std::string::npos) << terminal.snapshots()[1];
+    // The status line names the registry and the cards the month kept among
+    // the files written.
+    EXPECT_NE(terminal.snapshots()[1].find("MHTR\\SXOL1.mtr, MHTR\\2024\\SXOL1.05.eap"), std::string::npos)
+        << terminal.snapshots()[1];
     const RegistrySlot may = RegistryFile::openForReading("SXOL1").readSlot(7, 5);
     const std::vector<double> computed = computedItems(
         testing::runShell("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " +

@@ -140,7 +140,8 @@ StatementOutcome Statement::run() {
     if (xmlToFile_ && !keepsXml) xmlFile_.discard();
     closeAll();
     // A recorded month keeps the cards it was paid from, with the rest.
-    if (recordedInRegistry_) keepPaidCards(setup_.fileBase, options().payrollYear, registrySlot());
+    std::string paidCardsFile;
+    if (recordedInRegistry_) paidCardsFile = keepPaidCards(setup_.fileBase, options().payrollYear, registrySlot());
     if (transaction) transaction->commit();
 
     if (!outputOpen) outcome.notMade = RunNotMade::printerGivenUp;
@@ -148,6 +149,7 @@ StatementOutcome Statement::run() {
     outcome.depositList = depositListName_;
     outcome.xmlFile = keepsXml ? xmlFile_.name() : std::string();
     if (recordedInRegistry_) outcome.registryFile = registryFileName(setup_.fileBase);
+    outcome.paidCardsFile = paidCardsFile;
     outcome.employees = statementsMode() ? serialNumber_ : analysesPrinted_;
     outcome.totals = columnTotals_;
     return outcome;

@@ -99,6 +99,7 @@ struct StatementOutcome {
     std::string depositList;
     std::string xmlFile;
     std::string registryFile;        // "MHTR" + base + ".mtr" when a period was written into it
+    std::string paidCardsFile;       // "MHTR\<year>\<base>.<mm>.eap" when a recorded month kept its cards
     int employees = 0;               // employees printed (the last serial number, or the analyses)
     PayItems totals{};               // the column totals
     RunNotMade notMade = RunNotMade::no;
