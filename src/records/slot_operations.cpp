@@ -1,5 +1,6 @@
 #include "records/slot_operations.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/file_commit.h"
@@ -163,7 +164,11 @@ bool ScreenOverwriteQuestion::confirm(int slot) {
     Ui& ui = session_.ui;
     const WindowState saved = ui.saveWindowState();
     const std::string period = trimRight(periodName(slot)) + " " + session_.options.payrollYearText + ": ";
-    const bool yes = askOnStatusLine(ui, 5, period + "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp);
+    const std::string question = period + "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp;
+    // From column 5, unless the longer periods' names ("Δ.ΧΡΙΣΤΟΥΓΕΝΝΩΝ")
+    // need the row's first columns to end before its last, with the cursor.
+    const int column = std::clamp(80 - static_cast<int>(question.size()), 1, 5);
+    const bool yes = askOnStatusLine(ui, column, question);
     ui.restoreWindowState(saved);
     return yes;
 }

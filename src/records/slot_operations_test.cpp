@@ -1,5 +1,7 @@
 #include "records/slot_operations.h"
 
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "records/records_test_support.h"
@@ -109,6 +111,17 @@ TEST_F(SlotsFixture, OverwriteQuestionOnTheStatusLine) {
     EXPECT_TRUE(t.run("<Snap>Ν", [&](Session&) { answer = question.confirm(13); }));
     EXPECT_NE(t.terminal.snapshots().back().find("ΔΩΡΟ ΠΑΣΧΑ 2024: Το ΜΗΤΡΩΟ"), std::string::npos);
     EXPECT_TRUE(answer);
+    // The longest periods' question stands whole on its row.
+    for (int slot : {14, 15, 16}) {
+        EXPECT_TRUE(t.run("<Snap>o", [&](Session&) { answer = question.confirm(slot); }));
+        std::istringstream snapshot(t.terminal.snapshots().back());
+        std::string row;
+        for (int r = 1; r <= 24; ++r) std::getline(snapshot, row);
+        row.erase(row.find_last_not_of(' ') + 1);
+        EXPECT_NE(row.find(cp737ToUtf8(trimRight(periodName(slot))) + " 2024: Το ΜΗΤΡΩΟ"), std::string::npos) << row;
+        const std::string end = "καταχωρηθεί ; (Ν/Ο)";
+        EXPECT_EQ(row.size() >= end.size() ? row.substr(row.size() - end.size()) : row, end) << row;
+    }
 }
 
 // ---- Services -------------------------------------------------------------------------
