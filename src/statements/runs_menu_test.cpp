@@ -190,6 +190,38 @@ TEST(RunsMenu, TheDaysOfAllowancesAreAskedOnceAndPaid) {
     fs::remove_all(root);
 }
 
+// Once the year is closed and kept, a run recorded into the registry would
+// put its month into the next year's: it is not made, and says so.
+TEST(RunsMenu, ARunRecordedIntoAClosedYearIsNotMade) {
+    const fs::path root = fs::temp_directory_path() / ("misthos_closed_year_run_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string demo = "MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " demo " + root.string();
+    ASSERT_EQ(std::system((demo + " >/dev/null 2>&1").c_str()), 0);
+    const std::string close = "MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " close-year --root " +
+                              root.string() + " --service 1 --year 2024 --code KALYPO";
+    ASSERT_EQ(std::system((close + " >/dev/null 2>&1").c_str()), 0);
+    setSystemDateOverride(Date{10, 5, 2024});
+    setConfig(loadConfig(root / kConfigFileName));
+    setStartDirectory(root);
+    changeDirectoryOrStop("anapl");
+    // Statements to a file, into the registry; the regular month; service 1.
+    HeadlessTerminal terminal("<Down><Enter><Home><Enter><Home><Down><Enter><Enter><Home><Enter><Enter>1<Enter>"
+                              "<Snap><Esc>");
+    Ui ui(terminal);
+    Session session(ui);
+    loadServicesForMonth(session, 5, 2024);
+    enterRunsMenu(session);
+    ASSERT_EQ(terminal.snapshots().size(), 1u);
+    EXPECT_NE(terminal.snapshots()[0].find(" Το 2024 έχει κλείσει (MHTR\\2024\\SXOL1.mtr) και δεν καταχωρείται,"),
+              std::string::npos)
+        << terminal.snapshots()[0];
+    EXPECT_TRUE(fs::is_empty(root / "anapl" / "PRINTS"));
+    returnToStartDirectory();
+    setConfig(Config::defaults());
+    setSystemDateOverride(std::nullopt);
+    fs::remove_all(root);
+}
+
 // After an analysis on the screen the next choice opens over the menu's
 // background: the pay-items screen, the picker's hints and the progress line
 // are gone.
