@@ -1,5 +1,6 @@
 #include "records/slot_operations.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include "records/selection.h"
 #include "records/service_choice.h"
 #include "platform/config.h"
+#include "platform/dos_path.h"
+#include "store/file_names.h"
+#include "store/kept_years.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -108,6 +112,16 @@ TEST_F(SlotsFixture, OverwriteQuestionOnTheStatusLine) {
     EXPECT_NE(t.terminal.snapshots()[0].find("ΜΑΙΟΣ 2024: Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"),
               std::string::npos)
         << t.terminal.snapshots()[0];
+    // In January, before the year before is closed, the registry still
+    // holds that year (its December was recorded): its January is named.
+    makeYearFolder(2023);
+    std::filesystem::copy_file(resolveDosPath(payrollFileName(kA)), resolveDosPath(paidCardsFileName(kA, 2023, 12)));
+    t.session.options.payrollMonth = 1;
+    t.session.options.payrollYear = 2024;
+    EXPECT_TRUE(t.run("<Snap>o", [&](Session&) { answer = question.confirm(1); }));
+    EXPECT_NE(t.terminal.snapshots().back().find("ΙΑΝΟΥΑΡΙΟΣ 2023: Το ΜΗΤΡΩΟ είναι ήδη γραμμένο"), std::string::npos)
+        << t.terminal.snapshots().back();
+    std::filesystem::remove_all(resolveDosPath("MHTR\\2023"));
     EXPECT_TRUE(t.run("<Snap>Ν", [&](Session&) { answer = question.confirm(13); }));
     EXPECT_NE(t.terminal.snapshots().back().find("ΔΩΡΟ ΠΑΣΧΑ 2024: Το ΜΗΤΡΩΟ"), std::string::npos);
     EXPECT_TRUE(answer);
