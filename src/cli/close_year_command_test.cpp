@@ -58,11 +58,21 @@ TEST_F(KeptYears, TheBatchClosingKeepsTheYearAndReadsItBackAsItWas) {
     EXPECT_EQ(misthos("dump cards" + at() + " --service 1 --year 2024").out, cards.out);
     EXPECT_EQ(misthos("dump registry" + at() + " --service 1 --year 2024").out, registry.out);
 
-    // A month of the closed year recorded afterwards writes nothing into the
-    // kept year; a month of the next year keeps its cards in its own folder.
-    const auto keptFolder = testing::treeContents(data() / "MHTR" / "2024");
-    ASSERT_EQ(misthos("run" + at() + " --service 1 --kind regular --month 5 --year 2024 --record").exitCode, 0);
-    EXPECT_EQ(testing::treeContents(data() / "MHTR" / "2024"), keptFolder);
+    // A month of the closed year is not recorded afterwards: the open
+    // registry is the next year's, and the kept year is never written. The
+    // run says so and writes nothing; without the registry it is made.
+    const auto afterClosing = testing::treeContents(root);
+    for (const char* kind :
+         {"regular", "overtime --cards 1 --hours 2", "differences --cards 1 --from 01/01/2024 --until 30/04/2024"}) {
+        const Result refused = misthos("run" + at() + " --service 1 --kind " + kind + " --month 5 --year 2024 --record");
+        EXPECT_EQ(refused.exitCode, 2) << kind << refused.out;
+        EXPECT_EQ(refused.out,
+                  "misthos run: Το 2024 έχει κλείσει (MHTR\\2024\\SXOL1.mtr) και δεν καταχωρείται, δεν γράφτηκε "
+                  "τίποτα (Καταχ. σε Μητρώο : οχι)\n")
+            << kind;
+        EXPECT_EQ(testing::treeContents(root), afterClosing) << kind;
+    }
+    ASSERT_EQ(misthos("run" + at() + " --service 1 --kind regular --month 5 --year 2024").exitCode, 0);
     ASSERT_EQ(misthos("run" + at() + " --service 1 --kind regular --month 1 --year 2025 --record").exitCode, 0);
     EXPECT_TRUE(fs::exists(data() / "MHTR" / "2025" / "SXOL1.01.eap"));
 }

@@ -342,6 +342,21 @@ RegistryRecord paidYear(const EmployeeRecord& card, bool teacher, int year) {
     return record;
 }
 
+// Each month of the year was recorded by its run, which kept the cards it
+// paid: the month check then names what changed on a card since December.
+void writePaidCardsOfTheYear(const std::string& base, const std::vector<EmployeeRecord>& cards, int year) {
+    std::string payroll;
+    for (const EmployeeRecord& card : cards) {
+        const auto bytes = card.encoded();
+        payroll.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    makeYearFolder(year);
+    for (int month = 1; month <= 12; ++month) {
+        const std::string name = paidCardsFileName(base, year, month);
+        replaceWholeFile(resolveDosPath(name), payroll, cp737ToUtf8(name));
+    }
+}
+
 // Early in a year the work of the year before is still to do (its tax file,
 // its certificates, January against December): the demo then holds that
 // year closed and kept, every card live in it.
@@ -361,6 +376,7 @@ void writeKeptYear(const std::string& base, std::vector<EmployeeRecord> cards, b
     for (const auto& [name, bytes] : {std::pair{keptPayrollFileName(base, year), payroll},
                                       std::pair{keptRegistryFileName(base, year), registry}})
         replaceWholeFile(resolveDosPath(name), bytes, cp737ToUtf8(name));
+    writePaidCardsOfTheYear(base, cards, year);
 }
 
 // Early in a year the first service of each staff category has the year
@@ -393,6 +409,7 @@ void writeServiceFiles(const DemoService& service, bool teacher, unsigned salt, 
         cards.push_back(card);
     }
     if (yearBefore == YearBefore::kept) writeKeptYear(base, cards, teacher, today.year - 1);
+    if (yearBefore == YearBefore::open) writePaidCardsOfTheYear(base, cards, today.year - 1);
 }
 
 void writeDataDirectory(const fs::path& root, const char* name, const DemoService* services, std::size_t count,

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -219,6 +221,17 @@ TEST(DemoInJanuary, HoldsTheYearBeforeKeptAndOpen) {
                 }
                 EXPECT_EQ(PayrollFile::openNamedForReading(keptPayrollFileName(first, 2024)).cardCount(),
                           PayrollFile::open(first).cardCount());
+                // Each month of the year kept the cards it paid, in both.
+                const auto bytes = [](const std::string& dosName) {
+                    std::ifstream in(resolveDosPath(dosName), std::ios::binary);
+                    return std::string(std::istreambuf_iterator<char>(in), {});
+                };
+                for (int month : {1, 12}) {
+                    EXPECT_EQ(bytes(paidCardsFileName(first, 2024, month)), bytes(keptPayrollFileName(first, 2024)))
+                        << data << " month " << month;
+                    EXPECT_EQ(bytes(paidCardsFileName(second, 2024, month)), bytes(payrollFileName(second)))
+                        << data << " month " << month;
+                }
                 // Nothing of January yet in the first service's open registry.
                 EXPECT_EQ(RegistryFile::open(first).read(0).slot(1).quantity, 0);
             }

@@ -230,6 +230,7 @@ int run(const BatchArgs& args) {
         switch (outcome.notMade) {
             case RunNotMade::noMonthPaidYet: return kExitNoMonthPaidYet;
             case RunNotMade::noDepositListName: return kExitNoDepositListName;
+            case RunNotMade::yearKept: return kExitUsage;
             default: return kExitPrinterNotReady;
         }
     }

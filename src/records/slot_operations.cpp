@@ -1,5 +1,6 @@
 #include "records/slot_operations.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/file_commit.h"
@@ -14,6 +15,7 @@
 #include "screen/ui.h"
 #include "store/payroll_file.h"
 #include "store/registry_file.h"
+#include "store/registry_year.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -162,8 +164,16 @@ void deleteRegistrySlot(Session& session) { runSlotOperation(session, SlotWork::
 bool ScreenOverwriteQuestion::confirm(int slot) {
     Ui& ui = session_.ui;
     const WindowState saved = ui.saveWindowState();
-    const std::string period = trimRight(periodName(slot)) + " " + session_.options.payrollYearText + ": ";
-    const bool yes = askOnStatusLine(ui, 5, period + "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp);
+    // The period it would replace: of the year the registry holds, which in
+    // January before the closing is still the year before.
+    const RunOptions& o = session_.options;
+    const int year = registryYearOf(session_.currentFileBase(), o.staffCategory, o.payrollYear);
+    const std::string period = trimRight(periodName(slot)) + " " + std::to_string(year) + ": ";
+    const std::string question = period + "Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"_cp;
+    // From column 5, unless the longer periods' names ("Δ.ΧΡΙΣΤΟΥΓΕΝΝΩΝ")
+    // need the row's first columns to end before its last, with the cursor.
+    const int column = std::clamp(80 - static_cast<int>(question.size()), 1, 5);
+    const bool yes = askOnStatusLine(ui, column, question);
     ui.restoreWindowState(saved);
     return yes;
 }

@@ -1,11 +1,17 @@
 #include "records/slot_operations.h"
 
+#include <filesystem>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "records/records_test_support.h"
 #include "records/selection.h"
 #include "records/service_choice.h"
 #include "platform/config.h"
+#include "platform/dos_path.h"
+#include "store/file_names.h"
+#include "store/kept_years.h"
 #include "util/greek_text.h"
 
 namespace misthos {
@@ -106,9 +112,30 @@ TEST_F(SlotsFixture, OverwriteQuestionOnTheStatusLine) {
     EXPECT_NE(t.terminal.snapshots()[0].find("ΜΑΙΟΣ 2024: Το ΜΗΤΡΩΟ είναι ήδη γραμμένο ... Να καταχωρηθεί ; (Ν/Ο)"),
               std::string::npos)
         << t.terminal.snapshots()[0];
+    // In January, before the year before is closed, the registry still
+    // holds that year (its December was recorded): its January is named.
+    makeYearFolder(2023);
+    std::filesystem::copy_file(resolveDosPath(payrollFileName(kA)), resolveDosPath(paidCardsFileName(kA, 2023, 12)));
+    t.session.options.payrollMonth = 1;
+    t.session.options.payrollYear = 2024;
+    EXPECT_TRUE(t.run("<Snap>o", [&](Session&) { answer = question.confirm(1); }));
+    EXPECT_NE(t.terminal.snapshots().back().find("ΙΑΝΟΥΑΡΙΟΣ 2023: Το ΜΗΤΡΩΟ είναι ήδη γραμμένο"), std::string::npos)
+        << t.terminal.snapshots().back();
+    std::filesystem::remove_all(resolveDosPath("MHTR\\2023"));
     EXPECT_TRUE(t.run("<Snap>Ν", [&](Session&) { answer = question.confirm(13); }));
     EXPECT_NE(t.terminal.snapshots().back().find("ΔΩΡΟ ΠΑΣΧΑ 2024: Το ΜΗΤΡΩΟ"), std::string::npos);
     EXPECT_TRUE(answer);
+    // The longest periods' question stands whole on its row.
+    for (int slot : {14, 15, 16}) {
+        EXPECT_TRUE(t.run("<Snap>o", [&](Session&) { answer = question.confirm(slot); }));
+        std::istringstream snapshot(t.terminal.snapshots().back());
+        std::string row;
+        for (int r = 1; r <= 24; ++r) std::getline(snapshot, row);
+        row.erase(row.find_last_not_of(' ') + 1);
+        EXPECT_NE(row.find(cp737ToUtf8(trimRight(periodName(slot))) + " 2024: Το ΜΗΤΡΩΟ"), std::string::npos) << row;
+        const std::string end = "καταχωρηθεί ; (Ν/Ο)";
+        EXPECT_EQ(row.size() >= end.size() ? row.substr(row.size() - end.size()) : row, end) << row;
+    }
 }
 
 // ---- Services -------------------------------------------------------------------------

@@ -291,7 +291,7 @@ void closeYear(Session& session) {
             writtenFilesMessage({keptRegistryFileName(base, *year), keptPayrollFileName(base, *year),
                                  payrollFileName(base), backupFileName(base), registryFileName(base),
                                  registryBackupFileName(base)});
-        ui.writeLine(written);
+        for (const std::string& row : rowsBrokenAfterCommas(written, CellScreen::kColumns - 1)) ui.writeLine(row);
         ui.showStatus(written);
     }
 }

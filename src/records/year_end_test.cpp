@@ -293,6 +293,24 @@ TEST(YearEndScreen, GreekOrLatinCodeClosesTheConfirmedServicesUntilEsc) {
     }
 }
 
+// A service of eight letters names more files than a row holds: the list
+// goes on to the next row between two names, never inside one.
+TEST(YearEndScreen, TheFilesWrittenBreakBetweenNames) {
+    Installation inst;
+    inst.addService("ΣΧΟΛΕΙΟ ΠΕΙΡΑΙΑ"_cp, "SXOL5PIR");
+    inst.addCards("SXOL5PIR", {1, 2});
+    recordAPayment("SXOL5PIR");
+    ScriptedSession t;
+    t.chooseService(1);
+    EXPECT_TRUE(t.run("KALYPO<Enter><Enter>1<Enter>Ν<Snap><Esc>", closeYear));
+    const std::string screen = allSnapshots(t);
+    // Rows are 80 cells: the first row ends in blanks after its last whole name.
+    EXPECT_NE(screen.find("\nΓράφτηκαν: MHTR\\2024\\SXOL5PIR.mtr, MHTR\\2024\\SXOL5PIR.eap, SXOL5PIR.eap,"
+                          + std::string(8, ' ') + "\nSXOL5PIR.BAK, MHTR\\SXOL5PIR.mtr, MHTR\\SXOL5PIR.BAK "),
+              std::string::npos)
+        << screen;
+}
+
 // The question names the year and the service; "no" leaves the service
 // open, and the same service asked again in the same closing is refused once
 // kept.

@@ -303,6 +303,9 @@ bool parseWholeNumber(std::string_view text, long& value);
 // gets "0" appended, one beginning with it (after a sign) gets "0" in front,
 // empty is 0; returns false (value 0) when it is not a number.
 bool parseTypedReal(std::string_view text, double& value);
+// A text in rows of at most `width`, each broken after its last ", " that
+// fits (a list of file names keeps every name whole), else at the width.
+std::vector<std::string> rowsBrokenAfterCommas(std::string_view text, std::size_t width);
 // The refusal of a typed calendar date: the date named when only its day is
 // missing from the month, otherwise "Λάθος ημερομηνία".
 std::string typedDateRefusal(TypedDate result, Date typed);

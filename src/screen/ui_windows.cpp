@@ -355,6 +355,30 @@ void Ui::helpYesNo() { showMessage(keyPiece("Ν"_cp) + " = Ναι   "_cp + keyPi
 
 namespace {
 
+// Where a text longer than its row breaks: after the last ", " that fits
+// (the comma stays on the row), else at the row's end. Gives the length of
+// the row and where the rest starts.
+std::pair<std::size_t, std::size_t> rowBreak(std::string_view text, std::size_t width) {
+    const std::size_t comma = text.substr(0, width).rfind(", ");
+    if (comma == std::string_view::npos) return {width, width};
+    return {comma + 1, comma + 2};
+}
+
+}  // namespace
+
+std::vector<std::string> rowsBrokenAfterCommas(std::string_view text, std::size_t width) {
+    std::vector<std::string> rows;
+    while (text.size() > width) {
+        const auto [length, restFrom] = rowBreak(text, width);
+        rows.emplace_back(text.substr(0, length));
+        text.remove_prefix(restFrom);
+    }
+    rows.emplace_back(text);
+    return rows;
+}
+
+namespace {
+
 constexpr int kStatusRow = 24;
 constexpr int kStatusColumn = 2;
 constexpr std::size_t kStatusWidth = kColumns - kStatusColumn + 1;
@@ -363,13 +387,10 @@ constexpr std::size_t kStatusWidth = kColumns - kStatusColumn + 1;
 // the first broken after its last ", " that fits.
 std::vector<std::string> statusRows(std::string_view text) {
     if (text.size() <= kStatusWidth) return {std::string(text)};
-    std::size_t cut = text.substr(0, kStatusWidth).rfind(", ");
-    std::size_t restFrom = cut == std::string_view::npos ? kStatusWidth : cut + 2;
-    if (cut == std::string_view::npos) cut = kStatusWidth;
-    else cut += 1;  // the comma stays on the first row
+    const auto [length, restFrom] = rowBreak(text, kStatusWidth);
     std::string rest(text.substr(restFrom));
     if (rest.size() > kStatusWidth) rest.resize(kStatusWidth);
-    return {std::string(text.substr(0, cut)), rest};
+    return {std::string(text.substr(0, length)), rest};
 }
 
 }  // namespace

@@ -165,6 +165,10 @@ public:
             outcome.statement.notMade = RunNotMade::noMonthPaidYet;
             return outcome;
         }
+        if (destination != Destination::Screen && recordsIntoKeptYear(options_, setup_.fileBase)) {
+            outcome.statement.notMade = RunNotMade::yearKept;
+            return outcome;
+        }
         // The entitled images go onto the cards only together with their
         // registry periods and the run's files: one change, or none.
         std::optional<WriteTransaction> transaction;

@@ -13,8 +13,11 @@ namespace misthos {
 std::optional<RegistryYear> chooseRegistryYear(Ui& ui, const std::string& base) {
     const std::vector<int> kept = keptYears(base);
     if (kept.empty()) return RegistryYear{};
-    std::string years;
-    for (int year : kept) years += " " + std::to_string(year);
+    // The latest five on the row; any year kept before them is taken too.
+    constexpr std::size_t kYearsShown = 5;
+    std::string years = kept.size() > kYearsShown ? " ..." : "";
+    for (std::size_t k = kept.size() > kYearsShown ? kept.size() - kYearsShown : 0; k < kept.size(); ++k)
+        years += " " + std::to_string(kept[k]);
     const std::string question = "Ετος μητρώου (Enter: το τρέχον; φυλαγμένα"_cp + years + "): "_cp;
     for (;;) {
         ui.statusLineWindow(2);

@@ -211,7 +211,8 @@ void reportRunFiles(Session& session, const StatementOutcome& outcome, const std
         session.ui.showStatus("Κανείς δεν πληρώθηκε· η προηγούμενη υποβολή XML μένει όπως ήταν"_cp);
         return;
     }
-    std::vector<std::string> names = {outcome.printFile, outcome.depositList, xmlFile, outcome.registryFile};
+    std::vector<std::string> names = {outcome.printFile, outcome.depositList, xmlFile, outcome.registryFile,
+                                      outcome.paidCardsFile};
     if (session.outputDestination == Destination::Printer) {
         session.ui.showStatus(printerOutputMessage(printerPort(session.options)) + ", " + writtenFilesMessage(names));
         return;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "session/menu_actions.h"
@@ -147,17 +148,40 @@ TEST_F(ScreenAnalyses, EachRunKindShowsWhatTheComputationGives) {
     setSystemDateOverride(std::nullopt);
 }
 
+// A demo installation of 10 May 2024 as the program's data, after the
+// batch commands given (run on it first); given back at the end.
+struct DemoData {
+    fs::path root;
+    explicit DemoData(const std::string& name, const std::vector<std::string>& commands = {}) {
+        root = fs::temp_directory_path() / (name + std::to_string(::getpid()));
+        fs::remove_all(root);
+        const std::string misthos = "MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " ";
+        made = std::system((misthos + "demo " + root.string() + " >/dev/null 2>&1").c_str()) == 0;
+        for (const std::string& command : commands) {
+            const std::string line = misthos + command + " --root " + root.string() + " >/dev/null 2>&1";
+            made = made && std::system(line.c_str()) == 0;
+        }
+        setSystemDateOverride(Date{10, 5, 2024});
+        setConfig(loadConfig(root / kConfigFileName));
+        setStartDirectory(root);
+        changeDirectoryOrStop("anapl");
+    }
+    ~DemoData() {
+        returnToStartDirectory();
+        setConfig(Config::defaults());
+        setSystemDateOverride(std::nullopt);
+        fs::remove_all(root);
+    }
+    bool made = false;
+};
+
 // A card whose allowances are paid in part (special case κ) is asked the
 // days of allowances once; the registry then holds the pay of those days,
 // as `misthos compute --allowance-days` gives it.
 TEST(RunsMenu, TheDaysOfAllowancesAreAskedOnceAndPaid) {
-    const fs::path root = fs::temp_directory_path() / ("misthos_allowance_days_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    ASSERT_EQ(std::system((std::string(MISTHOS_BINARY) + " demo " + root.string() + " >/dev/null 2>&1").c_str()), 0);
-    setSystemDateOverride(Date{10, 5, 2024});
-    setConfig(loadConfig(root / kConfigFileName));
-    setStartDirectory(root);
-    changeDirectoryOrStop("anapl");
+    DemoData demo("misthos_allowance_days_");
+    ASSERT_TRUE(demo.made);
+    const fs::path& root = demo.root;
     // Statements of every card to a file, into the registry; the regular
     // month; service 1, where card 8 (ΣΤΑΥΡΟΠΟΥΛΟΥ) has the special case κ;
     // 15 days; out of the menu.
@@ -172,8 +196,10 @@ TEST(RunsMenu, TheDaysOfAllowancesAreAskedOnceAndPaid) {
     EXPECT_NE(terminal.snapshots()[0].find("ΣΤΑΥΡΟΠΟΥΛΟΥ ΚΩΝΣΤΑΝΤΙΝΑ Μέρες υπολ. επιδομάτων;"), std::string::npos)
         << terminal.snapshots()[0];
     EXPECT_EQ(terminal.snapshots()[1].find("Μέρες υπολ. επιδομάτων"), std::string::npos) << terminal.snapshots()[1];
-    // The status line names the registry among the files written.
-    EXPECT_NE(terminal.snapshots()[1].find("MHTR\\SXOL1.mtr"), std::string::npos) << terminal.snapshots()[1];
+    // The status line names the registry and the cards the month kept among
+    // the files written.
+    EXPECT_NE(terminal.snapshots()[1].find("MHTR\\SXOL1.mtr, MHTR\\2024\\SXOL1.05.eap"), std::string::npos)
+        << terminal.snapshots()[1];
     const RegistrySlot may = RegistryFile::openForReading("SXOL1").readSlot(7, 5);
     const std::vector<double> computed = computedItems(
         testing::runShell("MISTHOS_TODAY=2024-05-10 " + std::string(MISTHOS_BINARY) + " compute --root " +
@@ -182,10 +208,25 @@ TEST(RunsMenu, TheDaysOfAllowancesAreAskedOnceAndPaid) {
     ASSERT_EQ(computed.size(), 39u);
     for (int k = 0; k < 39; ++k)
         EXPECT_NEAR(may.amounts[static_cast<std::size_t>(k)], computed[static_cast<std::size_t>(k)], 0.005) << "item " << k;
-    returnToStartDirectory();
-    setConfig(Config::defaults());
-    setSystemDateOverride(std::nullopt);
-    fs::remove_all(root);
+}
+
+// Once the year is closed and kept, a run recorded into the registry would
+// put its month into the next year's: it is not made, and says so.
+TEST(RunsMenu, ARunRecordedIntoAClosedYearIsNotMade) {
+    DemoData demo("misthos_closed_year_run_", {"close-year --service 1 --year 2024 --code KALYPO"});
+    ASSERT_TRUE(demo.made);
+    // Statements to a file, into the registry; the regular month; service 1.
+    HeadlessTerminal terminal("<Down><Enter><Home><Enter><Home><Down><Enter><Enter><Home><Enter><Enter>1<Enter>"
+                              "<Snap><Esc>");
+    Ui ui(terminal);
+    Session session(ui);
+    loadServicesForMonth(session, 5, 2024);
+    enterRunsMenu(session);
+    ASSERT_EQ(terminal.snapshots().size(), 1u);
+    EXPECT_NE(terminal.snapshots()[0].find(" Το 2024 έχει κλείσει (MHTR\\2024\\SXOL1.mtr) και δεν καταχωρείται,"),
+              std::string::npos)
+        << terminal.snapshots()[0];
+    EXPECT_TRUE(fs::is_empty(demo.root / "anapl" / "PRINTS"));
 }
 
 // After an analysis on the screen the next choice opens over the menu's

@@ -69,8 +69,14 @@ void announceNegativeAmount(Ui& ui, const EmployeeRecord& card) {
 }
 
 void announceStoppingEmployee(Ui& ui, const EmployeeRecord& card, int cardNumber, int code) {
-    announceUntilAKey(ui, stoppingReason(code) + employeeFullName(card.surname, card.firstName) + " (" +
-                              stoppingEmployeePlace(card, cardNumber) + ")");
+    const std::string reason = stoppingReason(code);
+    const std::string place = " (" + stoppingEmployeePlace(card, cardNumber) + ")";
+    // One row from column 2, ending before its last cell: a long name gives
+    // way to the card number and statement order, which find the card.
+    constexpr std::size_t kRoom = 78;
+    std::string name = employeeFullName(card.surname, card.firstName);
+    if (reason.size() + name.size() + place.size() > kRoom) name.resize(kRoom - reason.size() - place.size());
+    announceUntilAKey(ui, reason + name + place);
 }
 
 }  // namespace misthos

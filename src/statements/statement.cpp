@@ -60,8 +60,17 @@ std::string runNotMadeMessage(RunNotMade why, const RunOptions& options, const s
         case RunNotMade::noMonthPaidYet:
             return "Αύξηση Έτους: κανένας μήνας του "_cp + options.payrollYearText +
                    " δεν έχει πληρωθεί ακόμη, δεν γράφτηκε τίποτα"_cp;
+        case RunNotMade::yearKept:
+            return "Το "_cp + options.payrollYearText + " έχει κλείσει ("_cp +
+                   keptRegistryFileName(fileBase, options.payrollYear) +
+                   ") και δεν καταχωρείται, δεν γράφτηκε τίποτα (Καταχ. σε Μητρώο : οχι)"_cp;
     }
     return {};
+}
+
+bool recordsIntoKeptYear(const RunOptions& options, const std::string& fileBase) {
+    return options.statementsMode == StatementsMode::statements && options.recordInRegistry &&
+           isYearKept(fileBase, options.payrollYear);
 }
 
 double rebuiltStrikeDays(const PayItems& items, double daysWorked) {
@@ -102,6 +111,10 @@ StatementOutcome Statement::run() {
     // A statement run needs a deposit list name: without one it is not made,
     // and nobody is asked anything.
     StatementOutcome outcome;
+    if (writes && setup_.inPayrollMenu && recordsIntoKeptYear(options(), setup_.fileBase)) {
+        outcome.notMade = RunNotMade::yearKept;
+        return outcome;
+    }
     if (statementsMode() && !freeNumberedListName(setup_.fileBase)) {
         outcome.notMade = RunNotMade::noDepositListName;
         return outcome;
@@ -143,7 +156,8 @@ StatementOutcome Statement::run() {
     if (xmlToFile_ && !keepsXml) xmlFile_.discard();
     closeAll();
     // A recorded month keeps the cards it was paid from, with the rest.
-    if (recordedInRegistry_) keepPaidCards(setup_.fileBase, options().payrollYear, registrySlot());
+    std::string paidCardsFile;
+    if (recordedInRegistry_) paidCardsFile = keepPaidCards(setup_.fileBase, options().payrollYear, registrySlot());
     if (transaction) transaction->commit();
 
     if (!outputOpen) outcome.notMade = RunNotMade::printerGivenUp;
@@ -151,6 +165,7 @@ StatementOutcome Statement::run() {
     outcome.depositList = depositListName_;
     outcome.xmlFile = keepsXml ? xmlFile_.name() : std::string();
     if (recordedInRegistry_) outcome.registryFile = registryFileName(setup_.fileBase);
+    outcome.paidCardsFile = paidCardsFile;
     outcome.employees = statementsMode() ? serialNumber_ : analysesPrinted_;
     outcome.totals = columnTotals_;
     return outcome;

@@ -86,11 +86,17 @@ enum class RunNotMade {
     printerGivenUp,     // Esc at the printer wait
     noDepositListName,  // every ".el" name of the service is taken
     noMonthPaidYet,     // the annual increase before any month of the year was paid
+    yearKept,           // recorded in the registry, but its year is closed and kept
 };
 
 // What the clerk is told when a run was not made (CP737; rows 24 and 25 of
 // the status line break it after ", ").
 std::string runNotMadeMessage(RunNotMade why, const RunOptions& options, const std::string& fileBase);
+
+// A run that would record its periods into the registry of the service
+// while their year is already closed and kept: the open registry is the
+// next year's, and the kept year is never written again.
+bool recordsIntoKeptYear(const RunOptions& options, const std::string& fileBase);
 
 // What a run leaves behind (DOS names relative to the data directory; empty
 // when the file was not created).
@@ -99,6 +105,7 @@ struct StatementOutcome {
     std::string depositList;
     std::string xmlFile;
     std::string registryFile;        // "MHTR" + base + ".mtr" when a period was written into it
+    std::string paidCardsFile;       // "MHTR\<year>\<base>.<mm>.eap" when a recorded month kept its cards
     int employees = 0;               // employees printed (the last serial number, or the analyses)
     PayItems totals{};               // the column totals
     RunNotMade notMade = RunNotMade::no;

@@ -246,13 +246,14 @@ std::vector<PendingFile> keepYearFiles(std::string_view base, int year) {
     return kept;
 }
 
-void keepPaidCards(std::string_view base, int year, int slot) {
-    if (slot < 1 || slot > 12 || isYearKept(base, year)) return;
+std::string keepPaidCards(std::string_view base, int year, int slot) {
+    if (slot < 1 || slot > 12 || isYearKept(base, year)) return {};
     makeYearFolder(year);
     const std::string name = paidCardsFileName(base, year, slot);
     PendingFile file = PendingFile::create(resolveDosPath(name), cp737ToUtf8(name));
     copyFileInto(file, payrollFileName(base));
     file.commit();
+    return name;
 }
 
 }  // namespace misthos

@@ -105,8 +105,9 @@ std::vector<PendingFile> keepYearFiles(std::string_view base, int year);
 
 // After a run recorded the registry period `slot` of the year: for a month
 // (slots 1..12) the payroll file is kept as paidCardsFileName, a pending
-// file of the run's transaction. A kept year is never written into.
-void keepPaidCards(std::string_view base, int year, int slot);
+// file of the run's transaction. A kept year is never written into. Gives
+// the name of the file kept, or an empty name when none was.
+std::string keepPaidCards(std::string_view base, int year, int slot);
 
 // A whole new file (a pending file) holding the bytes of another.
 void copyFileInto(PendingFile& target, const std::string& sourceDosName);
