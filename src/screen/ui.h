@@ -12,6 +12,7 @@
 // whenever a key is read (readKey, pollKey) or on refresh().
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ struct ChoiceLayout {
     int columns = 1;       // items per row of the grid (1 for vertical menus)
     int itemCount = 1;
     std::string endKeys = "\r\x1b";  // characters (upper-cased) that end the choice
+    // The key help a status message has covered: drawn again when the
+    // message is erased at the next key.
+    std::function<void()> restoreKeyHelp;
 };
 
 // One line editor, made by the typed inputs (and by the form fields).
