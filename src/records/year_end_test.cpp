@@ -348,6 +348,37 @@ TEST(YearEndScreen, TheQuestionNamesMonthsOfTheNewYear) {
     EXPECT_NE(asked.find("Κλείσιμο έτους 2024 ΚΑΙ ΜΗΝΩΝ 2025: ΣΧΟΛΕΙΟ ΑΛΦΑ (Ν/Ο)"), std::string::npos) << asked;
 }
 
+// A whole year of the new year's months recorded: the names break between
+// them, each row within the screen's 80 columns.
+TEST(YearEndScreen, TheNewYearsMonthsBreakBetweenNames) {
+    SmallInstallation inst({2, 1});
+    makeYearFolder(2025);
+    for (int month = 1; month <= 12; ++month)
+        std::filesystem::copy_file(resolveDosPath("SXOL1.eap"), resolveDosPath(paidCardsFileName("SXOL1", 2025, month)));
+    ScriptedSession t;
+    t.chooseService(1);
+    EXPECT_TRUE(t.run("KALYPO<Enter><Enter>1<Enter><Snap>Ο<Esc>", closeYear));
+    const std::string asked = allSnapshots(t);
+    EXPECT_NE(asked.find("\nΤο ΜΗΤΡΩΟ έχει ήδη γραμμένους μήνες του 2025: ΙΑΝΟΥΑΡΙΟΣ, ΦΕΒΡΟΥΑΡΙΟΣ," + std::string(10, ' ') +
+                         "\nΜΑΡΤΙΟΣ, ΑΠΡΙΛΙΟΣ, ΜΑΙΟΣ, ΙΟΥΝΙΟΣ, ΙΟΥΛΙΟΣ, ΑΥΓΟΥΣΤΟΣ, ΣΕΠΤΕΜΒΡΙΟΣ, ΟΚΤΩΒΡΙΟΣ,  "
+                         "\nΝΟΕΜΒΡΙΟΣ, ΔΕΚΕΜΒΡΙΟΣ" + std::string(59, ' ') +
+                         "\nΜε το κλείσιμο του 2024 σβήνονται και αυτοί."),
+              std::string::npos)
+        << asked;
+}
+
+// The year prompt shows its keys on the message line, as the other prompts do.
+TEST(YearEndScreen, TheYearPromptShowsItsKeys) {
+    SmallInstallation inst({1});
+    ScriptedSession t;
+    EXPECT_TRUE(t.run("KALYPO<Enter><Snap><Esc>", closeYear));
+    const std::string& screen = t.terminal.snapshots().back();
+    EXPECT_NE(screen.find("Ετος που κλείνει: 2024"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\n" + std::string(22, ' ') + "Esc  Menu        ◄─┘  Δεκτό το έτος" + std::string(23, ' ')),
+              std::string::npos)
+        << screen;
+}
+
 TEST(YearEnd, ReportLines) {
     YearEndCounts counts{4, 2, 10};
     EXPECT_EQ(cp737ToUtf8(yearEndReport("ΣΧΟΛΕΙΟ"_cp, "SXOL1", counts)),

@@ -179,6 +179,9 @@ public:
     void helpChooseSlot();
     void helpChooseCard(int cardCount);
     void helpForm();
+    // The keys of a typed entry: Esc back to the menu, Enter takes what is
+    // typed (`enterTakes` says what).
+    void helpEnterOrMenu(std::string_view enterTakes);
     // "Ν = Ναι   Ο = Οχι", the keys of a yes/no question that has no Esc.
     void helpYesNo();
     // A short message on the status line (row 24 from column 2); a text
