@@ -211,6 +211,41 @@ TEST(YearEnd, AnUnusableYearFolderIsRefusedByName) {
     }
 }
 
+// The year's folder made for a closing or a recorded month goes again when
+// the operation is given up before its commit; one that was there stays.
+TEST(YearEnd, AnOperationGivenUpLeavesNoYearFolderItMade) {
+    SmallInstallation inst({1, 2});
+    const std::filesystem::path folder = inst.data() / "MHTR" / "2024";
+    const auto before = testing::treeContents(inst.data());
+    {
+        WriteTransaction transaction;
+        std::vector<PendingFile> kept = keepYearFiles("SXOL1", 2024);
+        for (PendingFile& file : kept) file.commit();
+        ASSERT_TRUE(std::filesystem::is_directory(folder));
+    }
+    EXPECT_EQ(testing::treeContents(inst.data()), before);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    {
+        WriteTransaction transaction;
+        EXPECT_EQ(keepPaidCards("SXOL1", 2024, 5), "MHTR\\2024\\SXOL1.05.eap");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+
+    std::filesystem::create_directory(folder);
+    {
+        WriteTransaction transaction;
+        keepPaidCards("SXOL1", 2024, 5);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    std::filesystem::remove(folder);
+    {
+        WriteTransaction transaction;
+        keepPaidCards("SXOL1", 2024, 5);
+        transaction.commit();
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "SXOL1.05.eap"));
+}
+
 TEST(YearEnd, TheProposedYearIsLastYearUntilMarch) {
     EXPECT_EQ(defaultClosingYear({15, 1, 2027}), 2026);
     EXPECT_EQ(defaultClosingYear({31, 3, 2027}), 2026);
