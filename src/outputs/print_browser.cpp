@@ -166,7 +166,8 @@ private:
     void copyToPrinter(const PrintFileEntry& e);
     void makeDeductionList(const PrintFileEntry& e);
     void writePdf(const PrintFileEntry& e);
-    void drawStatusLine();
+    void drawKeyHelp();
+    void drawPdfKey();
     void summary();
     bool summaryDialog();
     void showMonthCheck(const PrintFileEntry& e);
@@ -227,16 +228,14 @@ bool PrintBrowser::onListOnly(const PrintFileEntry& e, std::string_view key) {
 void PrintBrowser::drawList() {
     // The viewer, the deduction list and the summary use the whole screen.
     drawTitleLine(session_);
-    ui_.showMessage(helpText());
     ui_.workWindow();
     ui_.useNormalColour();
     ui_.clearWindow();
-    if (actions_.showMonthCheck && !ui_.statusPending()) drawMonthCheckHelp(ui_);
+    drawKeyHelp();
     int count = static_cast<int>(entries().size());
     ui_.setWindow(kFrameLeft, kFrameTop, kFrameRight, count + 3, ui_.colours().normal);
     ui_.drawFrame(currentServiceRecord(session_).title, FrameStyle::Double, kListFrameAttr, kListFrameAttr);
     for (int i = 1; i <= count; ++i) drawEntry(i);
-    drawStatusLine();
     if (scan_.moreFiles) {
         ui_.fullScreenWindow();
         ui_.writeAt(kFrameLeft + 12, count + 3, " ΠΡΟΣΟΧΗ : Υπάρχουν και άλλα αρχεία ... "_cp,
@@ -287,6 +286,7 @@ void PrintBrowser::run() {
         layout.barWidth = kFrameRight - kFrameLeft - 1;
         layout.itemCount = static_cast<int>(entries().size());
         layout.endKeys = commandKeys();
+        layout.restoreKeyHelp = [this] { drawKeyHelp(); };
         int key = ui_.choose(layout, selection);
         if (key == key::Esc) {
             ui_.escapePressed = false;
@@ -342,11 +342,17 @@ void PrintBrowser::showMadeList(int& selection) {
     reportWrittenFiles(ui_, {"PRINTS\\" + made});
 }
 
-// The message line has no room left: the PDF key is shown at the right end
-// of the status line (the check's key takes its middle), unless a command's
-// message stands there until the next key.
-void PrintBrowser::drawStatusLine() {
+// The keys on the message line, and those it has no room for on the status
+// line (the check's in the middle, the PDF key at the right end) unless a
+// command's message stands there until the next key.
+void PrintBrowser::drawKeyHelp() {
+    ui_.showMessage(helpText());
     if (ui_.statusPending()) return;
+    if (actions_.showMonthCheck) drawMonthCheckHelp(ui_);
+    drawPdfKey();
+}
+
+void PrintBrowser::drawPdfKey() {
     WindowState saved = ui_.saveWindowState();
     ui_.fullScreenWindow();
     const ScreenColours& colours = ui_.colours();

@@ -325,6 +325,27 @@ TEST_F(BrowserFixture, EachRefusedKeySaysWhy) {
     EXPECT_FALSE(fs::exists(prints() / "SCHOOLA.kra"));
 }
 
+// The status line's keys give way to a refusal and come back at the next
+// key, when the refusal is erased, even a key that only moves the bar.
+TEST_F(BrowserFixture, TheStatusLineKeysComeBackWhenARefusalIsErased) {
+    copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
+    std::ofstream(prints() / "SCHOOLA.mis") << "x\r\n";
+    setFileTime(prints() / "SCHOOLA.mis", Date{21, 5, 2024}, 9, 0);
+    EXPECT_TRUE(t.run("1<Enter>K<Snap><Down><Snap><Up><Snap><Esc><Esc>",
+                      [](Session& s) { browsePrintFilesWith(s, {[](Session&, std::string_view) {}}); }));
+    const std::vector<std::string>& shots = t.terminal.snapshots();
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_NE(lineOf(shots[0], 24).find("K: μόνο σε λίστα κατάθεσης"), std::string::npos) << lineOf(shots[0], 24);
+    EXPECT_EQ(lineOf(shots[0], 24).find("=PDF"), std::string::npos) << lineOf(shots[0], 24);
+    for (std::size_t i : {1u, 2u}) {
+        const std::string row = lineOf(shots[i], 24);
+        EXPECT_EQ(row.find("μόνο σε"), std::string::npos) << i << ": " << row;
+        EXPECT_NE(row.find("Σ =Σύγκριση με τον προηγούμενο μήνα"), std::string::npos) << i << ": " << row;
+        EXPECT_EQ(row.substr(row.size() - 9), " Π =PDF ") << i << ": " << row;
+        EXPECT_NE(lineOf(shots[i], 25).find("=Κρατήσεις"), std::string::npos) << i;
+    }
+}
+
 TEST_F(BrowserFixture, DeductionListAndTheKraList) {
     copyList("may.el1", "SCHOOLA.el1", Date{20, 5, 2024}, 9, 0);
     // 100 from the first, 0 typed for the second, an empty field for the third.

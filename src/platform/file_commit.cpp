@@ -243,6 +243,7 @@ struct TransactionState {
     fs::path folder;  // the data folder, as the program names it
     std::map<std::string, FileWrites, std::less<>> files;  // by host path
     std::vector<std::pair<fs::path, fs::path>> renames;    // temporary -> target
+    std::vector<fs::path> madeFolders;                     // removed again on a roll-back, when empty
     SyncGroup unsynced;  // the temporary files, their syncs begun as they closed
     std::unique_ptr<FolderLock> lock;
 };
@@ -435,7 +436,21 @@ void rollBack(TransactionState& tx) {
     }
     tx.renames.clear();
     tx.files.clear();
+    // The newest first: a folder made inside another is emptied before it.
+    for (auto folder = tx.madeFolders.rbegin(); folder != tx.madeFolders.rend(); ++folder) ::rmdir(folder->c_str());
+    tx.madeFolders.clear();
 }
+
+}  // namespace
+
+void removeFolderOnRollBack(const fs::path& folder) {
+    if (!transactionOpen()) return;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);  // the roll-back may come from another directory
+    transaction().madeFolders.push_back(ec ? folder : absolute);
+}
+
+namespace {
 
 Changes changesOf(const TransactionState& tx) {
     Changes changes;
@@ -576,10 +591,12 @@ void WriteTransaction::commit() {
         closeUnsynced(tx);
         tx.files.clear();
         tx.renames.clear();
+        tx.madeFolders.clear();
         throw;
     }
     tx.files.clear();
     tx.renames.clear();
+    tx.madeFolders.clear();
 }
 
 // ---- Signals -----------------------------------------------------------------------------

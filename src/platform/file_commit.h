@@ -126,6 +126,11 @@ private:
     bool done_ = false;
 };
 
+// A folder just made for the files of the open transaction (a kept year's):
+// removed again, when it is still empty, if the transaction is rolled back,
+// so that an operation given up leaves no folder it made and did not fill.
+void removeFolderOnRollBack(const std::filesystem::path& folder);
+
 // ---- Folder locks ------------------------------------------------------------
 
 enum class LockMode { Shared, Exclusive };

@@ -130,6 +130,7 @@ std::optional<std::string> readAccessCode(Ui& ui) {
 
 // The year to close, the default proposed; nullopt after Esc.
 std::optional<int> askClosingYear(Ui& ui, int proposed) {
+    ui.helpEnterOrMenu("Δεκτό το έτος"_cp);
     ui.write("Ετος που κλείνει: "_cp);
     const int column = ui.whereX();
     for (;;) {
@@ -274,9 +275,10 @@ void closeYear(Session& session) {
         }
         const std::vector<int> newYearMonths = monthsWithPaidCards(base, *year + 1);
         if (!newYearMonths.empty()) {
-            std::string months;
-            for (int month : newYearMonths) months += " " + periodName(month);
-            ui.writeLine("Το ΜΗΤΡΩΟ έχει ήδη γραμμένους μήνες του "_cp + std::to_string(*year + 1) + ":"_cp + months);
+            std::string months = "Το ΜΗΤΡΩΟ έχει ήδη γραμμένους μήνες του "_cp + std::to_string(*year + 1) + ":";
+            for (std::size_t i = 0; i < newYearMonths.size(); ++i)
+                months += (i == 0 ? " " : ", ") + periodName(newYearMonths[i]);
+            for (const std::string& row : rowsBrokenAfterCommas(months, CellScreen::kColumns - 1)) ui.writeLine(row);
             ui.writeLine("Με το κλείσιμο του "_cp + std::to_string(*year) + " σβήνονται και αυτοί."_cp);
         }
         ui.messageLineClear();  // the service choice's help is done with

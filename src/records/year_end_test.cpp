@@ -211,6 +211,41 @@ TEST(YearEnd, AnUnusableYearFolderIsRefusedByName) {
     }
 }
 
+// The year's folder made for a closing or a recorded month goes again when
+// the operation is given up before its commit; one that was there stays.
+TEST(YearEnd, AnOperationGivenUpLeavesNoYearFolderItMade) {
+    SmallInstallation inst({1, 2});
+    const std::filesystem::path folder = inst.data() / "MHTR" / "2024";
+    const auto before = testing::treeContents(inst.data());
+    {
+        WriteTransaction transaction;
+        std::vector<PendingFile> kept = keepYearFiles("SXOL1", 2024);
+        for (PendingFile& file : kept) file.commit();
+        ASSERT_TRUE(std::filesystem::is_directory(folder));
+    }
+    EXPECT_EQ(testing::treeContents(inst.data()), before);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    {
+        WriteTransaction transaction;
+        EXPECT_EQ(keepPaidCards("SXOL1", 2024, 5), "MHTR\\2024\\SXOL1.05.eap");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+
+    std::filesystem::create_directory(folder);
+    {
+        WriteTransaction transaction;
+        keepPaidCards("SXOL1", 2024, 5);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    std::filesystem::remove(folder);
+    {
+        WriteTransaction transaction;
+        keepPaidCards("SXOL1", 2024, 5);
+        transaction.commit();
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "SXOL1.05.eap"));
+}
+
 TEST(YearEnd, TheProposedYearIsLastYearUntilMarch) {
     EXPECT_EQ(defaultClosingYear({15, 1, 2027}), 2026);
     EXPECT_EQ(defaultClosingYear({31, 3, 2027}), 2026);
@@ -346,6 +381,37 @@ TEST(YearEndScreen, TheQuestionNamesMonthsOfTheNewYear) {
     const std::string asked = allSnapshots(t);
     EXPECT_NE(asked.find("Το ΜΗΤΡΩΟ έχει ήδη γραμμένους μήνες του 2025: ΙΑΝΟΥΑΡΙΟΣ"), std::string::npos) << asked;
     EXPECT_NE(asked.find("Κλείσιμο έτους 2024 ΚΑΙ ΜΗΝΩΝ 2025: ΣΧΟΛΕΙΟ ΑΛΦΑ (Ν/Ο)"), std::string::npos) << asked;
+}
+
+// A whole year of the new year's months recorded: the names break between
+// them, each row within the screen's 80 columns.
+TEST(YearEndScreen, TheNewYearsMonthsBreakBetweenNames) {
+    SmallInstallation inst({2, 1});
+    makeYearFolder(2025);
+    for (int month = 1; month <= 12; ++month)
+        std::filesystem::copy_file(resolveDosPath("SXOL1.eap"), resolveDosPath(paidCardsFileName("SXOL1", 2025, month)));
+    ScriptedSession t;
+    t.chooseService(1);
+    EXPECT_TRUE(t.run("KALYPO<Enter><Enter>1<Enter><Snap>Ο<Esc>", closeYear));
+    const std::string asked = allSnapshots(t);
+    EXPECT_NE(asked.find("\nΤο ΜΗΤΡΩΟ έχει ήδη γραμμένους μήνες του 2025: ΙΑΝΟΥΑΡΙΟΣ, ΦΕΒΡΟΥΑΡΙΟΣ," + std::string(10, ' ') +
+                         "\nΜΑΡΤΙΟΣ, ΑΠΡΙΛΙΟΣ, ΜΑΙΟΣ, ΙΟΥΝΙΟΣ, ΙΟΥΛΙΟΣ, ΑΥΓΟΥΣΤΟΣ, ΣΕΠΤΕΜΒΡΙΟΣ, ΟΚΤΩΒΡΙΟΣ,  "
+                         "\nΝΟΕΜΒΡΙΟΣ, ΔΕΚΕΜΒΡΙΟΣ" + std::string(59, ' ') +
+                         "\nΜε το κλείσιμο του 2024 σβήνονται και αυτοί."),
+              std::string::npos)
+        << asked;
+}
+
+// The year prompt shows its keys on the message line, as the other prompts do.
+TEST(YearEndScreen, TheYearPromptShowsItsKeys) {
+    SmallInstallation inst({1});
+    ScriptedSession t;
+    EXPECT_TRUE(t.run("KALYPO<Enter><Snap><Esc>", closeYear));
+    const std::string& screen = t.terminal.snapshots().back();
+    EXPECT_NE(screen.find("Ετος που κλείνει: 2024"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\n" + std::string(22, ' ') + "Esc  Menu        ◄─┘  Δεκτό το έτος" + std::string(23, ' ')),
+              std::string::npos)
+        << screen;
 }
 
 TEST(YearEnd, ReportLines) {

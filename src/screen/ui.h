@@ -12,6 +12,7 @@
 // whenever a key is read (readKey, pollKey) or on refresh().
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ struct ChoiceLayout {
     int columns = 1;       // items per row of the grid (1 for vertical menus)
     int itemCount = 1;
     std::string endKeys = "\r\x1b";  // characters (upper-cased) that end the choice
+    // The key help a status message has covered: drawn again when the
+    // message is erased at the next key.
+    std::function<void()> restoreKeyHelp;
 };
 
 // One line editor, made by the typed inputs (and by the form fields).
@@ -175,6 +179,9 @@ public:
     void helpChooseSlot();
     void helpChooseCard(int cardCount);
     void helpForm();
+    // The keys of a typed entry: Esc back to the menu, Enter takes what is
+    // typed (`enterTakes` says what).
+    void helpEnterOrMenu(std::string_view enterTakes);
     // "Ν = Ναι   Ο = Οχι", the keys of a yes/no question that has no Esc.
     void helpYesNo();
     // A short message on the status line (row 24 from column 2); a text

@@ -49,7 +49,9 @@ int Ui::choose(const ChoiceLayout& layout, int& selection) {
     hideCursor();
     int result = 0;
     for (;;) {
+        const bool messageShown = statusPending();
         int key = readKey();
+        if (messageShown && layout.restoreKeyHelp) layout.restoreKeyHelp();
         if (key < 256) key = static_cast<unsigned char>(upperChar(static_cast<char>(key)));
         if (key == key::Esc) escapePressed = true;
         int next = current;

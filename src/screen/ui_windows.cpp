@@ -351,6 +351,10 @@ void Ui::helpForm() {
                 keyPiece("ins") + "= Διόρθωση  "_cp + keyPiece("Esc") + " = Εξοδος"_cp);
 }
 
+void Ui::helpEnterOrMenu(std::string_view enterTakes) {
+    showMessage(keyPiece("Esc") + "  Menu        " + keyPiece(enterSymbol()) + "  " + std::string(enterTakes));
+}
+
 void Ui::helpYesNo() { showMessage(keyPiece("Ν"_cp) + " = Ναι   "_cp + keyPiece("Ο"_cp) + " = Οχι"_cp); }
 
 namespace {

@@ -122,6 +122,8 @@ void makeYearFolder(int year) {
     if (fs::is_directory(folder, ec)) return;
     if (!fs::create_directory(folder, ec) && ec)
         stopWithIoError(dosErrorFromErrno(ec.value()), cp737ToUtf8(keptYearFolder(year)));
+    // Made for a run's or a closing's files: a run given up takes it away.
+    removeFolderOnRollBack(folder);
     syncFolder(registry);
 }
 

@@ -57,7 +57,8 @@ void requireKeptYear(std::string_view base, int year);
 std::vector<int> monthsWithPaidCards(std::string_view base, int year);
 
 // Creates the year's folder when it is not there (the folder above synced),
-// so that whole files can be written into it.
+// so that whole files can be written into it; made inside a transaction, it
+// goes again if the transaction is rolled back.
 void makeYearFolder(int year);
 
 // The cards of the month as its recorded run paid them, or as the year was
